@@ -1,0 +1,55 @@
+// Stored preferences: integer, float and string values by key, held in memory and written to a
+// SQLite database (the save file) by flush(). One key holds one value of one kind; setting a key
+// with another kind replaces it. The database survives a crash at any moment: flush() commits
+// every key changed since the last flush in one transaction (WAL journal).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Preferences {
+public:
+    // In memory only: nothing is written anywhere (tests, benchmarks).
+    Preferences();
+    ~Preferences();
+    Preferences(const Preferences&) = delete;
+    Preferences& operator=(const Preferences&) = delete;
+
+    // Opens (or creates) the database file and reads every stored key. On failure the
+    // preferences stay unopened and the error text says what went wrong; an existing file that
+    // cannot be read is never replaced.
+    struct OpenResult {
+        bool ok = false;
+        std::string error;
+    };
+    [[nodiscard]] OpenResult open(const std::filesystem::path& file);
+    [[nodiscard]] bool isPersistent() const;
+
+    [[nodiscard]] bool hasKey(std::string_view key) const;
+    [[nodiscard]] int32_t getInt(std::string_view key, int32_t defaultValue = 0) const;
+    [[nodiscard]] float getFloat(std::string_view key, float defaultValue = 0.0f) const;
+    [[nodiscard]] std::string getString(std::string_view key, std::string_view defaultValue = {}) const;
+    void setInt(std::string_view key, int32_t value);
+    void setFloat(std::string_view key, float value);
+    void setString(std::string_view key, std::string_view value);
+    void deleteKey(std::string_view key);
+    void deleteAll();
+
+    // Commits every key changed since the last flush in one transaction. With nothing changed
+    // it touches no file. Returns false (and logs) when the write failed; the changes then stay
+    // pending for the next flush.
+    bool flush();
+    [[nodiscard]] size_t pendingChanges() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace engine
