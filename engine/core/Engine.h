@@ -3,9 +3,11 @@
 // fresh one per test. Frame order: docs/frame-order.md.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace engine {
 
@@ -19,6 +21,9 @@ class Input;
 class AudioSystem;
 class HttpClient;
 class Scene;
+class Renderer;
+class PhysicsHook;
+class Platform;
 
 struct EngineConfig {
     std::filesystem::path assetRoot;       // where every asset path is resolved
@@ -26,6 +31,8 @@ struct EngineConfig {
     unsigned long long seed = 0;           // seeds Random
     // Fixed frame length of the headless virtual clock, in seconds.
     double headlessFrameSeconds = 1.0 / 60.0;
+    // Most fixed steps one frame may run; time beyond them is dropped (no spiral of death).
+    int maxFixedStepsPerFrame = 8;
 };
 
 class Engine {
@@ -50,10 +57,29 @@ public:
     [[nodiscard]] Input& input();
     [[nodiscard]] AudioSystem& audio();
     [[nodiscard]] HttpClient& http();
+    [[nodiscard]] Renderer& renderer();
+
+    // Replaces the renderer (default: the null renderer).
+    void setRenderer(std::unique_ptr<Renderer> renderer);
+    // Installs the physics world's step (null: none). Owned by the engine.
+    void setPhysicsHook(std::unique_ptr<PhysicsHook> physics);
+    [[nodiscard]] PhysicsHook* physicsHook();
+    // Installs the window platform (null: headless virtual clock). Owned by the engine.
+    void setPlatform(std::unique_ptr<Platform> platform);
+
+    // Queues a message for the behaviours of the first live object with that name; delivered at
+    // the start of the next frame (see Scene::sendMessage). Safe from any thread.
+    void sendMessage(std::string objectName, std::string method, std::string arg);
+
+    // How many network requests are in flight (default: http().pendingCount()). While it is
+    // above 0 the headless loop keeps its virtual time from running ahead of wall time.
+    using PendingProbe = std::function<size_t()>;
+    void setPendingProbe(PendingProbe probe);
 
     // Runs one frame of the given real length (headless: the fixed frame length).
     void runFrame();
-    // Runs frames until quit() is called or the game time reaches `seconds` (< 0: no limit).
+    // Runs frames until quit() is called or the unscaled engine time reaches `seconds`
+    // (< 0: no limit). Unscaled, so that a paused game (time scale 0) still ends.
     void run(double seconds = -1.0);
     void quit();
     [[nodiscard]] bool quitRequested() const;

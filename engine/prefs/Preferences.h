@@ -23,7 +23,9 @@ public:
 
     // Opens (or creates) the database file and reads every stored key. On failure the
     // preferences stay unopened and the error text says what went wrong; an existing file that
-    // cannot be read is never replaced.
+    // cannot be read is never replaced. On success the values held before are replaced by the
+    // file's (a file already open is flushed and closed first); missing parent folders are made.
+    // Floats are stored as their 32 bits, so every value (NaN included) reads back exactly.
     struct OpenResult {
         bool ok = false;
         std::string error;
@@ -45,6 +47,7 @@ public:
     // it touches no file. Returns false (and logs) when the write failed; the changes then stay
     // pending for the next flush.
     bool flush();
+    // The destructor flushes what is still pending (a clean stop loses nothing).
     [[nodiscard]] size_t pendingChanges() const;
 
 private:

@@ -1,0 +1,2 @@
+// Placeholder until start-up lands (being integrated).
+int main() { return 0; }

@@ -1,0 +1,36 @@
+// Sound through SDL2_mixer. open() initialises SDL audio and the mixer device; clips are
+// decoded (Mix_LoadWAV) when first played and kept in the clip's backendData.
+#pragma once
+
+#include "engine/audio/AudioBackend.h"
+
+#include <map>
+#include <string>
+
+struct Mix_Chunk;
+
+namespace engine {
+
+class MixerAudioBackend final : public AudioBackend {
+public:
+    MixerAudioBackend() = default;
+    ~MixerAudioBackend() override;
+    MixerAudioBackend(const MixerAudioBackend&) = delete;
+    MixerAudioBackend& operator=(const MixerAudioBackend&) = delete;
+
+    // Opens the device; on failure returns false with the reason in `error`.
+    bool open(std::string& error);
+    [[nodiscard]] std::string name() const override { return "SDL2_mixer"; }
+    int startVoice(AudioClip& clip, float volume, bool loop) override;
+    void setVoice(int voice, float volume, bool loop) override;
+    void stopVoice(int voice) override;
+    void playOneShot(AudioClip& clip, float volume) override;
+
+private:
+    // A voice is a mixer channel; a channel that ended by itself may since play something else,
+    // so stopping checks that it still plays the voice's chunk.
+    std::map<int, Mix_Chunk*> voices_;
+    bool open_ = false;
+};
+
+} // namespace engine

@@ -1,0 +1,341 @@
+#include "engine/prefs/Preferences.h"
+
+#include "engine/core/Log.h"
+
+#include <sqlite3.h>
+
+#include <bit>
+#include <map>
+#include <set>
+#include <system_error>
+#include <variant>
+
+namespace engine {
+
+namespace {
+
+// The kinds as stored in the "kind" column. Floats are stored as the integer of their 32 bits,
+// so that every float (NaN included) reads back exactly.
+enum Kind : int { kInt = 0, kFloat = 1, kString = 2 };
+
+using Value = std::variant<int32_t, float, std::string>;
+
+// Same kind and same value; floats compare by their bits, so 0.0 / -0.0 differ and a NaN
+// equals itself.
+bool sameValue(const Value& a, const Value& b) {
+    if (a.index() != b.index()) {
+        return false;
+    }
+    if (const float* fa = std::get_if<float>(&a)) {
+        return std::bit_cast<uint32_t>(*fa) == std::bit_cast<uint32_t>(std::get<float>(b));
+    }
+    return a == b;
+}
+
+struct Statement {
+    sqlite3_stmt* stmt = nullptr;
+    ~Statement() { sqlite3_finalize(stmt); }
+};
+
+} // namespace
+
+struct Preferences::Impl {
+    // std::less<> lets lookups take a string_view without building a string.
+    std::map<std::string, Value, std::less<>> values;
+    // Keys changed since the last flush; the value (or its absence) in `values` is what to write.
+    std::set<std::string, std::less<>> dirty;
+    bool clearPending = false;
+
+    std::filesystem::path file;
+    sqlite3* db = nullptr;
+    Statement upsert;
+    Statement remove;
+    Statement clear;
+
+    ~Impl() { closeDb(); }
+
+    void closeDb() {
+        sqlite3_finalize(upsert.stmt);
+        sqlite3_finalize(remove.stmt);
+        sqlite3_finalize(clear.stmt);
+        upsert.stmt = remove.stmt = clear.stmt = nullptr;
+        if (db) {
+            sqlite3_close(db);
+            db = nullptr;
+        }
+    }
+
+    void markChanged(std::string_view key) {
+        if (dirty.find(key) == dirty.end()) {
+            dirty.emplace(key);
+        }
+    }
+
+    void set(std::string_view key, Value value) {
+        auto it = values.find(key);
+        if (it != values.end()) {
+            if (sameValue(it->second, value)) {
+                return;
+            }
+            it->second = std::move(value);
+        } else {
+            values.emplace(std::string(key), std::move(value));
+        }
+        markChanged(key);
+    }
+
+    bool exec(sqlite3* handle, const char* sql) {
+        return sqlite3_exec(handle, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+
+    bool writeChanges() {
+        if (clearPending && sqlite3_step(clear.stmt) != SQLITE_DONE) {
+            return false;
+        }
+        sqlite3_reset(clear.stmt);
+        for (const std::string& key : dirty) {
+            auto it = values.find(key);
+            sqlite3_stmt* stmt = it == values.end() ? remove.stmt : upsert.stmt;
+            sqlite3_reset(stmt);
+            sqlite3_clear_bindings(stmt);
+            sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+            if (it != values.end()) {
+                const Value& v = it->second;
+                if (const int32_t* i = std::get_if<int32_t>(&v)) {
+                    sqlite3_bind_int(stmt, 2, kInt);
+                    sqlite3_bind_int64(stmt, 3, *i);
+                } else if (const float* f = std::get_if<float>(&v)) {
+                    // The bits, not a REAL: SQLite turns a NaN into NULL.
+                    sqlite3_bind_int(stmt, 2, kFloat);
+                    sqlite3_bind_int64(stmt, 3, std::bit_cast<uint32_t>(*f));
+                } else {
+                    const std::string& s = std::get<std::string>(v);
+                    sqlite3_bind_int(stmt, 2, kString);
+                    sqlite3_bind_text(stmt, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+                }
+            }
+            const int rc = sqlite3_step(stmt);
+            sqlite3_reset(stmt);
+            if (rc != SQLITE_DONE) {
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+Preferences::Preferences() : impl_(std::make_unique<Impl>()) {}
+
+Preferences::~Preferences() {
+    // A clean stop keeps what was set since the last periodic flush.
+    if (impl_->db && pendingChanges() > 0) {
+        (void)flush();
+    }
+}
+
+Preferences::OpenResult Preferences::open(const std::filesystem::path& file) {
+    if (impl_->db) {
+        (void)flush();
+        impl_->closeDb();
+    }
+    OpenResult result;
+    const std::string name = file.string();
+    auto fail = [&](sqlite3* handle, std::string_view what) {
+        result.error = fmt::format("{}: {}", name, what.empty() && handle ? sqlite3_errmsg(handle) : what);
+        if (handle) {
+            sqlite3_close(handle);
+        }
+        logf("Preferences: cannot open {}", result.error);
+        return result;
+    };
+
+    std::error_code ec;
+    if (file.has_parent_path() && !std::filesystem::exists(file.parent_path(), ec)) {
+        std::filesystem::create_directories(file.parent_path(), ec);
+        if (ec) {
+            return fail(nullptr, ec.message());
+        }
+    }
+
+    sqlite3* db = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(name.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+        return fail(db, {});
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 2000);
+    // Read first: a file that is not a database fails here, before anything is written to it.
+    if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        return fail(db, {});
+    }
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        return fail(db, "the file is read-only");
+    }
+    // WAL with synchronous=NORMAL: a commit is atomic whenever the process dies; only a power
+    // loss can take back the most recent commits, never leave a mix of two.
+    if (!impl_->exec(db, "PRAGMA journal_mode=WAL") || !impl_->exec(db, "PRAGMA synchronous=NORMAL") ||
+        !impl_->exec(db, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, "
+                         "kind INTEGER NOT NULL, value) WITHOUT ROWID")) {
+        return fail(db, {});
+    }
+
+    std::map<std::string, Value, std::less<>> loaded;
+    {
+        Statement read;
+        if (sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &read.stmt, nullptr) !=
+            SQLITE_OK) {
+            return fail(db, {});
+        }
+        int rc = SQLITE_ROW;
+        while ((rc = sqlite3_step(read.stmt)) == SQLITE_ROW) {
+            const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(read.stmt, 0));
+            std::string key(keyText ? keyText : "", static_cast<size_t>(sqlite3_column_bytes(read.stmt, 0)));
+            switch (sqlite3_column_int(read.stmt, 1)) {
+            case kInt:
+                loaded[key] = static_cast<int32_t>(sqlite3_column_int64(read.stmt, 2));
+                break;
+            case kFloat:
+                if (sqlite3_column_type(read.stmt, 2) == SQLITE_INTEGER) {
+                    loaded[key] =
+                        std::bit_cast<float>(static_cast<uint32_t>(sqlite3_column_int64(read.stmt, 2)));
+                } else { // a REAL written by another tool
+                    loaded[key] = static_cast<float>(sqlite3_column_double(read.stmt, 2));
+                }
+                break;
+            case kString: {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(read.stmt, 2));
+                loaded[key] =
+                    std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(read.stmt, 2)));
+                break;
+            }
+            default:
+                break; // a kind this build does not know: left on disk, not read
+            }
+        }
+        if (rc != SQLITE_DONE) {
+            return fail(db, {});
+        }
+    }
+
+    auto prepare = [&](const char* sql, Statement& out) {
+        return sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &out.stmt, nullptr) == SQLITE_OK;
+    };
+    Impl& s = *impl_;
+    if (!prepare("INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
+                 "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
+                 s.upsert) ||
+        !prepare("DELETE FROM prefs WHERE key = ?1", s.remove) || !prepare("DELETE FROM prefs", s.clear)) {
+        std::string message = sqlite3_errmsg(db);
+        s.db = db; // so that closeDb() finalizes what was prepared
+        s.closeDb();
+        result.error = fmt::format("{}: {}", name, message);
+        logf("Preferences: cannot open {}", result.error);
+        return result;
+    }
+
+    s.db = db;
+    s.file = file;
+    s.values = std::move(loaded);
+    s.dirty.clear();
+    s.clearPending = false;
+    result.ok = true;
+    return result;
+}
+
+bool Preferences::isPersistent() const {
+    return impl_->db != nullptr;
+}
+
+bool Preferences::hasKey(std::string_view key) const {
+    return impl_->values.find(key) != impl_->values.end();
+}
+
+int32_t Preferences::getInt(std::string_view key, int32_t defaultValue) const {
+    auto it = impl_->values.find(key);
+    if (it == impl_->values.end()) {
+        return defaultValue;
+    }
+    const int32_t* v = std::get_if<int32_t>(&it->second);
+    return v ? *v : defaultValue;
+}
+
+float Preferences::getFloat(std::string_view key, float defaultValue) const {
+    auto it = impl_->values.find(key);
+    if (it == impl_->values.end()) {
+        return defaultValue;
+    }
+    const float* v = std::get_if<float>(&it->second);
+    return v ? *v : defaultValue;
+}
+
+std::string Preferences::getString(std::string_view key, std::string_view defaultValue) const {
+    auto it = impl_->values.find(key);
+    if (it == impl_->values.end()) {
+        return std::string(defaultValue);
+    }
+    const std::string* v = std::get_if<std::string>(&it->second);
+    return v ? *v : std::string(defaultValue);
+}
+
+void Preferences::setInt(std::string_view key, int32_t value) {
+    impl_->set(key, value);
+}
+
+void Preferences::setFloat(std::string_view key, float value) {
+    impl_->set(key, value);
+}
+
+void Preferences::setString(std::string_view key, std::string_view value) {
+    impl_->set(key, std::string(value));
+}
+
+void Preferences::deleteKey(std::string_view key) {
+    auto it = impl_->values.find(key);
+    if (it == impl_->values.end()) {
+        return;
+    }
+    impl_->values.erase(it);
+    impl_->markChanged(key);
+}
+
+void Preferences::deleteAll() {
+    impl_->values.clear();
+    impl_->dirty.clear();
+    impl_->clearPending = true;
+}
+
+bool Preferences::flush() {
+    Impl& s = *impl_;
+    if (pendingChanges() == 0) {
+        return true;
+    }
+    if (!s.db) {
+        // In memory only: there is nothing to write to.
+        s.dirty.clear();
+        s.clearPending = false;
+        return true;
+    }
+    if (!s.exec(s.db, "BEGIN IMMEDIATE")) {
+        logf("Preferences: flush of {} failed: {}", s.file.string(), sqlite3_errmsg(s.db));
+        return false;
+    }
+    if (!s.writeChanges()) {
+        logf("Preferences: flush of {} failed: {}", s.file.string(), sqlite3_errmsg(s.db));
+        s.exec(s.db, "ROLLBACK");
+        return false;
+    }
+    if (!s.exec(s.db, "COMMIT")) {
+        logf("Preferences: flush of {} failed: {}", s.file.string(), sqlite3_errmsg(s.db));
+        s.exec(s.db, "ROLLBACK");
+        return false;
+    }
+    s.dirty.clear();
+    s.clearPending = false;
+    return true;
+}
+
+size_t Preferences::pendingChanges() const {
+    return impl_->dirty.size() + (impl_->clearPending ? 1 : 0);
+}
+
+} // namespace engine

@@ -1,0 +1,155 @@
+#include "engine/scene/Transform.h"
+
+#include "engine/scene/GameObject.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace engine {
+namespace {
+float wrapDegrees(float d) {
+    float r = std::fmod(d, 360.0f);
+    if (r < 0.0f) r += 360.0f;
+    // fmod can leave 360 - tiny; show it as 0 as the editor would.
+    if (r >= 360.0f - 1e-4f) r = 0.0f;
+    return r;
+}
+
+} // namespace
+
+Transform* Transform::parent() const {
+    GameObject* p = owner_->parent();
+    return p ? &p->transform() : nullptr;
+}
+
+void Transform::setParent(Transform* parent, bool keepWorld) {
+    owner_->setParent(parent ? &parent->gameObject() : nullptr, keepWorld);
+}
+
+size_t Transform::childCount() const { return owner_->children().size(); }
+
+Transform& Transform::child(size_t index) const { return owner_->children().at(index)->transform(); }
+
+Transform* Transform::find(std::string_view path) const {
+    GameObject* o = owner_->find(path);
+    return o ? &o->transform() : nullptr;
+}
+
+glm::mat4 Transform::localMatrix() const {
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_);
+    m *= glm::mat4_cast(localRotation_);
+    m = glm::scale(m, localScale_);
+    return m;
+}
+
+glm::mat4 Transform::localToWorldMatrix() const {
+    const Transform* p = parent();
+    return p ? p->localToWorldMatrix() * localMatrix() : localMatrix();
+}
+
+glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+
+glm::vec3 Transform::position() const {
+    const Transform* p = parent();
+    return p ? p->transformPoint(localPosition_) : localPosition_;
+}
+
+void Transform::setPosition(const glm::vec3& world) {
+    const Transform* p = parent();
+    localPosition_ = p ? p->inverseTransformPoint(world) : world;
+}
+
+glm::quat Transform::rotation() const {
+    const Transform* p = parent();
+    return p ? glm::normalize(p->rotation() * localRotation_) : localRotation_;
+}
+
+void Transform::setRotation(const glm::quat& world) {
+    const Transform* p = parent();
+    localRotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * world : world);
+}
+
+glm::vec3 Transform::lossyScale() const {
+    const Transform* p = parent();
+    return p ? p->lossyScale() * localScale_ : localScale_;
+}
+
+void Transform::lookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp) {
+    glm::vec3 dir = worldTarget - position();
+    if (glm::length(dir) < 1e-6f) return;
+    dir = glm::normalize(dir);
+    glm::vec3 up = worldUp;
+    if (glm::length(glm::cross(up, dir)) < 1e-6f) up = std::fabs(dir.y) < 0.99f ? glm::vec3(0, 1, 0) : glm::vec3(0, 0, 1);
+    // Left-handed basis: right = up x forward.
+    glm::vec3 right = glm::normalize(glm::cross(up, dir));
+    glm::vec3 trueUp = glm::cross(dir, right);
+    glm::mat3 basis(right, trueUp, dir); // columns: where local x, y, z go
+    setRotation(glm::quat_cast(basis));
+}
+
+glm::vec3 Transform::transformPoint(const glm::vec3& local) const {
+    return glm::vec3(localToWorldMatrix() * glm::vec4(local, 1.0f));
+}
+
+glm::vec3 Transform::inverseTransformPoint(const glm::vec3& world) const {
+    return glm::vec3(worldToLocalMatrix() * glm::vec4(world, 1.0f));
+}
+
+glm::vec3 Transform::transformDirection(const glm::vec3& local) const { return rotation() * local; }
+
+glm::vec3 Transform::inverseTransformDirection(const glm::vec3& world) const {
+    return glm::inverse(rotation()) * world;
+}
+
+glm::vec3 Transform::transformVector(const glm::vec3& local) const {
+    return glm::vec3(localToWorldMatrix() * glm::vec4(local, 0.0f));
+}
+
+glm::vec3 Transform::inverseTransformVector(const glm::vec3& world) const {
+    return glm::vec3(worldToLocalMatrix() * glm::vec4(world, 0.0f));
+}
+
+void Transform::translate(const glm::vec3& delta, Space space) {
+    glm::vec3 worldDelta = space == Space::Self ? transformDirection(delta) : delta;
+    setPosition(position() + worldDelta);
+}
+
+void Transform::rotate(const glm::vec3& eulerDegrees, Space space) {
+    glm::quat q = fromEuler(eulerDegrees);
+    if (space == Space::Self)
+        localRotation_ = glm::normalize(localRotation_ * q);
+    else
+        setRotation(glm::normalize(q * rotation()));
+}
+
+glm::quat Transform::fromEuler(const glm::vec3& degrees) {
+    glm::vec3 r = glm::radians(degrees);
+    glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
+    glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
+    glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+    // Applied to a vector right to left: z first, then x, then y.
+    return glm::normalize(qy * qx * qz);
+}
+
+glm::vec3 Transform::toEuler(const glm::quat& q) {
+    // M = Ry * Rx * Rz: m12 = -sin x, (m10, m11) = cos x (sin z, cos z),
+    // (m02, m22) = cos x (sin y, cos y). glm indexes m[column][row].
+    glm::mat3 m = glm::mat3_cast(glm::normalize(q));
+    float m12 = m[2][1];
+    float sx = std::clamp(-m12, -1.0f, 1.0f);
+    float x = std::asin(sx);
+    float y, z;
+    if (std::fabs(sx) < 0.99999f) {
+        y = std::atan2(m[2][0], m[2][2]);
+        z = std::atan2(m[0][1], m[1][1]);
+    } else {
+        // Gimbal lock (x = +-90): only y + z or y - z is defined; put it all in y.
+        z = 0.0f;
+        y = std::atan2(-m[0][2], m[0][0]);
+    }
+    glm::vec3 d = glm::degrees(glm::vec3(x, y, z));
+    return glm::vec3(wrapDegrees(d.x), wrapDegrees(d.y), wrapDegrees(d.z));
+}
+
+} // namespace engine

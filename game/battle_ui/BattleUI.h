@@ -1,0 +1,22 @@
+// The battle HUD over a battle scene. Its content (chapter sequencing, shells, skill energy, the
+// result windows) is built with the battle; for now it is the screen object that every battle
+// scene load creates, knowing its fortress (scene) id.
+#pragma once
+
+namespace Tankorb {
+
+class BattleUI {
+public:
+    explicit BattleUI(int sceneId);
+    ~BattleUI();
+    BattleUI(const BattleUI&) = delete;
+    BattleUI& operator=(const BattleUI&) = delete;
+
+    [[nodiscard]] static BattleUI* inst();
+    [[nodiscard]] int sceneId() const { return sceneId_; }
+
+private:
+    int sceneId_;
+};
+
+} // namespace Tankorb

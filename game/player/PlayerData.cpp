@@ -1,0 +1,183 @@
+#include "game/player/PlayerData.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/StaticState.h"
+#include "game/config/DataConfig.h"
+#include "game/events/EventManager.h"
+#include "game/events/GameEvents.h"
+#include "game/store/GameData.h"
+#include "game/store/PlayerPrefs.h"
+
+namespace Tankorb {
+
+std::unique_ptr<PlayerData> PlayerData::instance;
+
+namespace {
+engine::StaticState::Registrar resetPlayerData{[] { PlayerData::Destroy(); }};
+
+// Bare preference keys of the player data.
+constexpr std::string_view KEY_IS_NEW_PLAYER = "isNewPlayer";
+constexpr std::string_view KEY_EXP = "exp";
+constexpr std::string_view KEY_LEVEL = "level";
+constexpr std::string_view KEY_DIAMOND = "diamond";
+constexpr std::string_view KEY_FINISH_CHAPTER = "finishChapter";
+constexpr std::string_view KEY_UNLOCK_TANK = "unlockTankId";
+constexpr std::string_view KEY_USING_TANK = "usingTankId";
+constexpr std::string_view KEY_USING_TANK_AD = "usingTankId_AD";
+// Through GameData, so stored as "TANKORB_isNewPlayerForHongbao".
+constexpr std::string_view KEY_NEW_FOR_HONGBAO = "isNewPlayerForHongbao";
+
+void send(std::string_view eventName) {
+    EventManager::GetInstance().DispatchEvent(eventName);
+}
+} // namespace
+
+PlayerData::~PlayerData() = default;
+
+PlayerData& PlayerData::me() {
+    if (!instance) {
+        // Kept before reading, so that a listener of the events sent while reading that asks
+        // for me() gets this instance instead of making a second one.
+        instance.reset(new PlayerData());
+        instance->level_ = DataConfig::LEVEL_MIN;
+        if (auto error = DataConfig::LoadConfigs())
+            engine::log(error->message);
+        instance->ReadAllPlayerData();
+    }
+    return *instance;
+}
+
+void PlayerData::Init() {
+    PlayerData& player = me();
+    engine::log("PlayerData init...");
+    engine::logf("PlayerData init level {}", player.level());
+}
+
+void PlayerData::Destroy() {
+    instance.reset();
+}
+
+void PlayerData::set_level(int32_t value) {
+    const int32_t old = level_;
+    // The level table has a row for every level 1..LEVEL_COUNT.
+    level_ = (value < 1 || value > DataConfig::LEVEL_COUNT()) ? 1 : value;
+    if (const DOPlayerLevel* row = DataConfig::GetLevel(level_)) {
+        expNextLevel_ = row->level_up_exp;
+    } else {
+        // Only without configuration tables: keep going with no threshold instead of crashing.
+        engine::logf("PlayerData: no player-level row for level {}", level_);
+        expNextLevel_ = 0;
+    }
+    send(GameEvents::PLAYER_INFO_UPDATED);
+    if (level_ > old)
+        send(GameEvents::PLAYER_LEVEL_UP);
+    // Later: PlayerLabTask.AddAmount_Big("getUserLevel", level) brings the lab task up to date.
+}
+
+void PlayerData::set_usingTankId(int32_t value) {
+    usingTankId_ = value;
+    send(GameEvents::PLAYER_USING_TANK_UPDATED);
+}
+
+void PlayerData::SetExp(int32_t value) {
+    exp = value;
+    send(GameEvents::PLAYER_INFO_UPDATED);
+}
+
+void PlayerData::AddExp(int32_t value) {
+    if (level_ >= DataConfig::LEVEL_COUNT())
+        return;
+    int32_t e = exp + value;
+    if (e >= expNextLevel_) {
+        set_level(level_ + 1);
+        if (const DOPlayerLevel* row = DataConfig::GetLevel(level_))
+            AddDiamond(uint64_t{row->reward_diamond});
+        // Experience above the threshold is dropped: one call climbs at most one level.
+        e = 0;
+    }
+    exp = e;
+    send(GameEvents::PLAYER_INFO_UPDATED);
+}
+
+void PlayerData::SetDiamond(uint64_t value) {
+    diamond.Set(value);
+    send(GameEvents::PLAYER_INFO_UPDATED);
+}
+
+void PlayerData::AddDiamond(uint64_t value) {
+    diamond.Add(value);
+    send(GameEvents::PLAYER_INFO_UPDATED);
+    // Later: PlayerLabTask.AddAmount_Big("getDiamonds", value) counts the diamonds for the lab task.
+}
+
+void PlayerData::AddDiamond(const LargeNum& value) {
+    diamond.Add(value);
+    send(GameEvents::PLAYER_INFO_UPDATED);
+    // Later: PlayerLabTask.AddAmount_Big("getDiamonds", value) with the large-number rule (counts nothing).
+}
+
+void PlayerData::DelDiamond(uint64_t value) {
+    if (diamond.LargerThan(value)) {
+        diamond.Decrease(value);
+    } else {
+        diamond.Clear();
+    }
+    send(GameEvents::PLAYER_INFO_UPDATED);
+}
+
+void PlayerData::ReadAllPlayerData() {
+    const bool isNewPlayer = ReadPlayerData();
+    // A new player keeps the default tanks, whatever tank keys the store holds.
+    if (!isNewPlayer)
+        ReadPlayerTanks();
+}
+
+bool PlayerData::SaveAllPlayerData() {
+    SavePlayerData();
+    SavePlayerTanks();
+    return PlayerPrefs::Save();
+}
+
+bool PlayerData::ReadPlayerData() {
+    const bool isNewPlayer = PlayerPrefs::GetInt(KEY_IS_NEW_PLAYER, 1) == 1;
+    if (isNewPlayer) {
+        diamond.Set(DataConfig::NEW_PLAYER_DIAMOND);
+        exp = 0;
+        set_level(DataConfig::LEVEL_MIN);
+        finishChapter = 0;
+        // Later: PlayerSignIn.inst resets its sign-in count to 0 and its signed-today flag to false.
+    } else {
+        exp = PlayerPrefs::GetInt(KEY_EXP, 0);
+        set_level(PlayerPrefs::GetInt(KEY_LEVEL, DataConfig::LEVEL_MIN));
+        // A text that does not parse leaves the balance at 0.
+        diamond.Set(PlayerPrefs::GetString(KEY_DIAMOND, "0"));
+        finishChapter = PlayerPrefs::GetInt(KEY_FINISH_CHAPTER, 0);
+    }
+    isNewPlayerForHongbao = GameData::GetBool(KEY_NEW_FOR_HONGBAO, true);
+    // Later: HongbaoData.isNewUserForEvent_GetCashSwitch, _GetTixianSwitch and _OpenTixianUI = true.
+    send(GameEvents::PLAYER_INFO_UPDATED);
+    return isNewPlayer;
+}
+
+void PlayerData::SavePlayerData() {
+    PlayerPrefs::SetInt(KEY_IS_NEW_PLAYER, 0);
+    PlayerPrefs::SetInt(KEY_EXP, exp);
+    PlayerPrefs::SetInt(KEY_LEVEL, level_);
+    PlayerPrefs::SetString(KEY_DIAMOND, diamond.ToString());
+    PlayerPrefs::SetInt(KEY_FINISH_CHAPTER, finishChapter);
+    GameData::SetBool(KEY_NEW_FOR_HONGBAO, isNewPlayerForHongbao);
+}
+
+void PlayerData::ReadPlayerTanks() {
+    unlockTankId = PlayerPrefs::GetInt(KEY_UNLOCK_TANK, 1);
+    set_usingTankId(PlayerPrefs::GetInt(KEY_USING_TANK, 1));
+    usingTankId_AD = PlayerPrefs::GetInt(KEY_USING_TANK_AD, -1);
+}
+
+void PlayerData::SavePlayerTanks() {
+    PlayerPrefs::SetInt(KEY_UNLOCK_TANK, unlockTankId);
+    PlayerPrefs::SetInt(KEY_USING_TANK, usingTankId_);
+    PlayerPrefs::SetInt(KEY_USING_TANK_AD, usingTankId_AD);
+}
+
+} // namespace Tankorb

@@ -1,0 +1,83 @@
+// The player's save-data root: user level and experience, the diamond balance (the game's one
+// stored currency), finished chapters, the tank fields and the cash server's new-user mark.
+// One instance, made on first use of me(). Its fields live in the engine's preferences under
+// bare keys ("exp", "level", "diamond", ...), except the cash-server mark, which goes through
+// GameData ("TANKORB_isNewPlayerForHongbao"). Changes are written by SaveAllPlayerData(), which
+// the application controller calls every second.
+#pragma once
+
+#include "game/player/LargeNum.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace Tankorb {
+
+class PlayerData {
+public:
+    PlayerData(const PlayerData&) = delete;
+    PlayerData& operator=(const PlayerData&) = delete;
+    ~PlayerData();
+
+    // The instance. The first call makes it with the defaults, loads the configuration tables
+    // if they are not loaded yet and reads the saved player (ReadAllPlayerData). The reference
+    // stays valid until Destroy() (or the reset between tests).
+    [[nodiscard]] static PlayerData& me();
+    // Makes and reads the instance at start-up and logs the level.
+    static void Init();
+    // Forgets the instance; the next me() builds and reads it again.
+    static void Destroy();
+
+    int32_t finishChapter = 0;   // normal-mode levels finished; the next is finishChapter + 1
+    int32_t exp = 0;             // experience towards the next user level
+    LargeNum diamond;            // diamond balance
+    int32_t usingTankId_AD = -1; // tank lent for the next battle by a video, -1 for none
+    int32_t unlockTankId = 1;    // highest unlocked tank
+    bool isNewPlayerForHongbao = true;
+
+    [[nodiscard]] int32_t level() const { return level_; }
+    // Outside 1..LEVEL_COUNT stores 1. Fills expNextLevel from the level's row, sends
+    // "PLAYER_INFO_UPDATED", and "PLAYER_LEVEL_UP" when the level rose.
+    void set_level(int32_t value);
+    [[nodiscard]] int32_t expNextLevel() const { return expNextLevel_; }
+    void set_expNextLevel(int32_t value) { expNextLevel_ = value; }
+    [[nodiscard]] int32_t usingTankId() const { return usingTankId_; }
+    // Sends "PLAYER_USING_TANK_UPDATED".
+    void set_usingTankId(int32_t value);
+    void ClearUsingTankId_AD() { usingTankId_AD = -1; }
+
+    // Sets exp and sends "PLAYER_INFO_UPDATED".
+    void SetExp(int32_t value);
+    // Nothing at the top level. Otherwise reaching expNextLevel raises the level by one, pays
+    // the new level's reward_diamond and drops the rest of the experience.
+    void AddExp(int32_t value);
+
+    // Each sends "PLAYER_INFO_UPDATED".
+    void SetDiamond(uint64_t value);
+    void AddDiamond(uint64_t value);
+    void AddDiamond(const LargeNum& value);
+    // Takes `value` off the balance, which becomes 0 when it is not larger than `value`.
+    void DelDiamond(uint64_t value);
+
+    void ReadAllPlayerData();
+    // Saves the player and flushes the engine's preferences. False when the flush failed
+    // (the changes stay pending for the next save).
+    bool SaveAllPlayerData();
+    // Reads level, experience, diamonds, chapters and the cash-server mark; a new player
+    // ("isNewPlayer" missing or 1) gets the starting values instead. True for a new player.
+    bool ReadPlayerData();
+    void SavePlayerData();
+    void ReadPlayerTanks();
+    void SavePlayerTanks();
+
+private:
+    PlayerData() = default;
+
+    int32_t level_ = 1;
+    int32_t expNextLevel_ = 0;
+    int32_t usingTankId_ = 1;
+
+    static std::unique_ptr<PlayerData> instance;
+};
+
+} // namespace Tankorb

@@ -1,0 +1,64 @@
+// PlayerPrefs: the raw path writes the current engine's preferences under bare keys.
+#include "game/store/PlayerPrefs.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/StaticState.h"
+#include "engine/prefs/Preferences.h"
+
+#include <gtest/gtest.h>
+
+namespace Tankorb {
+namespace {
+
+class PlayerPrefsTest : public ::testing::Test {
+protected:
+    void SetUp() override { engine::StaticState::resetAll(); }
+    void TearDown() override { engine::StaticState::resetAll(); }
+
+    engine::Engine engine_{engine::EngineConfig{TANKORB_SOURCE_ASSETS}};
+};
+
+TEST_F(PlayerPrefsTest, ValuesGoToTheEnginesPreferencesUnderBareKeys) {
+    PlayerPrefs::SetInt("exp", 9);
+    PlayerPrefs::SetFloat("volume", 0.5f);
+    PlayerPrefs::SetString("diamond", "1500");
+    engine::Preferences& prefs = engine_.prefs();
+    EXPECT_EQ(prefs.getInt("exp"), 9);
+    EXPECT_FLOAT_EQ(prefs.getFloat("volume"), 0.5f);
+    EXPECT_EQ(prefs.getString("diamond"), "1500");
+
+    prefs.setInt("level", 4);
+    EXPECT_EQ(PlayerPrefs::GetInt("level", 1), 4);
+    EXPECT_EQ(PlayerPrefs::GetInt("missing", -1), -1);
+    EXPECT_EQ(PlayerPrefs::GetString("missing", "0"), "0");
+    EXPECT_TRUE(PlayerPrefs::HasKey("level"));
+
+    PlayerPrefs::DeleteKey("level");
+    EXPECT_FALSE(prefs.hasKey("level"));
+    PlayerPrefs::DeleteAll();
+    EXPECT_FALSE(prefs.hasKey("exp"));
+    EXPECT_FALSE(prefs.hasKey("diamond"));
+}
+
+TEST_F(PlayerPrefsTest, SaveFlushesThePendingChanges) {
+    PlayerPrefs::SetInt("exp", 1);
+    ASSERT_GT(engine_.prefs().pendingChanges(), 0u);
+    EXPECT_TRUE(PlayerPrefs::Save());
+    EXPECT_EQ(engine_.prefs().pendingChanges(), 0u);
+}
+
+TEST(PlayerPrefsEngineTest, FollowsTheCurrentEngine) {
+    engine::StaticState::resetAll();
+    engine::Engine first{engine::EngineConfig{TANKORB_SOURCE_ASSETS}};
+    PlayerPrefs::SetInt("exp", 1);
+    {
+        engine::Engine second{engine::EngineConfig{TANKORB_SOURCE_ASSETS}};
+        PlayerPrefs::SetInt("exp", 2);
+        EXPECT_EQ(second.prefs().getInt("exp"), 2);
+    }
+    EXPECT_EQ(first.prefs().getInt("exp"), 1);
+    engine::StaticState::resetAll();
+}
+
+} // namespace
+} // namespace Tankorb
