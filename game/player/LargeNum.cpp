@@ -224,12 +224,6 @@ LargeNum& LargeNum::Multiply(uint64_t factor) {
     return *this;
 }
 
-LargeNum& LargeNum::Multiply(int factor) {
-    if (factor < 0)
-        return *this;
-    return Multiply(static_cast<uint64_t>(factor));
-}
-
 LargeNum& LargeNum::Multiply(double factor) {
     // NaN and infinity change nothing, like a negative factor: they have no digits to give.
     if (factor < 0.0 || !std::isfinite(factor) || isZero())

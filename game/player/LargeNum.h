@@ -5,9 +5,11 @@
 #pragma once
 
 #include <array>
+#include <concepts>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 class LargeNum {
@@ -46,9 +48,16 @@ public:
     // In-place multiplication. A negative double factor changes nothing; a zero factor gives 0.
     LargeNum& Multiply(double factor);
     LargeNum& Multiply(uint64_t factor);
-    // A plain int picks the integer rule when non-negative (and, like a negative double, changes
-    // nothing when negative); this keeps Multiply(3) unambiguous.
-    LargeNum& Multiply(int factor);
+    // Any other integer type takes the integer rule, so Multiply(3) is not ambiguous between
+    // the two above; a negative factor changes nothing, as for a double.
+    template <std::integral T>
+    LargeNum& Multiply(T factor) {
+        if constexpr (std::is_signed_v<T>) {
+            if (factor < 0)
+                return *this;
+        }
+        return Multiply(static_cast<uint64_t>(factor));
+    }
 
     [[nodiscard]] bool isZero() const;
 

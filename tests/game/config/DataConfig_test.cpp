@@ -5,6 +5,7 @@
 #include "game/core/GameCtrl.h"
 #include "game/i18n/Languages.h"
 #include "game/player/LargeNum.h"
+#include "support/EngineFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -312,7 +313,7 @@ TEST_F(DataConfigTest, ConfigurationErrorsNameTheFileAndThePlace) {
 TEST_F(DataConfigTest, SyntaxErrorPositionIsLineAndColumn) {
     auto error = DataConfig::LoadConfigsFromText("{\n  \"tanks\": [\n    {\"id\": 1,}\n  ]\n}", "kwib.json");
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->message.rfind("kwib.json:3:15:", 0), 0u) << error->message;
+    EXPECT_EQ(error->message.rfind("kwib.json:3:14:", 0), 0u) << error->message;
 }
 
 TEST_F(DataConfigTest, ResetRestoresConstantsAndUnloads) {
@@ -336,6 +337,33 @@ TEST_F(DataConfigTest, ResetRestoresConstantsAndUnloads) {
     EXPECT_EQ(DataConfig::ENERGY_MAX_ONCE, 36);
     EXPECT_EQ(DataConfig::CHAPTER_COUNT_NEW_PLAYER, 6);
     EXPECT_EQ(DataConfig::AMMO_COUNT_FOR_NEW_PLAYER, 5);
+}
+
+// LoadConfigs reads "tankorb/kwib" through the engine's resources.
+class DataConfigEngineTest : public testsupport::EngineFixture {};
+
+TEST_F(DataConfigEngineTest, MissingResourceIsAnError) {
+    auto error = DataConfig::LoadConfigs();
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->message.find("tankorb/kwib"), std::string::npos) << error->message;
+    EXPECT_FALSE(DataConfig::isLoaded());
+}
+
+TEST_F(DataConfigEngineTest, MalformedResourceNamesTheFileAndPosition) {
+    std::filesystem::path file = writeFile("tankorb/kwib.json", "{\n  \"signs\": [1,\n");
+    auto error = DataConfig::LoadConfigs();
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->message.rfind(file.string() + ":3:", 0), 0u) << error->message;
+}
+
+TEST_F(DataConfigEngineTest, LoadsTheResourceOnce) {
+    writeFile("tankorb/kwib.json", kTables);
+    EXPECT_FALSE(DataConfig::LoadConfigs());
+    EXPECT_TRUE(DataConfig::isLoaded());
+    EXPECT_EQ(DataConfig::TANK_COUNT(), 4);
+    writeFile("tankorb/kwib.json", "not json");
+    EXPECT_FALSE(DataConfig::LoadConfigs());
+    EXPECT_EQ(DataConfig::TANK_COUNT(), 4);
 }
 
 } // namespace

@@ -4,27 +4,27 @@
 #include "game/i18n/GameStrings.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/StaticState.h"
 #include "game/i18n/Languages.h"
+#include "support/EngineFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <fmt/args.h>
 #include <fmt/format.h>
 
-#include <filesystem>
-#include <fstream>
 #include <regex>
 #include <set>
-#include <unistd.h>
 
 namespace Tankorb {
 namespace {
 
-class GameStringsTest : public ::testing::Test {
+// The asset root is an empty temporary folder.
+class GameStringsTest : public testsupport::EngineFixture {};
+
+// The asset root is the source tree's assets.
+class ShippedStringsTest : public testsupport::EngineFixture {
 protected:
-    void SetUp() override { engine::StaticState::resetAll(); }
-    void TearDown() override { engine::StaticState::resetAll(); }
+    ShippedStringsTest() { useSourceAssets = true; }
 };
 
 // The placeholder indices used in a text.
@@ -36,8 +36,7 @@ std::set<int> placeholders(const std::string& text) {
     return found;
 }
 
-TEST_F(GameStringsTest, TheShippedStringsHoldEveryKeyInBothLanguagesWithItsPlaceholders) {
-    engine::Engine engine{engine::EngineConfig{TANKORB_SOURCE_ASSETS}};
+TEST_F(ShippedStringsTest, HoldEveryKeyInBothLanguagesWithItsPlaceholders) {
     const auto error = GameStrings::Load();
     ASSERT_FALSE(error) << *error;
 
@@ -171,35 +170,24 @@ TEST_F(GameStringsTest, AFailedLoadKeepsTheStringsLoadedBefore) {
     EXPECT_EQ(GameStrings::Get("b"), "");
 }
 
-class GameStringsAssetTest : public GameStringsTest {
-protected:
-    void SetUp() override {
-        GameStringsTest::SetUp();
-        root = std::filesystem::temp_directory_path() / ("tankorb_strings_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(root);
-        std::filesystem::create_directories(root);
-    }
-    void TearDown() override {
-        std::filesystem::remove_all(root);
-        GameStringsTest::TearDown();
-    }
-    std::filesystem::path root;
-};
-
-TEST_F(GameStringsAssetTest, AMissingResourceIsAnError) {
-    engine::Engine engine{engine::EngineConfig{root}};
+TEST_F(GameStringsTest, AMissingResourceIsAnError) {
     const auto error = GameStrings::Load();
     ASSERT_TRUE(error);
     EXPECT_NE(error->find("TankorbStrings"), std::string::npos) << *error;
 }
 
-TEST_F(GameStringsAssetTest, AMalformedResourceNamesItsFile) {
-    std::ofstream(root / "TankorbStrings.xml") << "<s>\n<a><en>x</en>\n</s>\n";
-    engine::Engine engine{engine::EngineConfig{root}};
+TEST_F(GameStringsTest, AMalformedResourceNamesItsFile) {
+    const std::string file = writeFile("TankorbStrings.xml", "<s>\n<a><en>x</en>\n</s>\n").string();
     const auto error = GameStrings::Load();
     ASSERT_TRUE(error);
-    const std::string file = (root / "TankorbStrings.xml").string();
     EXPECT_EQ(error->rfind(file + ":3:3: ", 0), 0u) << *error;
+}
+
+TEST_F(GameStringsTest, LoadReadsTheResourceOfTheEngine) {
+    writeFile("TankorbStrings.xml", "<s><noAdVideo><cn>无</cn><en>none</en></noAdVideo></s>");
+    ASSERT_FALSE(GameStrings::Load());
+    Languages::SetLanguage("en");
+    EXPECT_EQ(GameStrings::Get("noAdVideo"), "none");
 }
 
 } // namespace

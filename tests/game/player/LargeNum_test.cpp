@@ -182,6 +182,12 @@ TEST(LargeNumArithmetic, MultiplyByInteger) {
     }
     EXPECT_EQ(LargeNum(uint64_t{7}).Multiply(3).ToString(), "21");
     EXPECT_EQ(LargeNum(uint64_t{7}).Multiply(-3).ToString(), "7");
+    EXPECT_EQ(LargeNum(uint64_t{7}).Multiply(uint32_t{4}).ToString(), "28");
+    EXPECT_EQ(LargeNum(uint64_t{7}).Multiply(int64_t{-4}).ToString(), "7");
+    EXPECT_EQ(LargeNum(uint64_t{7}).Multiply(2.0f).ToString(), "14");
+    EXPECT_EQ(LargeNum(uint64_t{7}).Multiply(uint32_t{4}).ToString(), "28");
+    EXPECT_EQ(LargeNum(uint64_t{7}).Multiply(int64_t{-4}).ToString(), "7");
+    EXPECT_EQ(LargeNum(uint64_t{7}).Multiply(2.0f).ToString(), "14");
 }
 
 TEST(LargeNumArithmetic, MultiplyByDouble) {

@@ -4,12 +4,12 @@
 #include "game/player/PlayerData.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/core/StaticState.h"
 #include "engine/prefs/Preferences.h"
 #include "game/config/DataConfig.h"
 #include "game/events/EventManager.h"
 #include "game/events/GameEvents.h"
+#include "support/EngineFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -51,16 +51,15 @@ public:
     Events events;
 };
 
-class PlayerDataTest : public ::testing::Test {
+class PlayerDataTest : public testsupport::EngineFixture {
 protected:
     void SetUp() override {
-        engine::StaticState::resetAll();
+        EngineFixture::SetUp();
         auto error = DataConfig::LoadConfigsFromText(kKwib, "kwib-fixture");
         ASSERT_FALSE(error) << error->message;
     }
-    void TearDown() override { engine::StaticState::resetAll(); }
 
-    engine::Preferences& prefs() { return engine_.prefs(); }
+    engine::Preferences& prefs() { return engine().prefs(); }
 
     // A player who has saved before, with the given bare keys.
     void storeReturningPlayer(int exp, int level, const char* diamond) {
@@ -69,8 +68,6 @@ protected:
         prefs().setInt("level", level);
         prefs().setString("diamond", diamond);
     }
-
-    engine::Engine engine_{engine::EngineConfig{TANKORB_SOURCE_ASSETS}};
 };
 
 TEST_F(PlayerDataTest, AFreshInstallStartsWithTheNewPlayerValuesAndIgnoresStoredTanks) {
@@ -105,8 +102,7 @@ TEST_F(PlayerDataTest, OnlyAStoredZeroMarksAReturningPlayer) {
         bool isNew;
     };
     for (const Case& c : {Case{std::nullopt, true}, Case{1, true}, Case{0, false}, Case{2, false}}) {
-        engine::StaticState::resetAll();
-        ASSERT_FALSE(DataConfig::LoadConfigsFromText(kKwib, "kwib-fixture"));
+        PlayerData::Destroy();
         prefs().deleteAll();
         if (c.isNewPlayer)
             prefs().setInt("isNewPlayer", *c.isNewPlayer);
@@ -318,11 +314,9 @@ TEST_F(PlayerDataTest, AListenerAskingForTheInstanceWhileItIsReadGetsTheSameOne)
 
 TEST_F(PlayerDataTest, InitLogsTheLevel) {
     storeReturningPlayer(0, 2, "0");
-    std::vector<std::string> lines;
-    auto previous = engine::setLogSink([&](std::string_view line) { lines.emplace_back(line); });
+    clearLog();
     PlayerData::Init();
-    engine::setLogSink(previous);
-    EXPECT_EQ(lines, (std::vector<std::string>{"PlayerData init...", "PlayerData init level 2"}));
+    EXPECT_EQ(logLines(), (std::vector<std::string>{"PlayerData init...", "PlayerData init level 2"}));
 }
 
 TEST(PlayerDataRestartTest, ASavedPlayerComesBackAfterARestart) {

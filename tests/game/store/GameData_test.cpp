@@ -4,23 +4,16 @@
 #include "engine/core/Engine.h"
 #include "engine/core/StaticState.h"
 #include "engine/prefs/Preferences.h"
+#include "support/EngineFixture.h"
 
 #include <gtest/gtest.h>
-
-#include <filesystem>
-#include <unistd.h>
 
 namespace Tankorb {
 namespace {
 
-class GameDataTest : public ::testing::Test {
+class GameDataTest : public testsupport::EngineFixture {
 protected:
-    void SetUp() override { engine::StaticState::resetAll(); }
-    void TearDown() override { engine::StaticState::resetAll(); }
-
-    engine::Preferences& prefs() { return engine_.prefs(); }
-
-    engine::Engine engine_{engine::EngineConfig{TANKORB_SOURCE_ASSETS}};
+    engine::Preferences& prefs() { return engine().prefs(); }
 };
 
 TEST_F(GameDataTest, EveryKindIsStoredUnderThePrefixedKey) {
@@ -158,35 +151,24 @@ TEST_F(GameDataTest, TheCacheIsNeverWrittenToTheStore) {
     EXPECT_FALSE(prefs().hasKey("TANKORB_opt_shake"));
 }
 
-TEST(GameDataFileTest, DeleteAllRemovesPrefixedAndBareKeysAndFlushesAtOnce) {
-    engine::StaticState::resetAll();
-    const auto file =
-        std::filesystem::temp_directory_path() / ("tankorb_gamedata_" + std::to_string(::getpid()) + ".db");
-    std::filesystem::remove(file);
-    {
-        engine::Engine engine{engine::EngineConfig{TANKORB_SOURCE_ASSETS}};
-        ASSERT_TRUE(engine.prefs().open(file).ok);
-        GameData::SetInt("lab", 2);
-        engine.prefs().setInt("exp", 9); // a bare key of the player data
-        engine.prefs().setString("diamond", "100");
-        ASSERT_TRUE(engine.prefs().flush());
+TEST_F(GameDataTest, DeleteAllRemovesPrefixedAndBareKeysAndFlushesAtOnce) {
+    const auto file = tempDir() / "save.db";
+    ASSERT_TRUE(prefs().open(file).ok);
+    GameData::SetInt("lab", 2);
+    prefs().setInt("exp", 9); // bare keys of the player data
+    prefs().setString("diamond", "100");
+    ASSERT_TRUE(prefs().flush());
 
-        GameData::SetBool("unsaved", true);
-        EXPECT_TRUE(GameData::DeleteAll());
-        EXPECT_EQ(engine.prefs().pendingChanges(), 0u);
-        EXPECT_FALSE(engine.prefs().hasKey("exp"));
-    }
-    engine::StaticState::resetAll();
-    {
-        engine::Engine engine{engine::EngineConfig{TANKORB_SOURCE_ASSETS}};
-        ASSERT_TRUE(engine.prefs().open(file).ok);
-        for (const char* key : {"TANKORB_lab", "exp", "diamond", "TANKORB_unsaved"})
-            EXPECT_FALSE(engine.prefs().hasKey(key)) << key;
-    }
-    engine::StaticState::resetAll();
-    std::filesystem::remove(file);
-    std::filesystem::remove(file.string() + "-wal");
-    std::filesystem::remove(file.string() + "-shm");
+    GameData::SetBool("unsaved", true);
+    EXPECT_TRUE(GameData::DeleteAll());
+    EXPECT_EQ(prefs().pendingChanges(), 0u) << "flushed at once";
+    EXPECT_FALSE(prefs().hasKey("exp"));
+
+    // What the save file holds now.
+    engine::Preferences stored;
+    ASSERT_TRUE(stored.open(file).ok);
+    for (const char* key : {"TANKORB_lab", "exp", "diamond", "TANKORB_unsaved"})
+        EXPECT_FALSE(stored.hasKey(key)) << key;
 }
 
 } // namespace

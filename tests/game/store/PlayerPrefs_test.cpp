@@ -2,27 +2,21 @@
 #include "game/store/PlayerPrefs.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/StaticState.h"
 #include "engine/prefs/Preferences.h"
+#include "support/EngineFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace Tankorb {
 namespace {
 
-class PlayerPrefsTest : public ::testing::Test {
-protected:
-    void SetUp() override { engine::StaticState::resetAll(); }
-    void TearDown() override { engine::StaticState::resetAll(); }
-
-    engine::Engine engine_{engine::EngineConfig{TANKORB_SOURCE_ASSETS}};
-};
+class PlayerPrefsTest : public testsupport::EngineFixture {};
 
 TEST_F(PlayerPrefsTest, ValuesGoToTheEnginesPreferencesUnderBareKeys) {
     PlayerPrefs::SetInt("exp", 9);
     PlayerPrefs::SetFloat("volume", 0.5f);
     PlayerPrefs::SetString("diamond", "1500");
-    engine::Preferences& prefs = engine_.prefs();
+    engine::Preferences& prefs = engine().prefs();
     EXPECT_EQ(prefs.getInt("exp"), 9);
     EXPECT_FLOAT_EQ(prefs.getFloat("volume"), 0.5f);
     EXPECT_EQ(prefs.getString("diamond"), "1500");
@@ -42,22 +36,19 @@ TEST_F(PlayerPrefsTest, ValuesGoToTheEnginesPreferencesUnderBareKeys) {
 
 TEST_F(PlayerPrefsTest, SaveFlushesThePendingChanges) {
     PlayerPrefs::SetInt("exp", 1);
-    ASSERT_GT(engine_.prefs().pendingChanges(), 0u);
+    ASSERT_GT(engine().prefs().pendingChanges(), 0u);
     EXPECT_TRUE(PlayerPrefs::Save());
-    EXPECT_EQ(engine_.prefs().pendingChanges(), 0u);
+    EXPECT_EQ(engine().prefs().pendingChanges(), 0u);
 }
 
-TEST(PlayerPrefsEngineTest, FollowsTheCurrentEngine) {
-    engine::StaticState::resetAll();
-    engine::Engine first{engine::EngineConfig{TANKORB_SOURCE_ASSETS}};
+TEST_F(PlayerPrefsTest, FollowsTheCurrentEngine) {
     PlayerPrefs::SetInt("exp", 1);
     {
-        engine::Engine second{engine::EngineConfig{TANKORB_SOURCE_ASSETS}};
+        engine::Engine second{engine::EngineConfig{tempDir()}};
         PlayerPrefs::SetInt("exp", 2);
         EXPECT_EQ(second.prefs().getInt("exp"), 2);
     }
-    EXPECT_EQ(first.prefs().getInt("exp"), 1);
-    engine::StaticState::resetAll();
+    EXPECT_EQ(engine().prefs().getInt("exp"), 1);
 }
 
 } // namespace
