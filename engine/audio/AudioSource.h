@@ -1,7 +1,8 @@
 // A sound source behaviour: plays its clip with volume, loop and mute, and plays one-shot clips
 // over it. A non-looping source stops by itself once its clip's length has passed in scaled game
 // time. With playOnAwake it starts whenever it becomes enabled on an active object. Disabling
-// or destroying it stops it. It talks to the current engine's AudioSystem.
+// or destroying it stops it. It plays through the current engine's AudioSystem and stops
+// through the one that played it.
 // Template properties: {"type": "AudioSource", "clip": "tankorb/sounds/bgm", "volume": 1,
 // "loop": false, "mute": false, "playOnAwake": true}.
 #pragma once
@@ -12,6 +13,8 @@
 #include <memory>
 
 namespace engine {
+
+class AudioSystem;
 
 class AudioSource : public Behaviour {
 public:
@@ -56,8 +59,9 @@ private:
     bool mute_ = false;
     bool playOnAwake_ = true;
     bool playing_ = false;
-    double endTime_ = 0.0; // scaled game time at which a non-looping play ends
-    int voice_ = -1;       // back end voice id while playing
+    double endTime_ = 0.0;          // scaled game time at which a non-looping play ends
+    int voice_ = -1;                // back end voice id while playing
+    AudioSystem* system_ = nullptr; // the system playing it (cleared by that system's end)
 };
 
 } // namespace engine

@@ -27,7 +27,8 @@ AudioSystem::AudioSystem(bool headless) {
 }
 
 AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend) : backend_(std::move(backend)) {
-    if (!backend_) backend_ = std::make_unique<NullAudioBackend>();
+    if (!backend_)
+        backend_ = std::make_unique<NullAudioBackend>();
 }
 
 AudioSystem::~AudioSystem() {
@@ -35,16 +36,20 @@ AudioSystem::~AudioSystem() {
         if (AudioSource* s = h.get()) {
             s->playing_ = false;
             s->voice_ = -1;
+            s->system_ = nullptr;
         }
 }
 
-double AudioSystem::now() const { return time_ ? time_->time() : now_; }
+double AudioSystem::now() const {
+    return time_ ? time_->time() : now_;
+}
 
 std::vector<AudioSystem::Voice> AudioSystem::playing() const {
     std::vector<Voice> out;
     for (const auto& h : sources_) {
         const AudioSource* s = h.get();
-        if (!s || !s->playing_) continue;
+        if (!s || !s->playing_)
+            continue;
         out.push_back({s, s->clip_ ? s->clip_->name() : "", s->volume_, s->loop_, s->mute_});
     }
     return out;
@@ -52,12 +57,16 @@ std::vector<AudioSystem::Voice> AudioSystem::playing() const {
 
 bool AudioSystem::isPlaying(std::string_view clipName) const {
     for (const Voice& v : playing())
-        if (v.clip == clipName) return true;
+        if (v.clip == clipName)
+            return true;
     return false;
 }
 
 void AudioSystem::startSource(AudioSource& source) {
+    if (source.system_ && source.system_ != this)
+        source.system_->stopSource(source);
     stopSource(source);
+    source.system_ = this;
     source.voice_ = backend_->startVoice(*source.clip_, source.effectiveVolume(), source.loop_);
     source.playing_ = true;
     source.endTime_ = now() + source.clip_->length();
@@ -65,11 +74,13 @@ void AudioSystem::startSource(AudioSource& source) {
 }
 
 void AudioSystem::updateSource(AudioSource& source) {
-    if (source.playing_) backend_->setVoice(source.voice_, source.effectiveVolume(), source.loop_);
+    if (source.playing_)
+        backend_->setVoice(source.voice_, source.effectiveVolume(), source.loop_);
 }
 
 void AudioSystem::stopSource(AudioSource& source) {
-    if (source.playing_) backend_->stopVoice(source.voice_);
+    if (source.playing_)
+        backend_->stopVoice(source.voice_);
     source.playing_ = false;
     source.voice_ = -1;
     std::erase_if(sources_, [&](const ObjectHandle<AudioSource>& h) { return !h || h.get() == &source; });
@@ -86,7 +97,8 @@ void AudioSystem::update(double gameTime) {
     std::vector<ObjectHandle<AudioSource>> list = sources_;
     for (auto& h : list) {
         AudioSource* s = h.get();
-        if (s && s->playing_ && !s->loop_ && gameTime + 1e-9 >= s->endTime_) stopSource(*s);
+        if (s && s->playing_ && !s->loop_ && gameTime + 1e-9 >= s->endTime_)
+            stopSource(*s);
     }
     std::erase_if(sources_, [](const ObjectHandle<AudioSource>& h) { return !h; });
 }

@@ -10,7 +10,9 @@
 
 namespace engine {
 namespace {
-int mixVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+int mixVolume(float volume) {
+    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
 
 // The decoded chunk of a clip, decoded on first use; null when it cannot be decoded.
 Mix_Chunk* chunkOf(AudioClip& clip) {
@@ -22,14 +24,16 @@ Mix_Chunk* chunkOf(AudioClip& clip) {
             clip.backendData = std::shared_ptr<void>(static_cast<void*>(nullptr), [](void*) {});
             return nullptr;
         }
-        clip.backendData = std::shared_ptr<void>(chunk, [](void* p) { Mix_FreeChunk(static_cast<Mix_Chunk*>(p)); });
+        clip.backendData =
+            std::shared_ptr<void>(chunk, [](void* p) { Mix_FreeChunk(static_cast<Mix_Chunk*>(p)); });
     }
     return static_cast<Mix_Chunk*>(clip.backendData.get());
 }
 } // namespace
 
 MixerAudioBackend::~MixerAudioBackend() {
-    if (!open_) return;
+    if (!open_)
+        return;
     Mix_HaltChannel(-1);
     Mix_CloseAudio();
     Mix_Quit();
@@ -55,9 +59,11 @@ bool MixerAudioBackend::open(std::string& error) {
 
 int MixerAudioBackend::startVoice(AudioClip& clip, float volume, bool loop) {
     Mix_Chunk* chunk = chunkOf(clip);
-    if (!chunk) return -1;
+    if (!chunk)
+        return -1;
     int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-    if (channel < 0) return -1;
+    if (channel < 0)
+        return -1;
     Mix_Volume(channel, mixVolume(volume));
     voices_[channel] = chunk;
     return channel;
@@ -73,16 +79,20 @@ void MixerAudioBackend::setVoice(int voice, float volume, bool /*loop*/) {
 
 void MixerAudioBackend::stopVoice(int voice) {
     auto it = voices_.find(voice);
-    if (it == voices_.end()) return;
-    if (Mix_Playing(voice) && Mix_GetChunk(voice) == it->second) Mix_HaltChannel(voice);
+    if (it == voices_.end())
+        return;
+    if (Mix_Playing(voice) && Mix_GetChunk(voice) == it->second)
+        Mix_HaltChannel(voice);
     voices_.erase(it);
 }
 
 void MixerAudioBackend::playOneShot(AudioClip& clip, float volume) {
     Mix_Chunk* chunk = chunkOf(clip);
-    if (!chunk) return;
+    if (!chunk)
+        return;
     int channel = Mix_PlayChannel(-1, chunk, 0);
-    if (channel < 0) return;
+    if (channel < 0)
+        return;
     Mix_Volume(channel, mixVolume(volume));
     voices_.erase(channel); // whatever voice had this channel has ended
 }

@@ -2,6 +2,8 @@
 
 namespace engine {
 
-int NullAudioBackend::startVoice(AudioClip&, float, bool) { return next_++; }
+int NullAudioBackend::startVoice(AudioClip&, float, bool) {
+    return next_++;
+}
 
 } // namespace engine

@@ -75,7 +75,10 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
 }
 
 Engine::~Engine() {
-    impl_.reset(); // behaviours' onDestroy may still call Engine::get()
+    // The objects go first, while every service (and Engine::get()) is still there for their
+    // onDisable/onDestroy hooks.
+    impl_->scene.destroyAll();
+    impl_.reset();
     std::erase(engines(), this);
 }
 
@@ -84,36 +87,72 @@ Engine& Engine::get() {
     return *engines().back();
 }
 
-bool Engine::exists() { return !engines().empty(); }
+bool Engine::exists() {
+    return !engines().empty();
+}
 
-Time& Engine::time() { return impl_->time; }
-Clock& Engine::clock() { return impl_->clock; }
-Random& Engine::random() { return impl_->random; }
-Resources& Engine::resources() { return impl_->resources; }
-Preferences& Engine::prefs() { return impl_->prefs; }
-SceneManager& Engine::scenes() { return impl_->scenes; }
-Scene& Engine::scene() { return impl_->scene; }
-Input& Engine::input() { return impl_->input; }
-AudioSystem& Engine::audio() { return impl_->audio; }
-HttpClient& Engine::http() { return impl_->http; }
-Renderer& Engine::renderer() { return *impl_->renderer; }
+Time& Engine::time() {
+    return impl_->time;
+}
+Clock& Engine::clock() {
+    return impl_->clock;
+}
+Random& Engine::random() {
+    return impl_->random;
+}
+Resources& Engine::resources() {
+    return impl_->resources;
+}
+Preferences& Engine::prefs() {
+    return impl_->prefs;
+}
+SceneManager& Engine::scenes() {
+    return impl_->scenes;
+}
+Scene& Engine::scene() {
+    return impl_->scene;
+}
+Input& Engine::input() {
+    return impl_->input;
+}
+AudioSystem& Engine::audio() {
+    return impl_->audio;
+}
+HttpClient& Engine::http() {
+    return impl_->http;
+}
+Renderer& Engine::renderer() {
+    return *impl_->renderer;
+}
 
 void Engine::setRenderer(std::unique_ptr<Renderer> renderer) {
     impl_->renderer = renderer ? std::move(renderer) : std::make_unique<NullRenderer>();
 }
 
-void Engine::setPhysicsHook(std::unique_ptr<PhysicsHook> physics) { impl_->physics = std::move(physics); }
-PhysicsHook* Engine::physicsHook() { return impl_->physics.get(); }
-void Engine::setPlatform(std::unique_ptr<Platform> platform) { impl_->platform = std::move(platform); }
+void Engine::setPhysicsHook(std::unique_ptr<PhysicsHook> physics) {
+    impl_->physics = std::move(physics);
+}
+PhysicsHook* Engine::physicsHook() {
+    return impl_->physics.get();
+}
+void Engine::setPlatform(std::unique_ptr<Platform> platform) {
+    impl_->platform = std::move(platform);
+}
 
 void Engine::sendMessage(std::string objectName, std::string method, std::string arg) {
     impl_->scene.sendMessage(std::move(objectName), std::move(method), std::move(arg));
 }
 
-void Engine::setPendingProbe(PendingProbe probe) { impl_->pendingProbe = std::move(probe); }
+void Engine::setPendingProbe(PendingProbe probe) {
+    impl_->pendingProbe = std::move(probe);
+}
 
-void Engine::quit() { impl_->quit = true; }
-bool Engine::quitRequested() const { return impl_->quit; }
+void Engine::quit() {
+    impl_->quit = true;
+}
+bool Engine::quitRequested() const {
+    return impl_->quit;
+}
 
 void Engine::runFrame() {
     Impl& m = *impl_;
@@ -139,8 +178,10 @@ void Engine::runFrame() {
                 m.paceVirtual = m.time.unscaledTime();
             }
             double ahead = m.time.unscaledTime() + frameSeconds - m.paceVirtual;
-            auto target = m.paceWall + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(ahead));
-            if (target > now) std::this_thread::sleep_until(target);
+            auto target = m.paceWall +
+                          std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(ahead));
+            if (target > now)
+                std::this_thread::sleep_until(target);
         }
     }
     m.time.beginFrame(frameSeconds);
@@ -155,7 +196,8 @@ void Engine::runFrame() {
     // 1. network, messages, input
     m.http.poll();
     m.scene.deliverMessages();
-    for (bool focus : m.input.beginFrame()) m.scene.deliverFocus(focus);
+    for (bool focus : m.input.beginFrame())
+        m.scene.deliverFocus(focus);
 
     // 2. fixed steps
     const double step = Time::kFixedDeltaTime;
@@ -173,8 +215,10 @@ void Engine::runFrame() {
         m.time.endFixedStep();
     }
     // Beyond the cap the time is dropped rather than owed to later frames.
-    if (m.accumulator + kStepEpsilon >= step) m.accumulator = std::fmod(m.accumulator, step);
-    if (m.accumulator < 0.0) m.accumulator = 0.0;
+    if (m.accumulator + kStepEpsilon >= step)
+        m.accumulator = std::fmod(m.accumulator, step);
+    if (m.accumulator < 0.0)
+        m.accumulator = 0.0;
 
     // 3. frame hooks
     m.scene.runUpdate();
@@ -194,11 +238,13 @@ void Engine::runFrame() {
 
     // 7. render
     m.renderer->render(m.scene);
-    if (m.platform) m.platform->present();
+    if (m.platform)
+        m.platform->present();
 }
 
 void Engine::run(double seconds) {
-    while (!impl_->quit && (seconds < 0.0 || impl_->time.unscaledTime() + kStepEpsilon < seconds)) runFrame();
+    while (!impl_->quit && (seconds < 0.0 || impl_->time.unscaledTime() + kStepEpsilon < seconds))
+        runFrame();
 }
 
 } // namespace engine

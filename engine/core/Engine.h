@@ -26,9 +26,9 @@ class PhysicsHook;
 class Platform;
 
 struct EngineConfig {
-    std::filesystem::path assetRoot;       // where every asset path is resolved
-    bool headless = true;                  // no window, no audio device, virtual clock
-    unsigned long long seed = 0;           // seeds Random
+    std::filesystem::path assetRoot; // where every asset path is resolved
+    bool headless = true;            // no window, no audio device, virtual clock
+    unsigned long long seed = 0;     // seeds Random
     // Fixed frame length of the headless virtual clock, in seconds.
     double headlessFrameSeconds = 1.0 / 60.0;
     // Most fixed steps one frame may run; time beyond them is dropped (no spiral of death).
@@ -53,7 +53,7 @@ public:
     [[nodiscard]] Resources& resources();
     [[nodiscard]] Preferences& prefs();
     [[nodiscard]] SceneManager& scenes();
-    [[nodiscard]] Scene& scene();   // the active scene
+    [[nodiscard]] Scene& scene(); // the active scene
     [[nodiscard]] Input& input();
     [[nodiscard]] AudioSystem& audio();
     [[nodiscard]] HttpClient& http();

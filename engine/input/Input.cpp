@@ -2,11 +2,21 @@
 
 namespace engine {
 
-void Input::injectPointerDown(float x, float y) { queue_.push_back({Kind::Down, {x, y}, false}); }
-void Input::injectPointerMove(float x, float y) { queue_.push_back({Kind::Move, {x, y}, false}); }
-void Input::injectPointerUp(float x, float y) { queue_.push_back({Kind::Up, {x, y}, false}); }
-void Input::injectBackKey() { queue_.push_back({Kind::Back, {}, false}); }
-void Input::injectFocus(bool hasFocus) { queue_.push_back({Kind::Focus, {}, hasFocus}); }
+void Input::injectPointerDown(float x, float y) {
+    queue_.push_back({Kind::Down, {x, y}, false});
+}
+void Input::injectPointerMove(float x, float y) {
+    queue_.push_back({Kind::Move, {x, y}, false});
+}
+void Input::injectPointerUp(float x, float y) {
+    queue_.push_back({Kind::Up, {x, y}, false});
+}
+void Input::injectBackKey() {
+    queue_.push_back({Kind::Back, {}, false});
+}
+void Input::injectFocus(bool hasFocus) {
+    queue_.push_back({Kind::Focus, {}, hasFocus});
+}
 
 std::vector<bool> Input::beginFrame() {
     down_ = up_ = back_ = false;
@@ -18,7 +28,8 @@ std::vector<bool> Input::beginFrame() {
         case Kind::Down:
             position_ = e.position;
             if (!held_) {
-                if (!down_) downPosition_ = e.position;
+                if (!down_)
+                    downPosition_ = e.position;
                 down_ = true;
                 held_ = true;
             }

@@ -14,14 +14,16 @@ std::optional<std::filesystem::path> firstFile(const std::filesystem::path& root
     for (const char* ending : endings) {
         std::filesystem::path file = root / (std::string(path) + ending);
         std::error_code ec;
-        if (std::filesystem::is_regular_file(file, ec)) return file;
+        if (std::filesystem::is_regular_file(file, ec))
+            return file;
     }
     return std::nullopt;
 }
 
 std::optional<std::string> readFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
+    if (!in)
+        return std::nullopt;
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
@@ -29,7 +31,8 @@ std::optional<std::string> readFile(const std::filesystem::path& file) {
 
 bool hasEnding(std::string_view path, std::initializer_list<std::string_view> endings) {
     for (std::string_view e : endings)
-        if (path.size() >= e.size() && path.substr(path.size() - e.size()) == e) return true;
+        if (path.size() >= e.size() && path.substr(path.size() - e.size()) == e)
+            return true;
     return false;
 }
 } // namespace
@@ -42,14 +45,16 @@ std::optional<std::filesystem::path> Resources::resolveText(std::string_view pat
 
 std::optional<std::string> Resources::loadText(std::string_view path) const {
     auto file = resolveText(path);
-    if (!file) return std::nullopt;
+    if (!file)
+        return std::nullopt;
     return readFile(*file);
 }
 
 Resources::TemplateLoad Resources::tryLoadTemplate(std::string_view path) const {
     TemplateLoad out;
     auto file = hasEnding(path, {".json"}) ? firstFile(root_, path, {""}) : firstFile(root_, path, {".json"});
-    if (!file) return out;
+    if (!file)
+        return out;
     auto text = readFile(*file);
     if (!text) {
         out.error = file->string() + ": cannot be read";
@@ -63,18 +68,21 @@ Resources::TemplateLoad Resources::tryLoadTemplate(std::string_view path) const 
 
 std::shared_ptr<const Template> Resources::loadTemplate(std::string_view path) const {
     TemplateLoad load = tryLoadTemplate(path);
-    if (!load.error.empty()) log(load.error);
+    if (!load.error.empty())
+        log(load.error);
     return load.value;
 }
 
 std::optional<std::filesystem::path> Resources::resolveClip(std::string_view path) const {
-    if (hasEnding(path, {".wav", ".ogg"})) return firstFile(root_, path, {""});
+    if (hasEnding(path, {".wav", ".ogg"}))
+        return firstFile(root_, path, {""});
     return firstFile(root_, path, {".wav", ".ogg"});
 }
 
 std::shared_ptr<AudioClip> Resources::loadClip(std::string_view path) const {
     auto file = resolveClip(path);
-    if (!file) return nullptr;
+    if (!file)
+        return nullptr;
     auto length = AudioClip::readLength(*file);
     if (!length) {
         logf("{}: not a readable WAV or Ogg Vorbis file", file->string());
@@ -110,7 +118,8 @@ std::shared_ptr<ResourceRequest<AudioClip>> Resources::loadClipAsync(std::string
 std::shared_ptr<ResourceRequest<const std::string>> Resources::loadTextAsync(std::string path) {
     auto request = std::make_shared<ResourceRequest<const std::string>>();
     pending_.push_back({frame_, [this, request, path = std::move(path)] {
-                            if (auto text = loadText(path)) request->setAsset(std::make_shared<const std::string>(std::move(*text)));
+                            if (auto text = loadText(path))
+                                request->setAsset(std::make_shared<const std::string>(std::move(*text)));
                             request->complete();
                         }});
     return request;
@@ -127,7 +136,8 @@ void Resources::update() {
         else
             keep.push_back(std::move(p));
     }
-    for (Pending& p : pending_) keep.push_back(std::move(p));
+    for (Pending& p : pending_)
+        keep.push_back(std::move(p));
     pending_ = std::move(keep);
 }
 

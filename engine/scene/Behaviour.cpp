@@ -10,12 +10,16 @@ namespace engine {
 
 Behaviour::Behaviour() : alive_(std::make_shared<bool>(true)) {}
 
-Behaviour::~Behaviour() { *alive_ = false; }
+Behaviour::~Behaviour() {
+    *alive_ = false;
+}
 
 void Behaviour::setEnabled(bool enabled) {
-    if (enabled_ == enabled) return;
+    if (enabled_ == enabled)
+        return;
     enabled_ = enabled;
-    if (!owner_ || isDestroyed()) return;
+    if (!owner_ || isDestroyed())
+        return;
     if (enabled)
         owner_->scene().activateBehaviour(*this);
     else
@@ -35,9 +39,13 @@ GameObject& Behaviour::gameObject() const {
     return *owner_;
 }
 
-Transform& Behaviour::transform() const { return gameObject().transform(); }
+Transform& Behaviour::transform() const {
+    return gameObject().transform();
+}
 
-Scene& Behaviour::scene() const { return gameObject().scene(); }
+Scene& Behaviour::scene() const {
+    return gameObject().scene();
+}
 
 TaskHandle Behaviour::startTask(Task task) {
     GameObject& object = gameObject();
@@ -49,7 +57,8 @@ TaskHandle Behaviour::startTask(Task task) {
 }
 
 void Behaviour::stopAllTasks() {
-    if (owner_) owner_->scene().tasks().abortOwned(this);
+    if (owner_)
+        owner_->scene().tasks().abortOwned(this);
 }
 
 } // namespace engine

@@ -67,8 +67,8 @@ public:
     [[nodiscard]] Scene& scene() const;
 
     // Starts a task owned by this behaviour: it runs at once up to its first wait. It is
-    // aborted when this behaviour is destroyed, when its object is destroyed, or when its object
-    // stops being active in the hierarchy (disabling the behaviour alone does not stop it). On
+    // aborted when the destruction of this behaviour or its object is requested, or when its
+    // object stops being active in the hierarchy (disabling the behaviour alone does not stop it). On
     // an inactive object the task is not started (logged) and the handle reads aborted.
     TaskHandle startTask(Task task);
     // Aborts every task this behaviour owns.

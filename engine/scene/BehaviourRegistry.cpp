@@ -10,24 +10,31 @@ std::map<std::string, BehaviourRegistry::Factory, std::less<>>& table() {
 }
 } // namespace
 
-void BehaviourRegistry::add(std::string name, Factory factory) { table()[std::move(name)] = std::move(factory); }
+void BehaviourRegistry::add(std::string name, Factory factory) {
+    table()[std::move(name)] = std::move(factory);
+}
 
 void BehaviourRegistry::remove(std::string_view name) {
     auto it = table().find(name);
-    if (it != table().end()) table().erase(it);
+    if (it != table().end())
+        table().erase(it);
 }
 
-bool BehaviourRegistry::has(std::string_view name) { return table().find(name) != table().end(); }
+bool BehaviourRegistry::has(std::string_view name) {
+    return table().find(name) != table().end();
+}
 
 std::unique_ptr<Behaviour> BehaviourRegistry::create(std::string_view name) {
     auto it = table().find(name);
-    if (it == table().end() || !it->second) return nullptr;
+    if (it == table().end() || !it->second)
+        return nullptr;
     return it->second();
 }
 
 std::vector<std::string> BehaviourRegistry::names() {
     std::vector<std::string> out;
-    for (const auto& [name, factory] : table()) out.push_back(name);
+    for (const auto& [name, factory] : table())
+        out.push_back(name);
     return out;
 }
 

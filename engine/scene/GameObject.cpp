@@ -20,11 +20,13 @@ GameObject::~GameObject() {
 
 void GameObject::setLayer(int layer) {
     assert(layer >= 0 && layer < Layers::kCount && "layer out of range");
-    if (layer >= 0 && layer < Layers::kCount) layer_ = layer;
+    if (layer >= 0 && layer < Layers::kCount)
+        layer_ = layer;
 }
 
 void GameObject::setActive(bool active) {
-    if (activeSelf_ == active || destroyed_) return;
+    if (activeSelf_ == active || destroyed_)
+        return;
     activeSelf_ = active;
     Scene::WalkGuard guard(*scene_);
     updateActiveInHierarchy();
@@ -32,7 +34,8 @@ void GameObject::setActive(bool active) {
 
 void GameObject::updateActiveInHierarchy() {
     bool now = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
-    if (now == activeInHierarchy_ || destroyed_) return;
+    if (now == activeInHierarchy_ || destroyed_)
+        return;
     activeInHierarchy_ = now;
     if (now)
         scene_->objectActivated(*this);
@@ -41,11 +44,13 @@ void GameObject::updateActiveInHierarchy() {
     // A copy: hooks may reparent children.
     std::vector<GameObject*> children = children_;
     for (GameObject* c : children)
-        if (c->parent_ == this) c->updateActiveInHierarchy();
+        if (c->parent_ == this)
+            c->updateActiveInHierarchy();
 }
 
 void GameObject::setParent(GameObject* parent, bool keepWorld) {
-    if (parent == parent_ || destroyed_) return;
+    if (parent == parent_ || destroyed_)
+        return;
     for (GameObject* p = parent; p; p = p->parent_) {
         if (p == this) {
             logf("setParent: \"{}\" cannot be placed inside its own subtree", name_);
@@ -60,9 +65,11 @@ void GameObject::setParent(GameObject* parent, bool keepWorld) {
     glm::quat worldRot = transform_.rotation();
     glm::vec3 worldScale = transform_.lossyScale();
 
-    if (parent_) std::erase(parent_->children_, this);
+    if (parent_)
+        std::erase(parent_->children_, this);
     parent_ = parent;
-    if (parent_) parent_->children_.push_back(this);
+    if (parent_)
+        parent_->children_.push_back(this);
 
     if (keepWorld) {
         transform_.setPosition(worldPos);
@@ -73,14 +80,16 @@ void GameObject::setParent(GameObject* parent, bool keepWorld) {
             local[i] = std::fabs(parentScale[i]) > 1e-12f ? worldScale[i] / parentScale[i] : 0.0f;
         transform_.setLocalScale(local);
     }
-    if (parent_ && parent_->destroyRequested_) scene_->markDestroyRequested(*this);
+    if (parent_ && parent_->destroyRequested_)
+        scene_->markDestroyRequested(*this);
     Scene::WalkGuard guard(*scene_);
     updateActiveInHierarchy();
 }
 
 GameObject* GameObject::findChild(std::string_view name) const {
     for (GameObject* c : children_)
-        if (!c->isDestroyed() && c->name_ == name) return c;
+        if (!c->isDestroyed() && c->name_ == name)
+            return c;
     return nullptr;
 }
 
@@ -90,22 +99,26 @@ GameObject* GameObject::find(std::string_view path) const {
         size_t slash = path.find('/');
         std::string_view part = path.substr(0, slash);
         path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-        if (part.empty()) continue;
+        if (part.empty())
+            continue;
         at = at->findChild(part);
-        if (!at) return nullptr;
+        if (!at)
+            return nullptr;
     }
     return at == this ? nullptr : const_cast<GameObject*>(at);
 }
 
 GameObject& GameObject::root() {
     GameObject* at = this;
-    while (at->parent_) at = at->parent_;
+    while (at->parent_)
+        at = at->parent_;
     return *at;
 }
 
 std::string GameObject::path() const {
     std::string out = name_;
-    for (const GameObject* p = parent_; p; p = p->parent_) out = p->name_ + "/" + out;
+    for (const GameObject* p = parent_; p; p = p->parent_)
+        out = p->name_ + "/" + out;
     return out;
 }
 
@@ -114,6 +127,11 @@ Behaviour& GameObject::attachBehaviour(std::unique_ptr<Behaviour> behaviour) {
     Behaviour& ref = *behaviour;
     ref.owner_ = this;
     behaviours_.push_back(std::move(behaviour));
+    if (destroyed_) {
+        // Goes with the object's memory; never called.
+        logf("addBehaviour: \"{}\" is destroyed", name_);
+        return ref;
+    }
     scene_->registerBehaviour(ref);
     Scene::WalkGuard guard(*scene_);
     scene_->activateBehaviour(ref);
@@ -122,7 +140,8 @@ Behaviour& GameObject::attachBehaviour(std::unique_ptr<Behaviour> behaviour) {
 
 bool GameObject::keptOnLoad() const {
     const GameObject* at = this;
-    while (at->parent_) at = at->parent_;
+    while (at->parent_)
+        at = at->parent_;
     return at->keepOnLoad_;
 }
 

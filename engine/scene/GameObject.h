@@ -82,7 +82,8 @@ public:
     [[nodiscard]] T* getBehaviour() const {
         for (const auto& b : behaviours_)
             if (!b->isDestroyed())
-                if (auto* t = dynamic_cast<T*>(b.get())) return t;
+                if (auto* t = dynamic_cast<T*>(b.get()))
+                    return t;
         return nullptr;
     }
     template <typename T>
@@ -90,16 +91,20 @@ public:
         std::vector<T*> out;
         for (const auto& b : behaviours_)
             if (!b->isDestroyed())
-                if (auto* t = dynamic_cast<T*>(b.get())) out.push_back(t);
+                if (auto* t = dynamic_cast<T*>(b.get()))
+                    out.push_back(t);
         return out;
     }
     // This object first, then its descendants depth-first; inactive objects only if asked.
     template <typename T>
     [[nodiscard]] T* getBehaviourInChildren(bool includeInactive = false) const {
-        if (!includeInactive && !activeInHierarchy_) return nullptr;
-        if (auto* t = getBehaviour<T>()) return t;
+        if (!includeInactive && !activeInHierarchy_)
+            return nullptr;
+        if (auto* t = getBehaviour<T>())
+            return t;
         for (GameObject* c : children_)
-            if (auto* t = c->getBehaviourInChildren<T>(includeInactive)) return t;
+            if (auto* t = c->getBehaviourInChildren<T>(includeInactive))
+                return t;
         return nullptr;
     }
     template <typename T>
@@ -130,9 +135,12 @@ private:
 
     template <typename T>
     void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
-        if (!includeInactive && !activeInHierarchy_) return;
-        for (T* t : getBehaviours<T>()) out.push_back(t);
-        for (GameObject* c : children_) c->collectInChildren<T>(out, includeInactive);
+        if (!includeInactive && !activeInHierarchy_)
+            return;
+        for (T* t : getBehaviours<T>())
+            out.push_back(t);
+        for (GameObject* c : children_)
+            c->collectInChildren<T>(out, includeInactive);
     }
     void updateActiveInHierarchy();
 

@@ -29,23 +29,29 @@ StaticState::Registrar registrar{[] { Layers::reset(); }};
 } // namespace
 
 int Layers::nameToLayer(std::string_view name) {
-    if (name.empty()) return -1;
+    if (name.empty())
+        return -1;
     const auto& t = names();
     for (int i = 0; i < kCount; ++i)
-        if (t[static_cast<size_t>(i)] == name) return i;
+        if (t[static_cast<size_t>(i)] == name)
+            return i;
     return -1;
 }
 
 std::string Layers::layerToName(int layer) {
-    if (layer < 0 || layer >= kCount) return "";
+    if (layer < 0 || layer >= kCount)
+        return "";
     return names()[static_cast<size_t>(layer)];
 }
 
 void Layers::setName(int layer, std::string_view name) {
-    if (layer < 0 || layer >= kCount) return;
+    if (layer < 0 || layer >= kCount)
+        return;
     names()[static_cast<size_t>(layer)] = std::string(name);
 }
 
-void Layers::reset() { names() = builtIns(); }
+void Layers::reset() {
+    names() = builtIns();
+}
 
 } // namespace engine

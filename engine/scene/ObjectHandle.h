@@ -14,7 +14,8 @@ class ObjectHandle {
 public:
     ObjectHandle() = default;
     explicit ObjectHandle(T* target) : target_(target) {
-        if (target) alive_ = target->lifeToken();
+        if (target)
+            alive_ = target->lifeToken();
     }
     // A handle of a derived type converts to a handle of its base.
     template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>

@@ -13,16 +13,27 @@ namespace engine {
 Scene::Scene(const Time& time) : time_(time), tasks_(time) {}
 
 Scene::~Scene() {
+    destroyAll();
+}
+
+void Scene::destroyAll() {
     tasks_.abortAll();
     {
         WalkGuard guard(*this);
-        for (GameObject* r : roots()) finishObject(*r);
+        for (GameObject* r : roots())
+            finishObject(*r);
+        // Objects made by onDestroy hooks go too.
+        for (GameObject* r : roots())
+            finishObject(*r);
     }
+    assert(walking_ == 0 && "destroyAll inside a walk");
+    destroyBehaviourQueue_.clear();
+    pendingActivation_.clear();
     graveyardBehaviours_.clear();
-    // Objects hold their behaviours; free children before parents is not needed (no links
-    // are followed while freeing).
+    // Every object is finished: freeing follows no links between them.
     objects_.clear();
     graveyardObjects_.clear();
+    behaviours_.clear();
 }
 
 // --- hooks ---
@@ -46,23 +57,28 @@ void Scene::walkStarted(const char* hookName, Fn&& fn) {
     const size_t count = behaviours_.size();
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = behaviours_[i];
-        if (!b || !b->started_ || !b->isActiveAndEnabled()) continue;
+        if (!b || !b->started_ || !b->isActiveAndEnabled())
+            continue;
         callHook(*b, hookName, [&] { fn(*b); });
     }
 }
 
-void Scene::registerBehaviour(Behaviour& b) { behaviours_.push_back(&b); }
+void Scene::registerBehaviour(Behaviour& b) {
+    behaviours_.push_back(&b);
+}
 
 void Scene::activateBehaviour(Behaviour& b) {
     if (building_ > 0) {
         pendingActivation_.push_back(&b);
         return;
     }
-    if (b.isDestroyed() || !b.owner_->activeInHierarchy()) return;
+    if (b.isDestroyed() || !b.owner_->activeInHierarchy())
+        return;
     if (!b.awoken_) {
         b.awoken_ = true;
         callHook(b, "awake", [&] { b.awake(); });
-        if (b.isDestroyed() || !b.owner_->activeInHierarchy()) return;
+        if (b.isDestroyed() || !b.owner_->activeInHierarchy())
+            return;
     }
     if (b.enabled_ && !b.enabledCalled_) {
         b.enabledCalled_ = true;
@@ -71,20 +87,24 @@ void Scene::activateBehaviour(Behaviour& b) {
 }
 
 void Scene::disableBehaviour(Behaviour& b) {
-    if (!b.enabledCalled_) return;
+    if (!b.enabledCalled_)
+        return;
     b.enabledCalled_ = false;
     callHook(b, "onDisable", [&] { b.onDisable(); });
 }
 
 void Scene::objectActivated(GameObject& o) {
     std::vector<Behaviour*> list;
-    for (auto& b : o.behaviours_) list.push_back(b.get());
-    for (Behaviour* b : list) activateBehaviour(*b);
+    for (auto& b : o.behaviours_)
+        list.push_back(b.get());
+    for (Behaviour* b : list)
+        activateBehaviour(*b);
 }
 
 void Scene::objectDeactivated(GameObject& o) {
     std::vector<Behaviour*> list;
-    for (auto& b : o.behaviours_) list.push_back(b.get());
+    for (auto& b : o.behaviours_)
+        list.push_back(b.get());
     for (Behaviour* b : list) {
         // Tasks end when their object stops being active (disabling alone keeps them).
         tasks_.abortOwned(b);
@@ -105,7 +125,8 @@ GameObject& Scene::createObject(std::string name, GameObject* parent) {
         o.parent_ = parent;
         parent->children_.push_back(&o);
         o.activeInHierarchy_ = parent->activeInHierarchy_;
-        if (parent->destroyRequested_) o.destroyRequested_ = true;
+        if (parent->destroyRequested_)
+            o.destroyRequested_ = true;
     }
     return o;
 }
@@ -133,7 +154,8 @@ GameObject& Scene::buildNode(const TemplateNode& node, GameObject* parent, const
         }
         o.attachBehaviour(std::move(b));
     }
-    for (const TemplateNode& child : node.children) buildNode(child, &o, source);
+    for (const TemplateNode& child : node.children)
+        buildNode(child, &o, source);
     return o;
 }
 
@@ -146,66 +168,86 @@ GameObject& Scene::instantiate(const Template& tmpl, GameObject* parent) {
         // awake/onEnable once the whole tree exists, in the order the behaviours were made.
         std::vector<Behaviour*> pending = std::move(pendingActivation_);
         pendingActivation_.clear();
-        for (Behaviour* b : pending) activateBehaviour(*b);
+        for (Behaviour* b : pending)
+            activateBehaviour(*b);
     }
     return root;
 }
 
 void Scene::markDestroyRequested(GameObject& o) {
-    o.destroyRequested_ = true;
-    for (GameObject* c : o.children_) markDestroyRequested(*c);
+    if (!o.destroyRequested_) {
+        o.destroyRequested_ = true;
+        // No further calls into a doomed object's behaviours: their tasks end now.
+        for (auto& b : o.behaviours_)
+            tasks_.abortOwned(b.get());
+    }
+    std::vector<GameObject*> children = o.children_;
+    for (GameObject* c : children)
+        markDestroyRequested(*c);
 }
 
 void Scene::destroy(GameObject& object) {
-    if (object.isDestroyed()) return;
+    if (object.isDestroyed())
+        return;
     markDestroyRequested(object);
 }
 
 void Scene::destroy(Behaviour& behaviour) {
-    if (behaviour.isDestroyed()) return;
+    if (behaviour.isDestroyed())
+        return;
     behaviour.destroyRequested_ = true;
+    tasks_.abortOwned(&behaviour);
     destroyBehaviourQueue_.push_back(&behaviour);
 }
 
 void Scene::destroyImmediate(GameObject& object) {
-    if (object.destroyed_) return;
+    if (object.destroyed_)
+        return;
     WalkGuard guard(*this);
     finishObject(object);
     releaseObject(object);
 }
 
 void Scene::destroyImmediate(Behaviour& behaviour) {
-    if (behaviour.destroyed_) return;
+    if (behaviour.destroyed_)
+        return;
     WalkGuard guard(*this);
     finishBehaviour(behaviour);
     releaseBehaviour(behaviour);
 }
 
 void Scene::finishBehaviour(Behaviour& b) {
-    if (b.destroyed_) return;
+    if (b.destroyed_)
+        return;
     b.destroyRequested_ = true; // no hooks from here on but the two below
     tasks_.abortOwned(&b);
     disableBehaviour(b);
-    if (b.awoken_) callHook(b, "onDestroy", [&] { b.onDestroy(); });
+    if (b.awoken_)
+        callHook(b, "onDestroy", [&] { b.onDestroy(); });
     b.destroyed_ = true;
     *b.alive_ = false;
 }
 
 void Scene::finishObject(GameObject& o) {
-    if (o.destroyed_) return;
+    if (o.destroyed_)
+        return;
     markDestroyRequested(o);
     std::vector<Behaviour*> list;
-    for (auto& b : o.behaviours_) list.push_back(b.get());
-    for (Behaviour* b : list) finishBehaviour(*b);
+    for (auto& b : o.behaviours_)
+        list.push_back(b.get());
+    for (Behaviour* b : list)
+        finishBehaviour(*b);
     std::vector<GameObject*> children = o.children_;
-    for (GameObject* c : children) finishObject(*c);
+    for (GameObject* c : children)
+        finishObject(*c);
     o.destroyed_ = true;
     *o.alive_ = false;
 }
 
 void Scene::releaseBehaviour(Behaviour& b) {
     auto it = std::find(behaviours_.begin(), behaviours_.end(), &b);
-    if (it != behaviours_.end()) *it = nullptr;
+    if (it != behaviours_.end())
+        *it = nullptr;
     auto& owned = b.owner_->behaviours_;
     auto own = std::find_if(owned.begin(), owned.end(), [&](const auto& p) { return p.get() == &b; });
     if (own != owned.end()) {
@@ -217,18 +259,24 @@ void Scene::releaseBehaviour(Behaviour& b) {
 void Scene::releaseObject(GameObject& o) {
     for (auto& b : o.behaviours_) {
         auto it = std::find(behaviours_.begin(), behaviours_.end(), b.get());
-        if (it != behaviours_.end()) *it = nullptr;
+        if (it != behaviours_.end())
+            *it = nullptr;
     }
     std::vector<GameObject*> children = o.children_;
-    for (GameObject* c : children) releaseObject(*c);
+    for (GameObject* c : children)
+        releaseObject(*c);
     o.children_.clear();
-    if (o.parent_ && !o.parent_->destroyed_) std::erase(o.parent_->children_, &o);
+    if (o.parent_ && !o.parent_->destroyed_)
+        std::erase(o.parent_->children_, &o);
     o.parent_ = nullptr;
     auto it = std::find_if(objects_.begin(), objects_.end(), [&](const auto& p) { return p.get() == &o; });
-    if (it != objects_.end()) graveyardObjects_.push_back(std::move(*it)); // slot left null
+    if (it != objects_.end())
+        graveyardObjects_.push_back(std::move(*it)); // slot left null
 }
 
-void Scene::dontDestroyOnLoad(GameObject& object) { object.root().keepOnLoad_ = true; }
+void Scene::dontDestroyOnLoad(GameObject& object) {
+    object.root().keepOnLoad_ = true;
+}
 
 void Scene::flushDestroyed() {
     assert(walking_ == 0 && "flushDestroyed inside a walk");
@@ -240,7 +288,8 @@ void Scene::flushDestroyed() {
             std::vector<Behaviour*> queued = std::move(destroyBehaviourQueue_);
             destroyBehaviourQueue_.clear();
             for (Behaviour* b : queued) {
-                if (b->destroyed_) continue;
+                if (b->destroyed_)
+                    continue;
                 any = true;
                 finishBehaviour(*b);
                 releaseBehaviour(*b);
@@ -248,15 +297,18 @@ void Scene::flushDestroyed() {
             // Creation order: a parent comes before the children made after it.
             for (size_t i = 0; i < objects_.size(); ++i) {
                 GameObject* o = objects_[i].get();
-                if (!o || o->destroyed_ || !o->destroyRequested_) continue;
+                if (!o || o->destroyed_ || !o->destroyRequested_)
+                    continue;
                 // Destroy from the top of the requested subtree.
                 GameObject* top = o;
-                while (top->parent_ && top->parent_->destroyRequested_ && !top->parent_->destroyed_) top = top->parent_;
+                while (top->parent_ && top->parent_->destroyRequested_ && !top->parent_->destroyed_)
+                    top = top->parent_;
                 any = true;
                 finishObject(*top);
                 releaseObject(*top);
             }
-            if (!any) break;
+            if (!any)
+                break;
         }
     }
     compact();
@@ -264,7 +316,8 @@ void Scene::flushDestroyed() {
 
 void Scene::compact() {
     assert(walking_ == 0 && "scene containers changed during a walk");
-    if (walking_ != 0) return;
+    if (walking_ != 0)
+        return;
     std::erase(behaviours_, nullptr);
     std::erase_if(objects_, [](const auto& p) { return !p; });
     graveyardBehaviours_.clear();
@@ -274,7 +327,8 @@ void Scene::compact() {
 void Scene::clearForLoad() {
     WalkGuard guard(*this);
     for (GameObject* r : roots()) {
-        if (r->keepOnLoad_ || r->destroyed_) continue;
+        if (r->keepOnLoad_ || r->destroyed_)
+            continue;
         finishObject(*r);
         releaseObject(*r);
     }
@@ -284,54 +338,64 @@ void Scene::clearForLoad() {
 
 GameObject* Scene::findByName(std::string_view name, bool includeInactive) const {
     for (const auto& o : objects_)
-        if (o && !o->isDestroyed() && (includeInactive || o->activeInHierarchy_) && o->name_ == name) return o.get();
+        if (o && !o->isDestroyed() && (includeInactive || o->activeInHierarchy_) && o->name_ == name)
+            return o.get();
     return nullptr;
 }
 
 GameObject* Scene::find(std::string_view nameOrPath) const {
-    if (nameOrPath.find('/') == std::string_view::npos) return findByName(nameOrPath);
-    while (!nameOrPath.empty() && nameOrPath.front() == '/') nameOrPath.remove_prefix(1);
+    if (nameOrPath.find('/') == std::string_view::npos)
+        return findByName(nameOrPath);
+    while (!nameOrPath.empty() && nameOrPath.front() == '/')
+        nameOrPath.remove_prefix(1);
     size_t slash = nameOrPath.find('/');
     std::string_view first = nameOrPath.substr(0, slash);
-    std::string_view rest = slash == std::string_view::npos ? std::string_view() : nameOrPath.substr(slash + 1);
+    std::string_view rest =
+        slash == std::string_view::npos ? std::string_view() : nameOrPath.substr(slash + 1);
     for (const auto& o : objects_) {
-        if (!o || o->parent_ || o->isDestroyed() || o->name_ != first) continue;
+        if (!o || o->parent_ || o->isDestroyed() || o->name_ != first)
+            continue;
         GameObject* hit = rest.empty() ? o.get() : o->find(rest);
-        if (hit && hit->activeInHierarchy_) return hit;
+        if (hit && hit->activeInHierarchy_)
+            return hit;
     }
     return nullptr;
 }
 
 GameObject* Scene::findWithTag(std::string_view tag) const {
     for (const auto& o : objects_)
-        if (o && !o->isDestroyed() && o->activeInHierarchy_ && o->tag_ == tag) return o.get();
+        if (o && !o->isDestroyed() && o->activeInHierarchy_ && o->tag_ == tag)
+            return o.get();
     return nullptr;
 }
 
 std::vector<GameObject*> Scene::findAllWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
     for (const auto& o : objects_)
-        if (o && !o->isDestroyed() && o->activeInHierarchy_ && o->tag_ == tag) out.push_back(o.get());
+        if (o && !o->isDestroyed() && o->activeInHierarchy_ && o->tag_ == tag)
+            out.push_back(o.get());
     return out;
 }
 
 std::vector<GameObject*> Scene::roots() const {
     std::vector<GameObject*> out;
     for (const auto& o : objects_)
-        if (o && !o->parent_ && !o->isDestroyed()) out.push_back(o.get());
+        if (o && !o->parent_ && !o->isDestroyed())
+            out.push_back(o.get());
     return out;
 }
 
 std::vector<GameObject*> Scene::objects() const {
     std::vector<GameObject*> out;
     for (const auto& o : objects_)
-        if (o && !o->isDestroyed()) out.push_back(o.get());
+        if (o && !o->isDestroyed())
+            out.push_back(o.get());
     return out;
 }
 
 size_t Scene::objectCount() const {
-    return static_cast<size_t>(
-        std::count_if(objects_.begin(), objects_.end(), [](const auto& o) { return o && !o->isDestroyed(); }));
+    return static_cast<size_t>(std::count_if(objects_.begin(), objects_.end(),
+                                             [](const auto& o) { return o && !o->isDestroyed(); }));
 }
 
 // --- messages ---
@@ -361,13 +425,16 @@ void Scene::deliverMessages() {
             continue;
         }
         std::vector<Behaviour*> list;
-        for (auto& b : o->behaviours_) list.push_back(b.get());
+        for (auto& b : o->behaviours_)
+            list.push_back(b.get());
         bool handled = false;
         for (Behaviour* b : list) {
-            if (b->isDestroyed()) continue;
+            if (b->isDestroyed())
+                continue;
             callHook(*b, "onMessage", [&] { handled = b->onMessage(m.method, m.arg) || handled; });
         }
-        if (!handled) logf("sendMessage: \"{}\" has no receiver for {}", m.objectName, m.method);
+        if (!handled)
+            logf("sendMessage: \"{}\" has no receiver for {}", m.objectName, m.method);
     }
 }
 
@@ -376,7 +443,8 @@ void Scene::deliverFocus(bool hasFocus) {
     const size_t count = behaviours_.size();
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = behaviours_[i];
-        if (!b || !b->isActiveAndEnabled()) continue;
+        if (!b || !b->isActiveAndEnabled())
+            continue;
         callHook(*b, "onApplicationFocus", [&] { b->onApplicationFocus(hasFocus); });
     }
 }
@@ -388,7 +456,8 @@ void Scene::runStarts() {
     const size_t count = behaviours_.size();
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = behaviours_[i];
-        if (!b || b->started_ || !b->awoken_ || !b->isActiveAndEnabled()) continue;
+        if (!b || b->started_ || !b->awoken_ || !b->isActiveAndEnabled())
+            continue;
         b->started_ = true;
         callHook(*b, "start", [&] { b->start(); });
     }
@@ -421,18 +490,25 @@ void Scene::runEndOfFrameTasks() {
 
 void Scene::forEachBehaviour(GameObject& object, const char* hookName,
                              const std::function<void(Behaviour&)>& fn) {
-    if (object.isDestroyed()) return;
+    if (object.isDestroyed())
+        return;
     WalkGuard guard(*this);
     std::vector<Behaviour*> list;
-    for (auto& b : object.behaviours_) list.push_back(b.get());
+    for (auto& b : object.behaviours_)
+        list.push_back(b.get());
     for (Behaviour* b : list) {
-        if (!b->isActiveAndEnabled()) continue;
+        if (!b->isActiveAndEnabled())
+            continue;
         callHook(*b, hookName, [&] { fn(*b); });
     }
 }
 
-TaskHandle Scene::startTask(Task task) { return tasks_.start(std::move(task), nullptr, "scene"); }
+TaskHandle Scene::startTask(Task task) {
+    return tasks_.start(std::move(task), nullptr, "scene");
+}
 
-void Scene::stopAllTasks() { tasks_.abortOwned(nullptr); }
+void Scene::stopAllTasks() {
+    tasks_.abortOwned(nullptr);
+}
 
 } // namespace engine

@@ -45,8 +45,9 @@ public:
     // types when it is loaded, so this only happens for types removed since).
     GameObject& instantiate(const Template& tmpl, GameObject* parent = nullptr);
 
-    // Deferred: the object (and its subtree) gets no further hooks and is destroyed in the
-    // frame's destruction phase. Repeated requests are ignored.
+    // Deferred: the object (and its subtree) gets no further hooks, its behaviours' tasks end
+    // at once, and it is destroyed in the frame's destruction phase. Repeated requests are
+    // ignored.
     void destroy(GameObject& object);
     void destroy(Behaviour& behaviour);
     // At once: onDisable/onDestroy run before this returns, and handles read null.
@@ -74,9 +75,12 @@ public:
     [[nodiscard]] std::vector<T*> findBehaviours(bool includeInactive = false) const {
         std::vector<T*> out;
         for (Behaviour* b : behaviours_) {
-            if (!b || b->isDestroyed()) continue;
-            if (!includeInactive && !b->gameObject().activeInHierarchy()) continue;
-            if (auto* t = dynamic_cast<T*>(b)) out.push_back(t);
+            if (!b || b->isDestroyed())
+                continue;
+            if (!includeInactive && !b->gameObject().activeInHierarchy())
+                continue;
+            if (auto* t = dynamic_cast<T*>(b))
+                out.push_back(t);
         }
         return out;
     }
@@ -117,9 +121,12 @@ public:
     void flushDestroyed();
     // Destroys every object not kept on load (a scene being replaced).
     void clearForLoad();
+    // Destroys every object and aborts every task (engine shutdown); not inside a walk.
+    void destroyAll();
     // For the contact hooks: calls fn for each active, enabled behaviour of the object, with
     // exceptions logged under `hookName`.
-    void forEachBehaviour(GameObject& object, const char* hookName, const std::function<void(Behaviour&)>& fn);
+    void forEachBehaviour(GameObject& object, const char* hookName,
+                          const std::function<void(Behaviour&)>& fn);
 
     // Inside a walk of behaviours, tasks or messages.
     [[nodiscard]] bool walking() const { return walking_ > 0; }
@@ -166,7 +173,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_; // owner of every object; null = released
     std::vector<Behaviour*> behaviours_;               // every behaviour in add order; null = gone
     std::vector<Behaviour*> destroyBehaviourQueue_;
-    std::vector<Behaviour*> pendingActivation_;         // added while a template was built
+    std::vector<Behaviour*> pendingActivation_; // added while a template was built
     // Destroyed objects and behaviours are kept here until flushDestroyed(), so references
     // held by the code that destroyed them stay valid for the rest of the frame phase.
     std::vector<std::unique_ptr<GameObject>> graveyardObjects_;

@@ -12,7 +12,9 @@ namespace engine {
 
 SceneManager::SceneManager(Scene& scene, Resources& resources) : scene_(scene), resources_(resources) {}
 
-std::string SceneManager::scenePath(std::string_view name) { return fmt::format("scenes/{}", name); }
+std::string SceneManager::scenePath(std::string_view name) {
+    return fmt::format("scenes/{}", name);
+}
 
 std::shared_ptr<AsyncOperation> SceneManager::loadSceneAsync(std::string_view name) {
     Pending p;
@@ -23,31 +25,38 @@ std::shared_ptr<AsyncOperation> SceneManager::loadSceneAsync(std::string_view na
     return pending_.back().op;
 }
 
-std::string SceneManager::readScene(std::string_view name, std::vector<std::shared_ptr<const Template>>& out) {
+std::string SceneManager::readScene(std::string_view name,
+                                    std::vector<std::shared_ptr<const Template>>& out) {
     const std::string path = scenePath(name);
     const std::filesystem::path file = resources_.root() / (path + ".json");
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return fmt::format("scene not found: {} ({})", name, file.string());
+    if (!std::filesystem::is_regular_file(file, ec))
+        return fmt::format("scene not found: {} ({})", name, file.string());
     auto text = resources_.loadText(path);
-    if (!text) return fmt::format("scene not readable: {} ({})", name, file.string());
+    if (!text)
+        return fmt::format("scene not readable: {} ({})", name, file.string());
     JsonParse parsed = parseJson(*text, file.string());
-    if (!parsed.value) return parsed.error;
+    if (!parsed.value)
+        return parsed.error;
     const nlohmann::json& root = *parsed.value;
     auto objects = root.is_object() ? root.find("objects") : root.end();
     if (!root.is_object() || objects == root.end() || !objects->is_array())
         return fmt::format("{}: a scene file must be {{\"objects\": [...]}}", file.string());
     for (size_t i = 0; i < objects->size(); ++i) {
         TemplateParse t = Template::fromJson((*objects)[i], file.string(), fmt::format("/objects/{}", i));
-        if (!t.value) return t.error;
+        if (!t.value)
+            return t.error;
         out.push_back(std::move(t.value));
     }
     return "";
 }
 
-void SceneManager::replaceObjects(std::string_view name, const std::vector<std::shared_ptr<const Template>>& objects) {
+void SceneManager::replaceObjects(std::string_view name,
+                                  const std::vector<std::shared_ptr<const Template>>& objects) {
     scene_.clearForLoad();
     active_ = std::string(name);
-    for (const auto& t : objects) (void)scene_.instantiate(*t);
+    for (const auto& t : objects)
+        (void)scene_.instantiate(*t);
 }
 
 SceneManager::LoadResult SceneManager::loadScene(std::string_view name) {
@@ -90,7 +99,8 @@ void SceneManager::update() {
             keep.push_back(std::move(p));
         }
     }
-    for (Pending& p : pending_) keep.push_back(std::move(p));
+    for (Pending& p : pending_)
+        keep.push_back(std::move(p));
     pending_ = std::move(keep);
 }
 

@@ -41,7 +41,7 @@ class Template;
 
 struct TemplateParse {
     std::shared_ptr<const Template> value; // null on error
-    std::string error;                     // "source: /children/0/behaviours/1: unknown behaviour type \"Foo\""
+    std::string error; // "source: /children/0/behaviours/1: unknown behaviour type \"Foo\""
 };
 
 class Template {

@@ -10,9 +10,11 @@ namespace engine {
 namespace {
 float wrapDegrees(float d) {
     float r = std::fmod(d, 360.0f);
-    if (r < 0.0f) r += 360.0f;
+    if (r < 0.0f)
+        r += 360.0f;
     // fmod can leave 360 - tiny; show it as 0 as the editor would.
-    if (r >= 360.0f - 1e-4f) r = 0.0f;
+    if (r >= 360.0f - 1e-4f)
+        r = 0.0f;
     return r;
 }
 
@@ -27,9 +29,13 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
     owner_->setParent(parent ? &parent->gameObject() : nullptr, keepWorld);
 }
 
-size_t Transform::childCount() const { return owner_->children().size(); }
+size_t Transform::childCount() const {
+    return owner_->children().size();
+}
 
-Transform& Transform::child(size_t index) const { return owner_->children().at(index)->transform(); }
+Transform& Transform::child(size_t index) const {
+    return owner_->children().at(index)->transform();
+}
 
 Transform* Transform::find(std::string_view path) const {
     GameObject* o = owner_->find(path);
@@ -48,7 +54,9 @@ glm::mat4 Transform::localToWorldMatrix() const {
     return p ? p->localToWorldMatrix() * localMatrix() : localMatrix();
 }
 
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+glm::mat4 Transform::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
 
 glm::vec3 Transform::position() const {
     const Transform* p = parent();
@@ -77,10 +85,12 @@ glm::vec3 Transform::lossyScale() const {
 
 void Transform::lookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp) {
     glm::vec3 dir = worldTarget - position();
-    if (glm::length(dir) < 1e-6f) return;
+    if (glm::length(dir) < 1e-6f)
+        return;
     dir = glm::normalize(dir);
     glm::vec3 up = worldUp;
-    if (glm::length(glm::cross(up, dir)) < 1e-6f) up = std::fabs(dir.y) < 0.99f ? glm::vec3(0, 1, 0) : glm::vec3(0, 0, 1);
+    if (glm::length(glm::cross(up, dir)) < 1e-6f)
+        up = std::fabs(dir.y) < 0.99f ? glm::vec3(0, 1, 0) : glm::vec3(0, 0, 1);
     // Left-handed basis: right = up x forward.
     glm::vec3 right = glm::normalize(glm::cross(up, dir));
     glm::vec3 trueUp = glm::cross(dir, right);
@@ -96,7 +106,9 @@ glm::vec3 Transform::inverseTransformPoint(const glm::vec3& world) const {
     return glm::vec3(worldToLocalMatrix() * glm::vec4(world, 1.0f));
 }
 
-glm::vec3 Transform::transformDirection(const glm::vec3& local) const { return rotation() * local; }
+glm::vec3 Transform::transformDirection(const glm::vec3& local) const {
+    return rotation() * local;
+}
 
 glm::vec3 Transform::inverseTransformDirection(const glm::vec3& world) const {
     return glm::inverse(rotation()) * world;

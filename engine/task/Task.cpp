@@ -8,22 +8,25 @@ namespace engine {
 
 Task& Task::operator=(Task&& other) noexcept {
     if (this != &other) {
-        if (h_) h_.destroy();
+        if (h_)
+            h_.destroy();
         h_ = std::exchange(other.h_, {});
     }
     return *this;
 }
 
 Task::~Task() {
-    if (h_) h_.destroy();
+    if (h_)
+        h_.destroy();
 }
 
-std::coroutine_handle<> Task::promise_type::FinalAwaiter::await_suspend(
-    std::coroutine_handle<promise_type> h) noexcept {
+std::coroutine_handle<>
+Task::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<promise_type> h) noexcept {
     auto& promise = h.promise();
     if (promise.continuation) {
         // A nested task ended: its parent goes on in the same resume.
-        if (promise.state) promise.state->current = promise.continuation;
+        if (promise.state)
+            promise.state->current = promise.continuation;
         return promise.continuation;
     }
     return std::noop_coroutine();
@@ -33,12 +36,14 @@ std::coroutine_handle<> Task::Awaiter::await_suspend(Handle parent) noexcept {
     auto& childPromise = child.promise();
     childPromise.state = parent.promise().state;
     childPromise.continuation = parent;
-    if (childPromise.state) childPromise.state->current = child;
+    if (childPromise.state)
+        childPromise.state->current = child;
     return child;
 }
 
 void Task::Awaiter::await_resume() {
-    if (child && child.promise().error) std::rethrow_exception(child.promise().error);
+    if (child && child.promise().error)
+        std::rethrow_exception(child.promise().error);
 }
 
 void TaskHandle::stop() {

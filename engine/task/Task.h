@@ -27,8 +27,8 @@ struct TaskState;
 class Task {
 public:
     struct promise_type {
-        TaskState* state = nullptr;              // the running task this frame belongs to
-        std::coroutine_handle<> continuation;    // the awaiting parent, for nested tasks
+        TaskState* state = nullptr;           // the running task this frame belongs to
+        std::coroutine_handle<> continuation; // the awaiting parent, for nested tasks
         std::exception_ptr error;
 
         Task get_return_object() { return Task(std::coroutine_handle<promise_type>::from_promise(*this)); }
@@ -76,22 +76,22 @@ enum class TaskStatus { Running, Finished, Aborted };
 struct TaskWait {
     enum class Kind { None, NextFrame, EndOfFrame, ScaledTime, RealTime, Until };
     Kind kind = Kind::None;
-    double deadline = 0.0;             // ScaledTime / RealTime
-    std::function<bool()> predicate;   // Until
-    unsigned long long frame = 0;      // the frame in which the wait began
+    double deadline = 0.0;           // ScaledTime / RealTime
+    std::function<bool()> predicate; // Until
+    unsigned long long frame = 0;    // the frame in which the wait began
 };
 
 // The shared record of one started task (the scheduler and every TaskHandle hold it).
 struct TaskState {
-    TaskScheduler* scheduler = nullptr;      // null once the task has ended
-    Task::Handle root;                       // the started coroutine (destroyed when it ends)
-    std::coroutine_handle<> current;         // the innermost running coroutine
+    TaskScheduler* scheduler = nullptr; // null once the task has ended
+    Task::Handle root;                  // the started coroutine (destroyed when it ends)
+    std::coroutine_handle<> current;    // the innermost running coroutine
     TaskWait wait;
-    const void* owner = nullptr;             // the owning behaviour, or null for scene tasks
-    std::string ownerName;                   // for log lines
+    const void* owner = nullptr; // the owning behaviour, or null for scene tasks
+    std::string ownerName;       // for log lines
     TaskStatus status = TaskStatus::Running;
-    std::string error;                       // what it threw, when it was aborted by an error
-    bool resuming = false;                   // inside resume(): abort is deferred to its return
+    std::string error;     // what it threw, when it was aborted by an error
+    bool resuming = false; // inside resume(): abort is deferred to its return
     bool abortRequested = false;
 };
 

@@ -23,7 +23,9 @@ std::string describe(std::exception_ptr error) {
 
 TaskScheduler::TaskScheduler(const Time& time) : time_(time) {}
 
-TaskScheduler::~TaskScheduler() { abortAll(); }
+TaskScheduler::~TaskScheduler() {
+    abortAll();
+}
 
 TaskHandle TaskScheduler::start(Task task, const void* owner, std::string ownerName) {
     auto state = std::make_shared<TaskState>();
@@ -42,13 +44,15 @@ TaskHandle TaskScheduler::start(Task task, const void* owner, std::string ownerN
     tasks_.push_back(state);
     ++walking_;
     resume(state);
-    if (--walking_ == 0) compact();
+    if (--walking_ == 0)
+        compact();
     return TaskHandle(state);
 }
 
 void TaskScheduler::noteWait(TaskState& state, double amount) {
     state.wait.frame = time_.frameCount();
-    if (state.wait.kind == TaskWait::Kind::ScaledTime) state.wait.deadline = time_.time() + amount;
+    if (state.wait.kind == TaskWait::Kind::ScaledTime)
+        state.wait.deadline = time_.time() + amount;
     if (state.wait.kind == TaskWait::Kind::RealTime)
         state.wait.deadline = time_.realtimeSinceStartup() + amount;
 }
@@ -74,16 +78,19 @@ void TaskScheduler::resume(std::shared_ptr<TaskState> state) {
 }
 
 void TaskScheduler::finish(TaskState& state, TaskStatus status) {
-    if (state.status != TaskStatus::Running) return;
+    if (state.status != TaskStatus::Running)
+        return;
     state.status = status;
     state.scheduler = nullptr;
     // Destroying the frame runs the destructors of its locals; they may reach the scheduler.
-    if (auto root = std::exchange(state.root, {})) root.destroy();
+    if (auto root = std::exchange(state.root, {}))
+        root.destroy();
     state.current = {};
 }
 
 void TaskScheduler::abortState(TaskState& state) {
-    if (state.status != TaskStatus::Running) return;
+    if (state.status != TaskStatus::Running)
+        return;
     if (state.resuming) {
         // The task is running (it stopped itself or its owner): end it when it next waits.
         state.abortRequested = true;
@@ -103,7 +110,8 @@ bool TaskScheduler::ready(TaskState& state, unsigned long long frame) {
     case TaskWait::Kind::RealTime:
         return laterFrame && time_.realtimeSinceStartup() + kTimeEpsilon >= wait.deadline;
     case TaskWait::Kind::Until:
-        if (!laterFrame) return false;
+        if (!laterFrame)
+            return false;
         try {
             return !wait.predicate || wait.predicate();
         } catch (const std::exception& e) {
@@ -128,10 +136,13 @@ void TaskScheduler::resumeFrameTasks() {
     const size_t count = tasks_.size();
     for (size_t i = 0; i < count; ++i) {
         std::shared_ptr<TaskState> state = tasks_[i];
-        if (state->status != TaskStatus::Running) continue;
-        if (ready(*state, frame)) resume(state);
+        if (state->status != TaskStatus::Running)
+            continue;
+        if (ready(*state, frame))
+            resume(state);
     }
-    if (--walking_ == 0) compact();
+    if (--walking_ == 0)
+        compact();
 }
 
 void TaskScheduler::resumeEndOfFrameTasks() {
@@ -140,10 +151,13 @@ void TaskScheduler::resumeEndOfFrameTasks() {
     const size_t count = tasks_.size();
     for (size_t i = 0; i < count; ++i) {
         std::shared_ptr<TaskState> state = tasks_[i];
-        if (state->status != TaskStatus::Running) continue;
-        if (state->wait.kind == TaskWait::Kind::EndOfFrame && state->wait.frame <= frame) resume(state);
+        if (state->status != TaskStatus::Running)
+            continue;
+        if (state->wait.kind == TaskWait::Kind::EndOfFrame && state->wait.frame <= frame)
+            resume(state);
     }
-    if (--walking_ == 0) compact();
+    if (--walking_ == 0)
+        compact();
 }
 
 void TaskScheduler::abortOwned(const void* owner) {
@@ -151,9 +165,11 @@ void TaskScheduler::abortOwned(const void* owner) {
     ++walking_;
     for (size_t i = 0; i < tasks_.size(); ++i) {
         std::shared_ptr<TaskState> state = tasks_[i];
-        if (state->owner == owner) abortState(*state);
+        if (state->owner == owner)
+            abortState(*state);
     }
-    if (--walking_ == 0) compact();
+    if (--walking_ == 0)
+        compact();
 }
 
 void TaskScheduler::abortAll() {
@@ -162,13 +178,13 @@ void TaskScheduler::abortAll() {
         std::shared_ptr<TaskState> state = tasks_[i];
         abortState(*state);
     }
-    if (--walking_ == 0) compact();
+    if (--walking_ == 0)
+        compact();
 }
 
 size_t TaskScheduler::runningCount() const {
-    return static_cast<size_t>(std::count_if(tasks_.begin(), tasks_.end(), [](const auto& s) {
-        return s->status == TaskStatus::Running;
-    }));
+    return static_cast<size_t>(std::count_if(tasks_.begin(), tasks_.end(),
+                                             [](const auto& s) { return s->status == TaskStatus::Running; }));
 }
 
 size_t TaskScheduler::runningCount(const void* owner) const {

@@ -44,7 +44,9 @@ void EngineFixture::TearDown() {
     std::filesystem::remove_all(tempDir_, ec);
 }
 
-engine::Scene& EngineFixture::scene() { return engine_->scene(); }
+engine::Scene& EngineFixture::scene() {
+    return engine_->scene();
+}
 
 std::filesystem::path EngineFixture::writeFile(std::string_view relativePath, std::string_view contents) {
     std::filesystem::path file = tempDir_ / std::filesystem::path(relativePath);
@@ -55,17 +57,20 @@ std::filesystem::path EngineFixture::writeFile(std::string_view relativePath, st
 }
 
 void EngineFixture::runFrames(int n) {
-    for (int i = 0; i < n; ++i) engine_->runFrame();
+    for (int i = 0; i < n; ++i)
+        engine_->runFrame();
 }
 
 void EngineFixture::runSeconds(double s) {
     const double until = engine_->time().unscaledTime() + s - 1e-9;
-    while (engine_->time().unscaledTime() < until) engine_->runFrame();
+    while (engine_->time().unscaledTime() < until)
+        engine_->runFrame();
 }
 
 bool EngineFixture::logged(std::string_view text) const {
     for (const auto& line : logLines_)
-        if (line.find(text) != std::string::npos) return true;
+        if (line.find(text) != std::string::npos)
+            return true;
     return false;
 }
 

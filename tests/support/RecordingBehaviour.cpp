@@ -12,8 +12,10 @@ RecordingBehaviour::RecordingBehaviour(std::vector<std::string>* journal, std::s
 void RecordingBehaviour::record(std::string_view hook) {
     std::string label = label_.empty() ? gameObject().name() : label_;
     mine_.emplace_back(hook);
-    if (journal_) journal_->push_back(label + ":" + std::string(hook));
-    if (onHook) onHook(*this, hook);
+    if (journal_)
+        journal_->push_back(label + ":" + std::string(hook));
+    if (onHook)
+        onHook(*this, hook);
 }
 
 void RecordingBehaviour::recordFrame(std::string_view hook) {
@@ -21,7 +23,8 @@ void RecordingBehaviour::recordFrame(std::string_view hook) {
         record(hook);
     } else {
         mine_.emplace_back(hook);
-        if (onHook) onHook(*this, hook);
+        if (onHook)
+            onHook(*this, hook);
     }
 }
 

@@ -5,8 +5,8 @@
 
 #include "engine/scene/Layers.h"
 
-#include <gmock/gmock.h>
 #include <glm/gtc/epsilon.hpp>
+#include <gmock/gmock.h>
 
 using engine::GameObject;
 using testing::ElementsAre;
@@ -21,7 +21,8 @@ protected:
 
 void expectNear(const glm::vec3& a, const glm::vec3& b, const char* what) {
     EXPECT_TRUE(glm::all(glm::epsilonEqual(a, b, 1e-4f)))
-        << what << ": (" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", " << b.y << ", " << b.z << ")";
+        << what << ": (" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", " << b.y << ", " << b.z
+        << ")";
 }
 
 struct Marker : engine::Behaviour {};
@@ -111,8 +112,10 @@ TEST_F(GameObjectTest, LayersByNameAndNumber) {
         const char* name;
         int layer;
     };
-    const Case cases[] = {{"Default", 0}, {"UI", 5}, {"Floor", 8}, {"ShadowCaster", 9}, {"Nope", -1}, {"", -1}};
-    for (const Case& c : cases) EXPECT_EQ(engine::Layers::nameToLayer(c.name), c.layer) << c.name;
+    const Case cases[] = {{"Default", 0},      {"UI", 5},    {"Floor", 8},
+                          {"ShadowCaster", 9}, {"Nope", -1}, {"", -1}};
+    for (const Case& c : cases)
+        EXPECT_EQ(engine::Layers::nameToLayer(c.name), c.layer) << c.name;
 
     engine::Layers::setName(12, "Goals");
     EXPECT_EQ(engine::Layers::nameToLayer("Goals"), 12);

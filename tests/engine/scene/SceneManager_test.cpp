@@ -20,12 +20,14 @@ protected:
     std::vector<std::string> journal;
     void SetUp() override {
         EngineFixture::SetUp();
-        engine::BehaviourRegistry::add("Rec", [this] { return std::make_unique<RecordingBehaviour>(&journal); });
+        engine::BehaviourRegistry::add("Rec",
+                                       [this] { return std::make_unique<RecordingBehaviour>(&journal); });
         writeFile("scenes/Main.json", R"({"objects": [
             {"name": "GameCtrl", "behaviours": [{"type": "Rec"}]},
             {"name": "Main Camera", "children": [{"name": "lens"}]}
         ]})");
-        writeFile("scenes/Battle1.json", R"({"objects": [{"name": "BattleGround", "behaviours": [{"type": "Rec"}]}]})");
+        writeFile("scenes/Battle1.json",
+                  R"({"objects": [{"name": "BattleGround", "behaviours": [{"type": "Rec"}]}]})");
     }
     void TearDown() override {
         engine::BehaviourRegistry::remove("Rec");
@@ -68,7 +70,8 @@ TEST_F(SceneManagerTest, ALoadAskedForInsideAFrameStillTakesLaterFrames) {
     auto& r = o.addBehaviour<RecordingBehaviour>(&journal);
     std::shared_ptr<engine::AsyncOperation> op;
     r.onHook = [&](RecordingBehaviour&, std::string_view hook) {
-        if (hook == "update" && !op) op = scenes().loadSceneAsync("Main");
+        if (hook == "update" && !op)
+            op = scenes().loadSceneAsync("Main");
     };
     runFrames(1);
     ASSERT_TRUE(op);
@@ -136,7 +139,8 @@ TEST_F(SceneManagerTest, TheFirstSceneOfTheGameParses) {
     // The shipped first scene names the game's controller, which the game registers.
     struct Stand : engine::Behaviour {};
     const bool registered = engine::BehaviourRegistry::has("GameCtrl");
-    if (!registered) engine::BehaviourRegistry::add<Stand>("GameCtrl");
+    if (!registered)
+        engine::BehaviourRegistry::add<Stand>("GameCtrl");
     engine::EngineConfig config;
     config.assetRoot = TANKORB_SOURCE_ASSETS;
     engine::Resources resources(config.assetRoot);
@@ -148,7 +152,8 @@ TEST_F(SceneManagerTest, TheFirstSceneOfTheGameParses) {
     EXPECT_FALSE(scene().find("GameCtrl")->behaviours().empty());
     EXPECT_NE(scene().find("Main Camera"), nullptr);
     EXPECT_NE(scene().find("Directional Light"), nullptr);
-    if (!registered) engine::BehaviourRegistry::remove("GameCtrl");
+    if (!registered)
+        engine::BehaviourRegistry::remove("GameCtrl");
 }
 
 } // namespace

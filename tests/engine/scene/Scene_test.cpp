@@ -47,7 +47,8 @@ TEST_F(SceneTest, HooksOfOneFrameRunInTheDocumentedOrder) {
 
     // A 1/60 s frame is short of a 0.02 s step: no fixedUpdate in the first frame.
     runFrames(1);
-    EXPECT_THAT(journal, ElementsAre("A:start", "B:start", "A:update", "B:update", "A:lateUpdate", "B:lateUpdate"));
+    EXPECT_THAT(journal,
+                ElementsAre("A:start", "B:start", "A:update", "B:update", "A:lateUpdate", "B:lateUpdate"));
     journal.clear();
 
     // The second frame brings the accumulator to 2/60 > 0.02: one fixed step before update.
@@ -123,8 +124,13 @@ TEST_F(SceneTest, DestroyInsideAHookSkipsLaterHooksOfTheVictimInTheSameWalk) {
     GameObject& b = scene().createObject("B");
     auto& rb = recorder(b, false);
     auto bRef = engine::BehaviourRef<RecordingBehaviour>(&rb);
+    bool done = false;
     ra.onHook = [&](RecordingBehaviour&, std::string_view hook) {
-        if (hook == "update") scene().destroyImmediate(b);
+        // Once: b's memory is released at the end of this frame.
+        if (hook == "update" && !done) {
+            done = true;
+            scene().destroyImmediate(b);
+        }
     };
     runFrames(1);
     EXPECT_EQ(ra.count("update"), 1);
@@ -150,8 +156,8 @@ TEST_F(SceneTest, DestroyingAParentDestroysItsSubtreeOnce) {
     EXPECT_TRUE(g.isDestroyed());
     runFrames(1);
     EXPECT_FALSE(gh);
-    EXPECT_THAT(journal, ElementsAre("P:onDisable", "P:onDestroy", "C:onDisable", "C:onDestroy", "G:onDisable",
-                                     "G:onDestroy"));
+    EXPECT_THAT(journal, ElementsAre("P:onDisable", "P:onDestroy", "C:onDisable", "C:onDestroy",
+                                     "G:onDisable", "G:onDestroy"));
     EXPECT_EQ(scene().objectCount(), 0u);
 }
 
@@ -161,8 +167,10 @@ TEST_F(SceneTest, DestroyImmediateOfAParentDuringAFrame) {
     auto& rc = recorder(c, false);
     GameObject& killer = scene().createObject("K");
     auto& rk = recorder(killer, false);
+    auto ph = p.handle();
     rk.onHook = [&](RecordingBehaviour&, std::string_view hook) {
-        if (hook == "fixedUpdate") scene().destroyImmediate(p);
+        if (hook == "fixedUpdate" && ph)
+            scene().destroyImmediate(*ph);
     };
     auto ch = c.handle();
     runFrames(3);
@@ -179,11 +187,23 @@ TEST_F(SceneTest, DestroyingABehaviourAloneKeepsItsObject) {
     auto& r1 = recorder(o, false);
     auto& r2 = o.addBehaviour<RecordingBehaviour>(&journal, "second");
     scene().destroy(r1);
-    EXPECT_EQ(o.getBehaviour<RecordingBehaviour>(), &r2) << "a behaviour waiting for destruction is not found";
+    EXPECT_EQ(o.getBehaviour<RecordingBehaviour>(), &r2)
+        << "a behaviour waiting for destruction is not found";
     runFrames(1);
     EXPECT_EQ(o.getBehaviours<RecordingBehaviour>().size(), 1u);
     EXPECT_EQ(r2.count("update"), 1);
     EXPECT_THAT(journal, testing::Contains("O:onDestroy"));
+}
+
+TEST_F(SceneTest, ABehaviourAddedToADestroyedObjectIsNeverCalled) {
+    GameObject& o = scene().createObject("O");
+    scene().destroyImmediate(o);
+    auto& late = o.addBehaviour<RecordingBehaviour>(&journal);
+    (void)late;
+    runFrames(2); // the object's memory (and the behaviour with it) goes in the first frame
+    EXPECT_TRUE(journal.empty());
+    EXPECT_TRUE(scene().findBehaviours<RecordingBehaviour>(true).empty());
+    EXPECT_TRUE(logged("addBehaviour: \"O\" is destroyed"));
 }
 
 TEST_F(SceneTest, OnDestroyIsNotCalledForABehaviourThatNeverWoke) {
@@ -199,7 +219,8 @@ TEST_F(SceneTest, ObjectsCreatedDuringUpdateStartNextFrame) {
     auto& rs = recorder(spawner, false);
     RecordingBehaviour* spawned = nullptr;
     rs.onHook = [&](RecordingBehaviour&, std::string_view hook) {
-        if (hook == "update" && !spawned) spawned = &scene().createObject("N").addBehaviour<RecordingBehaviour>(&journal);
+        if (hook == "update" && !spawned)
+            spawned = &scene().createObject("N").addBehaviour<RecordingBehaviour>(&journal);
     };
     runFrames(1);
     ASSERT_NE(spawned, nullptr);
@@ -241,11 +262,18 @@ TEST_F(SceneTest, FindsByNamePathAndTagSeeOnlyLiveActiveObjects) {
         GameObject* expected;
     };
     const Case cases[] = {
-        {"win", &win},        {"btnClose", &btn},   {"win/btnClose", &btn}, {"/win/btnClose", &btn},
-        {"win/hidden", nullptr}, {"hidden", nullptr}, {"win/nothing", nullptr}, {"nothing", nullptr},
+        {"win", &win},
+        {"btnClose", &btn},
+        {"win/btnClose", &btn},
+        {"/win/btnClose", &btn},
+        {"win/hidden", nullptr},
+        {"hidden", nullptr},
+        {"win/nothing", nullptr},
+        {"nothing", nullptr},
         {"btnClose/win", nullptr},
     };
-    for (const Case& c : cases) EXPECT_EQ(scene().find(c.query), c.expected) << c.query;
+    for (const Case& c : cases)
+        EXPECT_EQ(scene().find(c.query), c.expected) << c.query;
 
     EXPECT_EQ(scene().findByName("hidden", true), &hidden);
     EXPECT_EQ(win.find("btnClose"), &btn);
@@ -282,7 +310,8 @@ TEST_F(SceneTest, MessagesAreDeliveredAtTheStartOfTheNextFrameToTheFirstLiveObje
     auto& sender = recorder(other, false);
     journal.clear();
     sender.onHook = [&](RecordingBehaviour&, std::string_view hook) {
-        if (hook == "update" && sender.count("update") == 1) engine().sendMessage("ADManager", "VideoCallBack", "ad#true");
+        if (hook == "update" && sender.count("update") == 1)
+            engine().sendMessage("ADManager", "VideoCallBack", "ad#true");
     };
     runFrames(1);
     EXPECT_EQ(r.count("message:VideoCallBack:ad#true"), 0) << "never within the frame that sent it";

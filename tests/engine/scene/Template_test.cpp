@@ -21,7 +21,8 @@ protected:
     std::vector<std::string> journal;
     void SetUp() override {
         EngineFixture::SetUp();
-        engine::BehaviourRegistry::add("Rec", [this] { return std::make_unique<RecordingBehaviour>(&journal); });
+        engine::BehaviourRegistry::add("Rec",
+                                       [this] { return std::make_unique<RecordingBehaviour>(&journal); });
     }
     void TearDown() override {
         engine::BehaviourRegistry::remove("Rec");

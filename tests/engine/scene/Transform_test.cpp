@@ -13,9 +13,10 @@ namespace {
 class TransformTest : public testsupport::EngineFixture {};
 
 ::testing::AssertionResult near(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
-    if (glm::all(glm::epsilonEqual(a, b, eps))) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") != (" << b.x << ", "
-                                         << b.y << ", " << b.z << ")";
+    if (glm::all(glm::epsilonEqual(a, b, eps)))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") != (" << b.x
+                                         << ", " << b.y << ", " << b.z << ")";
 }
 
 TEST_F(TransformTest, EulerAnglesTurnTheAxesAsALeftHandedEngineDoes) {
@@ -25,9 +26,9 @@ TEST_F(TransformTest, EulerAnglesTurnTheAxesAsALeftHandedEngineDoes) {
         glm::vec3 expected;
     };
     const Case cases[] = {
-        {{0, 90, 0}, {0, 0, 1}, {1, 0, 0}},   // yaw right: forward turns to +X
-        {{90, 0, 0}, {0, 0, 1}, {0, -1, 0}},  // pitch down: forward turns to -Y
-        {{0, 0, 90}, {1, 0, 0}, {0, 1, 0}},   // roll: right turns to up
+        {{0, 90, 0}, {0, 0, 1}, {1, 0, 0}},  // yaw right: forward turns to +X
+        {{90, 0, 0}, {0, 0, 1}, {0, -1, 0}}, // pitch down: forward turns to -Y
+        {{0, 0, 90}, {1, 0, 0}, {0, 1, 0}},  // roll: right turns to up
         // z first, then x, then y: right -> up (z) -> forward (x 90) -> right (y 90)
         {{90, 90, 90}, {1, 0, 0}, {1, 0, 0}},
         {{90, 90, 90}, {0, 0, 1}, {0, -1, 0}},

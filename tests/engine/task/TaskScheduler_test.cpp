@@ -30,11 +30,17 @@ protected:
 
 // A coroutine that notes "<tag>@<frame>" each time it gets going.
 Task noteFrames(std::vector<std::string>* out, const engine::Time* time, int waitKind) {
-    auto note = [&](const char* tag) { out->push_back(std::string(tag) + "@" + std::to_string(time->frameCount())); };
+    auto note = [&](const char* tag) {
+        out->push_back(std::string(tag) + "@" + std::to_string(time->frameCount()));
+    };
     note("begin");
     switch (waitKind) {
-    case 0: co_await engine::nextFrame(); break;
-    case 1: co_await engine::endOfFrame(); break;
+    case 0:
+        co_await engine::nextFrame();
+        break;
+    case 1:
+        co_await engine::endOfFrame();
+        break;
     }
     note("after");
 }
@@ -42,13 +48,16 @@ Task noteFrames(std::vector<std::string>* out, const engine::Time* time, int wai
 TEST_F(TaskTest, NextFrameResumesInTheTaskPhaseOfTheFollowingFrame) {
     engine::TaskHandle h;
     owner->onHook = [&](RecordingBehaviour&, std::string_view hook) {
-        if (hook == "update" && frame() == 1) h = owner->startTask(noteFrames(&journal, &engine().time(), 0));
+        if (hook == "update" && frame() == 1)
+            h = owner->startTask(noteFrames(&journal, &engine().time(), 0));
     };
     runFrames(3);
     EXPECT_TRUE(h.isFinished());
     // begin runs inside update of frame 1; after comes between update and lateUpdate of frame 2.
     EXPECT_THAT(journal, testing::IsSupersetOf({"begin@1", "after@2"}));
-    auto pos = [&](const std::string& s) { return std::find(journal.begin(), journal.end(), s) - journal.begin(); };
+    auto pos = [&](const std::string& s) {
+        return std::find(journal.begin(), journal.end(), s) - journal.begin();
+    };
     std::vector<std::string> frame2(journal.begin() + pos("begin@1") + 1, journal.end());
     auto after = std::find(frame2.begin(), frame2.end(), "after@2");
     ASSERT_NE(after, frame2.end());
@@ -59,7 +68,8 @@ TEST_F(TaskTest, NextFrameResumesInTheTaskPhaseOfTheFollowingFrame) {
 TEST_F(TaskTest, EndOfFrameResumesAfterLateUpdateOfTheSameFrame) {
     engine::TaskHandle h;
     owner->onHook = [&](RecordingBehaviour&, std::string_view hook) {
-        if (hook == "update" && frame() == 1) h = owner->startTask(noteFrames(&journal, &engine().time(), 1));
+        if (hook == "update" && frame() == 1)
+            h = owner->startTask(noteFrames(&journal, &engine().time(), 1));
     };
     runFrames(1);
     EXPECT_TRUE(h.isFinished());
@@ -140,7 +150,8 @@ TEST_F(TaskTest, TasksEndWithTheirOwner) {
         {"object destroyed", [&](RecordingBehaviour& b) { scene().destroy(b.gameObject()); }, true},
         {"behaviour destroyed", [&](RecordingBehaviour& b) { scene().destroy(b); }, true},
         {"object deactivated", [&](RecordingBehaviour& b) { b.gameObject().setActive(false); }, true},
-        {"parent deactivated", [&](RecordingBehaviour& b) { b.gameObject().parent()->setActive(false); }, true},
+        {"parent deactivated", [&](RecordingBehaviour& b) { b.gameObject().parent()->setActive(false); },
+         true},
         {"behaviour disabled", [&](RecordingBehaviour& b) { b.setEnabled(false); }, false},
         {"stopAllTasks", [&](RecordingBehaviour& b) { b.stopAllTasks(); }, true},
     };
@@ -188,7 +199,8 @@ TEST_F(TaskTest, AwaitingATaskRunsItInside) {
     auto h = scene().startTask(parentTask(&out));
     EXPECT_THAT(out, ElementsAre("parent:begin", "child:begin"));
     runFrames(1);
-    EXPECT_THAT(out, ElementsAre("parent:begin", "child:begin", "child:end", "parent:after child", "child:begin"));
+    EXPECT_THAT(out,
+                ElementsAre("parent:begin", "child:begin", "child:end", "parent:after child", "child:begin"));
     EXPECT_TRUE(h.isRunning());
     runFrames(1);
     EXPECT_EQ(out.back(), "parent:end");

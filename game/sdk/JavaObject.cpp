@@ -1,0 +1,7 @@
+#include "game/sdk/JavaObject.h"
+
+namespace Qs {
+
+JavaObject::~JavaObject() = default;
+
+} // namespace Qs
