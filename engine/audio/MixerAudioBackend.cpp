@@ -17,7 +17,13 @@ int mixVolume(float volume) {
 // The decoded chunk of a clip, decoded on first use; null when it cannot be decoded.
 Mix_Chunk* chunkOf(AudioClip& clip) {
     if (!clip.backendData) {
-        Mix_Chunk* chunk = Mix_LoadWAV(clip.file().string().c_str());
+        // The stream is closed here rather than by the mixer, which does not close it when
+        // the file is not a sound it can decode.
+        Mix_Chunk* chunk = nullptr;
+        if (SDL_RWops* rw = SDL_RWFromFile(clip.file().string().c_str(), "rb")) {
+            chunk = Mix_LoadWAV_RW(rw, 0);
+            SDL_RWclose(rw);
+        }
         if (!chunk) {
             logf("audio: cannot decode {}: {}", clip.file().string(), Mix_GetError());
             // Remember the failure so that every play does not retry and log again.
@@ -38,11 +44,16 @@ MixerAudioBackend::~MixerAudioBackend() {
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (SDL_WasInit(0) == 0)
+        SDL_Quit();
 }
 
 bool MixerAudioBackend::open(std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
+        // Leave SDL as found: when nothing else uses it, SDL_Quit also frees its error buffers.
+        if (SDL_WasInit(0) == 0)
+            SDL_Quit();
         return false;
     }
     Mix_Init(MIX_INIT_OGG);
@@ -50,6 +61,8 @@ bool MixerAudioBackend::open(std::string& error) {
         error = Mix_GetError();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        if (SDL_WasInit(0) == 0)
+            SDL_Quit();
         return false;
     }
     Mix_AllocateChannels(32);

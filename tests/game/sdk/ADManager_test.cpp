@@ -44,14 +44,17 @@ protected:
 
 TEST_F(ADManagerTest, OneResultCallsEveryCallbackOfThePlacementOnceThenDropsThem) {
     std::vector<std::string> calls;
-    ASSERT_TRUE(manager().OpenAd("video", [&](bool w) { calls.push_back(w ? "first:true" : "first:false"); }));
-    ASSERT_TRUE(manager().OpenAd("video", [&](bool w) { calls.push_back(w ? "second:true" : "second:false"); }));
+    ASSERT_TRUE(
+        manager().OpenAd("video", [&](bool w) { calls.push_back(w ? "first:true" : "first:false"); }));
+    ASSERT_TRUE(
+        manager().OpenAd("video", [&](bool w) { calls.push_back(w ? "second:true" : "second:false"); }));
     ASSERT_TRUE(manager().OpenAd("other", [&](bool) { calls.push_back("other"); }));
 
     manager().VideoCallBack("video#true");
     EXPECT_EQ(calls, (std::vector<std::string>{"first:true", "second:true"}));
     EXPECT_FALSE(manager().HasPendingCallback("video"));
-    EXPECT_TRUE(manager().HasPendingCallback("other")) << "another placement's callback waits for its own result";
+    EXPECT_TRUE(manager().HasPendingCallback("other"))
+        << "another placement's callback waits for its own result";
 
     manager().VideoCallBack("video#false");
     EXPECT_EQ(calls.size(), 2u) << "dropped callbacks are not called by a later result";
@@ -131,7 +134,7 @@ TEST_F(ADManagerTest, MalformedResultsOnlyGiveTheSoundBackAndKeepTheCallbacks) {
         EXPECT_TRUE(manager().HasPendingCallback("video"));
         EXPECT_TRUE(logged("malformed"));
     }
-    manager().VideoCallBack(" video#TRUE ") ; // the name is taken as it stands: no callback for " video"
+    manager().VideoCallBack(" video#TRUE "); // the name is taken as it stands: no callback for " video"
     EXPECT_EQ(called, 0);
     manager().VideoCallBack("video# True ");
     EXPECT_EQ(called, 1) << "a boolean in any letter case, blanks around it ignored";

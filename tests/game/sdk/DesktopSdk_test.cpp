@@ -2,6 +2,7 @@
 // the --channel override, readiness of placements and the reset to stub answers.
 #include "support/EngineFixture.h"
 
+#include "engine/core/StaticState.h"
 #include "game/sdk/DesktopSdk.h"
 
 #include <gmock/gmock.h>

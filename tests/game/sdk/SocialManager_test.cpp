@@ -63,7 +63,8 @@ TEST_F(SocialManagerTest, UserInfoMessagesSplitIntoRecordAndOutcome) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         std::optional<std::pair<bool, std::string>> result;
-        manager().GetUserInfo(1, [&result](bool ok, const std::string& record) { result.emplace(ok, record); });
+        manager().GetUserInfo(1,
+                              [&result](bool ok, const std::string& record) { result.emplace(ok, record); });
         manager().GetUserInfoCallBack(c.message);
         ASSERT_TRUE(result.has_value());
         EXPECT_EQ(result->first, c.ok);
