@@ -1,2 +1,153 @@
-// Placeholder until start-up lands (being integrated).
-int main() { return 0; }
+// tankorb: the game program. Reads the command line, opens the save data, configures the desktop
+// SDK and the settings, boots the engine with the first scene and runs it.
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/scene/SceneManager.h"
+#include "game/core/GameBehaviours.h"
+#include "game/core/GameCtrl.h"
+#include "game/core/GameSettings.h"
+#include "game/player/PlayerData.h"
+#include "game/sdk/DesktopSdk.h"
+
+#include <CLI/CLI.hpp>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Options {
+    std::string dataDir;
+    std::string assets;
+    std::string settings;
+    std::string sdk;
+    std::optional<std::string> channel;
+    std::string lang;
+    bool headless = false;
+    bool autoplay = false;
+    unsigned long long seed = 0;
+    double quitAfter = -1.0;
+    std::string screenshot;
+    std::string report;
+};
+
+fs::path defaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "tankorb";
+    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share/tankorb";
+    return fs::current_path() / "tankorb-data";
+}
+
+// The installed assets beside the program (../share/tankorb/assets), else the source tree's.
+fs::path defaultAssets(const char* argv0) {
+    std::error_code ec;
+    fs::path exe = fs::canonical(fs::path(argv0), ec);
+    if (!ec) {
+        fs::path installed = exe.parent_path().parent_path() / "share/tankorb/assets";
+        if (fs::is_directory(installed, ec)) return installed;
+    }
+    return fs::path(TANKORB_SOURCE_ASSETS);
+}
+
+int fatal(const std::string& message) {
+    std::fprintf(stderr, "tankorb: %s\n", message.c_str());
+    return 1;
+}
+
+bool writeReport(const std::string& target, const nlohmann::json& report) {
+    std::string text = report.dump(2) + "\n";
+    if (target == "-") {
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        return true;
+    }
+    std::ofstream out(target, std::ios::binary);
+    out << text;
+    return static_cast<bool>(out);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options opt;
+    CLI::App app{"Tankorb: a casual 3D physics shooting game"};
+    app.add_option("--data-dir", opt.dataDir, "save data folder (default $XDG_DATA_HOME/tankorb)");
+    app.add_option("--assets", opt.assets, "asset root (default: installed assets, else the source tree's)");
+    app.add_option("--settings", opt.settings, "settings file (JSON): time servers, cash server, keys");
+    app.add_option("--sdk", opt.sdk, "desktop SDK behaviour file (JSON)");
+    app.add_option("--channel", opt.channel, "the SDK's channel");
+    app.add_option("--lang", opt.lang, "language on first start")->check(CLI::IsMember({"cn", "en"}));
+    app.add_flag("--headless", opt.headless, "no window, no audio device, virtual clock");
+    app.add_flag("--autoplay", opt.autoplay, "the built-in player");
+    app.add_option("--seed", opt.seed, "seeds every random draw");
+    app.add_option("--quit-after", opt.quitAfter, "stop after SEC seconds of game time");
+    app.add_option("--screenshot", opt.screenshot, "PNG of the last frame before exit");
+    app.add_option("--report", opt.report, "JSON summary at exit (a file, or - for standard output)");
+    CLI11_PARSE(app, argc, argv);
+
+    if (!opt.headless) {
+        engine::log("tankorb: the window build is not available yet; running headless");
+        opt.headless = true;
+    }
+    if (opt.autoplay) engine::log("tankorb: the built-in player has no battles to play yet");
+
+    // Settings and the desktop SDK come first: start-up reads the channel and the time servers.
+    if (!opt.settings.empty()) {
+        if (auto error = Tankorb::GameSettings::LoadFile(opt.settings)) return fatal(*error);
+    }
+    if (!opt.sdk.empty()) {
+        if (std::string error = Qs::DesktopSdk::LoadFile(opt.sdk); !error.empty()) return fatal(error);
+    }
+    if (opt.channel) Qs::DesktopSdk::SetChannel(*opt.channel);
+    Tankorb::GameCtrl::firstStartLanguage = opt.lang;
+
+    engine::EngineConfig config;
+    config.assetRoot = opt.assets.empty() ? defaultAssets(argv[0]) : fs::path(opt.assets);
+    config.headless = opt.headless;
+    config.seed = opt.seed;
+    if (!fs::is_directory(config.assetRoot)) return fatal("asset folder not found: " + config.assetRoot.string());
+
+    fs::path dataDir = opt.dataDir.empty() ? defaultDataDir() : fs::path(opt.dataDir);
+    std::error_code ec;
+    fs::create_directories(dataDir, ec);
+    if (ec) return fatal("cannot create the data folder " + dataDir.string() + ": " + ec.message());
+
+    engine::Engine engine(config);
+    if (auto opened = engine.prefs().open(dataDir / "prefs.sqlite"); !opened.ok)
+        return fatal("cannot open the save data: " + opened.error);
+
+    Tankorb::RegisterGameBehaviours();
+    auto wallStart = std::chrono::steady_clock::now();
+    if (auto loaded = engine.scenes().loadScene("Tankorb_Main"); !loaded.ok) return fatal(loaded.error);
+    if (!Tankorb::GameCtrl::startupError().empty()) return fatal(Tankorb::GameCtrl::startupError());
+
+    engine.run(opt.quitAfter);
+    if (!Tankorb::GameCtrl::startupError().empty()) return fatal(Tankorb::GameCtrl::startupError());
+
+    // Whatever changed since the last once-a-second save reaches the disk before exit.
+    if (Tankorb::GameCtrl::inst()) Tankorb::PlayerData::me().SaveAllPlayerData();
+    if (!opt.screenshot.empty()) engine::log("tankorb: screenshots need the window build, which is not available yet");
+
+    double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    if (!opt.report.empty()) {
+        const Tankorb::PlayerData& player = Tankorb::PlayerData::me();
+        nlohmann::json report = {
+            {"level", player.level()},
+            {"finishChapter", player.finishChapter},
+            {"diamonds", player.diamond.ToString()},
+            {"gameSeconds", engine.time().time()},
+            {"wallSeconds", wallSeconds},
+            {"frames", engine.time().frameCount()},
+        };
+        if (!writeReport(opt.report, report)) return fatal("cannot write the report " + opt.report);
+    }
+    return 0;
+}

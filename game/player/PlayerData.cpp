@@ -2,11 +2,16 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/StaticState.h"
+#include "game/analytics/GameTJ.h"
 #include "game/config/DataConfig.h"
 #include "game/events/EventManager.h"
 #include "game/events/GameEvents.h"
+#include "game/player/PlayerLabTask.h"
+#include "game/player/PlayerSignIn.h"
 #include "game/store/GameData.h"
 #include "game/store/PlayerPrefs.h"
+
+#include <algorithm>
 
 namespace Tankorb {
 
@@ -79,6 +84,49 @@ void PlayerData::set_usingTankId(int32_t value) {
     send(GameEvents::PLAYER_USING_TANK_UPDATED);
 }
 
+PlayerData::TankState PlayerData::GetTankState(int tankId) const {
+    if (tankId == std::max(usingTankId_AD, usingTankId_))
+        return TankState::Using;
+    if (tankId > unlockTankId + 2)
+        return TankState::Hidden;
+    if (tankId > unlockTankId)
+        return TankState::LockedPlayable;
+    return TankState::Unlocked;
+}
+
+bool PlayerData::ChooseTank(int tankId) {
+    if (tankId < 1 || tankId > unlockTankId)
+        return false;
+    ClearUsingTankId_AD();
+    set_usingTankId(tankId);
+    return true;
+}
+
+const DOTank* PlayerData::UnlockTankInStage(int levelId, int subLevelId, const std::function<void()>& goOn) {
+    const DOTank* tank = DataConfig::GetTankUnlockInStage(levelId, subLevelId);
+    if (!tank || tank->id <= unlockTankId) {
+        if (goOn)
+            goOn();
+        return nullptr;
+    }
+    unlockTankId = tank->id;
+    set_usingTankId(tank->id);
+    send(GameEvents::PLAYER_UNLOCK_TANK);
+    GameTJ::UnlockTank(tank->id);
+    PlayerLabTask::AddAmount(PlayerLabTask::TANK_LEVEL, 1);
+    // Later: NewTankWin(goOn) opens here and runs goOn on closing; until then the battle goes on at once.
+    if (goOn)
+        goOn();
+    return tank;
+}
+
+int PlayerData::TakeBattleTankId() {
+    // Ids grow with strength: a grant never replaces a better owned tank.
+    const int id = std::max(usingTankId_AD, usingTankId_);
+    ClearUsingTankId_AD();
+    return id;
+}
+
 void PlayerData::SetExp(int32_t value) {
     exp = value;
     send(GameEvents::PLAYER_INFO_UPDATED);
@@ -145,7 +193,7 @@ bool PlayerData::ReadPlayerData() {
         exp = 0;
         set_level(DataConfig::LEVEL_MIN);
         finishChapter = 0;
-        // Later: PlayerSignIn.inst resets its sign-in count to 0 and its signed-today flag to false.
+        PlayerSignIn::inst().ResetForNewPlayer();
     } else {
         exp = PlayerPrefs::GetInt(KEY_EXP, 0);
         set_level(PlayerPrefs::GetInt(KEY_LEVEL, DataConfig::LEVEL_MIN));

@@ -6,9 +6,11 @@
 // the application controller calls every second.
 #pragma once
 
+#include "game/config/DOTank.h"
 #include "game/player/LargeNum.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace Tankorb {
@@ -45,6 +47,29 @@ public:
     // Sends "PLAYER_USING_TANK_UPDATED".
     void set_usingTankId(int32_t value);
     void ClearUsingTankId_AD() { usingTankId_AD = -1; }
+
+    // The state controller index of a tank in the tanks window.
+    enum class TankState : int {
+        Unlocked = 0,
+        Using = 1,          // max(usingTankId_AD, usingTankId)
+        Hidden = 2,         // more than two above unlockTankId: shown as a silhouette
+        LockedPlayable = 3, // locked, playable for one battle after a video
+    };
+    [[nodiscard]] TankState GetTankState(int tankId) const;
+    // The tanks window's use button: for an unlocked tank (1..unlockTankId), clears the grant
+    // and puts it in use. False, with nothing changed, for a locked tank.
+    bool ChooseTank(int tankId);
+    // The tank unlock after a cleared normal-mode chapter: `levelId` is the current level
+    // (finishChapter + 1), `subLevelId` the chapter just cleared within it, from 1. When the
+    // configuration unlocks a tank there that is above unlockTankId, it becomes the highest
+    // unlocked tank and the tank in use, "PLAYER_UNLOCK_TANK" is sent, the unlock goes to the
+    // analytics and to the lab task "unlockTankLevel", and the tank's row is returned; otherwise
+    // nullptr. `goOn` (may be empty) is how the battle continues; it runs exactly once, after the
+    // new-tank window when one opens, else at once.
+    const DOTank* UnlockTankInStage(int levelId, int subLevelId, const std::function<void()>& goOn);
+    // The tank of a battle that is starting: the larger of the grant and the owned tank; the
+    // grant is cleared.
+    int TakeBattleTankId();
 
     // Sets exp and sends "PLAYER_INFO_UPDATED".
     void SetExp(int32_t value);

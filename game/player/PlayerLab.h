@@ -80,6 +80,10 @@ public:
     void saveData();
     void readData();
 
+    // Forgets the instance; the next inst() builds and reads it again (tests, through
+    // engine::StaticState). The task book is left as it is.
+    static void Reset();
+
 private:
     PlayerLab();
 

@@ -3,6 +3,8 @@
 // the SDK's message "VideoCallBack" ("name#true" / "name#false") arrives; "AdClicked" carries
 // the name of a clicked ad. Sounds that were playing unmuted are muted while a video with a
 // callback is open and given back by its result (Qs::Extend::Sound).
+// On the desktop, readiness and results come from the desktop SDK's configuration as a device's
+// would (ADPc), so the game runs the same paths there.
 #pragma once
 
 #include "game/sdk/ADBase.h"

@@ -3,6 +3,7 @@
 #include "support/RecordingJavaBridge.h"
 
 #include "game/analytics/TJUtils.h"
+#include "game/sdk/TjManager.h"
 
 #include <functional>
 #include <string>
@@ -61,6 +62,7 @@ TEST_F(TJUtilsTest, EachOperationMakesItsJavaCallAndLogsItsForm) {
          "TJManager: 打点kwib1_5"},
     };
     RecordingJavaBridge& vm = RecordingJavaBridge::Install();
+    (void)Qs::TjManager::Instance(); // its creation logs a line of its own
     for (const Case& c : cases) {
         SCOPED_TRACE(c.operation);
         vm.calls.clear();
