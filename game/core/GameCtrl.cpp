@@ -24,6 +24,7 @@
 #include "game/i18n/GameStrings.h"
 #include "game/i18n/Languages.h"
 #include "game/player/PlayerData.h"
+#include "game/player/PlayerLab.h"
 #include "game/sdk/PlatformUtils.h"
 #include "game/store/GameData.h"
 
@@ -128,7 +129,11 @@ bool GameCtrl::startUp() {
     DataConfig::SetChapterConfigVer(4, DataConfig::CHAPTER_COUNT_NEW_PLAYER);
 
     PlayerData::Init();
-    // Later: PlayerLab.SetDoingId(PlayerLab.doingId) once the laboratory model exists.
+    {
+        // Restores the task book of the lab being activated.
+        PlayerLab& lab = PlayerLab::inst();
+        lab.SetDoingId(lab.doingId());
+    }
 
     init();
 

@@ -64,7 +64,7 @@ bool PlayerFreeEnergyBottle::DoGet() {
 
 void PlayerFreeEnergyBottle::saveData() {
     PlayerPrefs::SetInt(KEY_TIMES_LEFT, timesLeftToday_);
-    PlayerPrefs::SetString(KEY_GET_DATE, engine::Clock::formatLocal(theGetDate_));
+    PlayerPrefs::SetString(KEY_GET_DATE, engine::Clock::formatLocal(today()));
 }
 
 void PlayerFreeEnergyBottle::readData() {

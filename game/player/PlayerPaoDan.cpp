@@ -43,7 +43,7 @@ PlayerPaoDan& PlayerPaoDan::inst() {
             Info info;
             info.id = id;
             info.paoDan = DataConfig::GetPaoDan(id);
-            info.isLocked = info.id > 1 && id > 1;
+            info.isLocked = id > 1;
             instance->infos.push_back(info);
         }
         instance->readData();
@@ -187,7 +187,7 @@ void PlayerPaoDan::readData() {
     for (Info& info : infos) {
         info.haveGiveTip = GameData::GetBool(keyOf(KEY_HAVE_GIVE_TIP, info.id), false);
         // Kind 1 is always unlocked, whatever is stored for it.
-        info.isLocked = GameData::GetBool(keyOf(KEY_IS_LOCKED, info.id), true);
+        info.isLocked = info.id > 1 && GameData::GetBool(keyOf(KEY_IS_LOCKED, info.id), true);
     }
 }
 

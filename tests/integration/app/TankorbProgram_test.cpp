@@ -17,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class TankorbProgramTest : public ::testing::Test {
-protected:
+public:
     void SetUp() override {
         std::random_device rd;
         dir = fs::temp_directory_path() / ("tankorb-program-" + std::to_string(rd()));
