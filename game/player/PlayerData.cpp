@@ -76,7 +76,8 @@ void PlayerData::set_level(int32_t value) {
     send(GameEvents::PLAYER_INFO_UPDATED);
     if (level_ > old)
         send(GameEvents::PLAYER_LEVEL_UP);
-    // Later: PlayerLabTask.AddAmount_Big("getUserLevel", level) brings the lab task up to date.
+    // "getUserLevel" is one of the keys the book sets from the player's state rather than adds.
+    PlayerLabTask::AddAmount(PlayerLabTask::USER_LEVEL, level_);
 }
 
 void PlayerData::set_usingTankId(int32_t value) {
@@ -155,13 +156,14 @@ void PlayerData::SetDiamond(uint64_t value) {
 void PlayerData::AddDiamond(uint64_t value) {
     diamond.Add(value);
     send(GameEvents::PLAYER_INFO_UPDATED);
-    // Later: PlayerLabTask.AddAmount_Big("getDiamonds", value) counts the diamonds for the lab task.
+    PlayerLabTask::AddAmount_Big(PlayerLabTask::GET_DIAMONDS, value);
 }
 
 void PlayerData::AddDiamond(const LargeNum& value) {
     diamond.Add(value);
     send(GameEvents::PLAYER_INFO_UPDATED);
-    // Later: PlayerLabTask.AddAmount_Big("getDiamonds", value) with the large-number rule (counts nothing).
+    // Under the large-number rule only "getGolds" counts, so this reports nothing for diamonds.
+    PlayerLabTask::AddAmount_Big(PlayerLabTask::GET_DIAMONDS, value);
 }
 
 void PlayerData::DelDiamond(uint64_t value) {
