@@ -71,6 +71,8 @@ struct ChannelCase {
     const char* language;
 };
 
+void PrintTo(const ChannelCase& c, std::ostream* os) { *os << '"' << c.channel << '"'; }
+
 class GameCtrlChannelTest : public GameCtrlTest, public ::testing::WithParamInterface<ChannelCase> {};
 
 TEST_P(GameCtrlChannelTest, FlagsAndDefaultLanguageFollowTheChannel) {

@@ -117,6 +117,8 @@ struct BadInputCase {
     const char* expectedInMessage;
 };
 
+void PrintTo(const BadInputCase& c, std::ostream* os) { *os << c.name; }
+
 class TankorbBadInputTest : public TankorbProgramTest, public ::testing::WithParamInterface<BadInputCase> {};
 
 TEST_P(TankorbBadInputTest, StopsWithAMessageNamingTheFileAndANonZeroStatus) {
