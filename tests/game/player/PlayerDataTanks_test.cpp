@@ -12,6 +12,7 @@
 #include "game/player/PlayerLabTask.h"
 #include "game/player/PlayerSignIn.h"
 #include "support/EngineFixture.h"
+#include "support/EventRecorder.h"
 #include "support/RecordingJavaBridge.h"
 #include "support/SaveFileRestart.h"
 
@@ -45,21 +46,9 @@ using Events = std::vector<std::string>;
 using TankState = PlayerData::TankState;
 using testsupport::RecordingJavaBridge;
 
-// Records the tank events by name.
-class EventLog {
-public:
-    EventLog() {
-        for (std::string_view name :
-             {GameEvents::PLAYER_USING_TANK_UPDATED, GameEvents::PLAYER_UNLOCK_TANK}) {
-            EventManager::GetInstance().AddEventListener(
-                name, EventListener::Bind(this, std::string(name), [this, name](const std::any& data) {
-                    events.emplace_back(name);
-                    EXPECT_FALSE(data.has_value()) << name << " carries no argument";
-                }));
-        }
-    }
-    Events take() { return std::exchange(events, {}); }
-    Events events;
+// Records the events this model sends.
+struct EventLog : testsupport::EventRecorder {
+    EventLog() : EventRecorder({GameEvents::PLAYER_USING_TANK_UPDATED, GameEvents::PLAYER_UNLOCK_TANK}) {}
 };
 
 class PlayerDataTanksTest : public testsupport::EngineFixture {

@@ -10,6 +10,7 @@
 #include "game/events/EventManager.h"
 #include "game/events/GameEvents.h"
 #include "support/EngineFixture.h"
+#include "support/EventRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -34,21 +35,11 @@ constexpr const char* kKwib = R"({
 
 using Events = std::vector<std::string>;
 
-// Records the player data's events by name.
-class EventLog {
-public:
-    EventLog() {
-        for (std::string_view name : {GameEvents::PLAYER_INFO_UPDATED, GameEvents::PLAYER_LEVEL_UP,
-                                      GameEvents::PLAYER_USING_TANK_UPDATED}) {
-            EventManager::GetInstance().AddEventListener(
-                name, EventListener::Bind(this, std::string(name), [this, name](const std::any& data) {
-                    events.emplace_back(name);
-                    EXPECT_FALSE(data.has_value()) << name << " carries no argument";
-                }));
-        }
-    }
-    Events take() { return std::exchange(events, {}); }
-    Events events;
+// Records the events this model sends.
+struct EventLog : testsupport::EventRecorder {
+    EventLog()
+        : EventRecorder({GameEvents::PLAYER_INFO_UPDATED, GameEvents::PLAYER_LEVEL_UP,
+                         GameEvents::PLAYER_USING_TANK_UPDATED}) {}
 };
 
 class PlayerDataTest : public testsupport::EngineFixture {

@@ -12,6 +12,7 @@
 #include "game/player/PlayerData.h"
 #include "game/player/PlayerLabTask.h"
 #include "support/EngineFixture.h"
+#include "support/EventRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -41,21 +42,11 @@ constexpr const char* kKwib = R"({
 
 using Events = std::vector<std::string>;
 
-// Records the laboratory's events by name.
-class EventLog {
-public:
-    EventLog() {
-        for (std::string_view name : {GameEvents::LAB_ACTIVATED, GameEvents::LAB_USING_UPDATED,
-                                      GameEvents::PLAYER_ENERGY_BOTTLES_UPDATED}) {
-            EventManager::GetInstance().AddEventListener(
-                name, EventListener::Bind(this, std::string(name), [this, name](const std::any& data) {
-                    events.emplace_back(name);
-                    EXPECT_FALSE(data.has_value()) << name << " carries no argument";
-                }));
-        }
-    }
-    Events take() { return std::exchange(events, {}); }
-    Events events;
+// Records the events this model sends.
+struct EventLog : testsupport::EventRecorder {
+    EventLog()
+        : EventRecorder({GameEvents::LAB_ACTIVATED, GameEvents::LAB_USING_UPDATED,
+                         GameEvents::PLAYER_ENERGY_BOTTLES_UPDATED}) {}
 };
 
 class PlayerLabTest : public testsupport::EngineFixture {
