@@ -42,8 +42,10 @@ struct Options {
 };
 
 fs::path defaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "tankorb";
-    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share/tankorb";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return fs::path(xdg) / "tankorb";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return fs::path(home) / ".local/share/tankorb";
     return fs::current_path() / "tankorb-data";
 }
 
@@ -53,7 +55,8 @@ fs::path defaultAssets(const char* argv0) {
     fs::path exe = fs::canonical(fs::path(argv0), ec);
     if (!ec) {
         fs::path installed = exe.parent_path().parent_path() / "share/tankorb/assets";
-        if (fs::is_directory(installed, ec)) return installed;
+        if (fs::is_directory(installed, ec))
+            return installed;
     }
     return fs::path(TANKORB_SOURCE_ASSETS);
 }
@@ -97,28 +100,34 @@ int main(int argc, char** argv) {
         engine::log("tankorb: the window build is not available yet; running headless");
         opt.headless = true;
     }
-    if (opt.autoplay) engine::log("tankorb: the built-in player has no battles to play yet");
+    if (opt.autoplay)
+        engine::log("tankorb: the built-in player has no battles to play yet");
 
     // Settings and the desktop SDK come first: start-up reads the channel and the time servers.
     if (!opt.settings.empty()) {
-        if (auto error = Tankorb::GameSettings::LoadFile(opt.settings)) return fatal(*error);
+        if (auto error = Tankorb::GameSettings::LoadFile(opt.settings))
+            return fatal(*error);
     }
     if (!opt.sdk.empty()) {
-        if (std::string error = Qs::DesktopSdk::LoadFile(opt.sdk); !error.empty()) return fatal(error);
+        if (std::string error = Qs::DesktopSdk::LoadFile(opt.sdk); !error.empty())
+            return fatal(error);
     }
-    if (opt.channel) Qs::DesktopSdk::SetChannel(*opt.channel);
+    if (opt.channel)
+        Qs::DesktopSdk::SetChannel(*opt.channel);
     Tankorb::GameCtrl::firstStartLanguage = opt.lang;
 
     engine::EngineConfig config;
     config.assetRoot = opt.assets.empty() ? defaultAssets(argv[0]) : fs::path(opt.assets);
     config.headless = opt.headless;
     config.seed = opt.seed;
-    if (!fs::is_directory(config.assetRoot)) return fatal("asset folder not found: " + config.assetRoot.string());
+    if (!fs::is_directory(config.assetRoot))
+        return fatal("asset folder not found: " + config.assetRoot.string());
 
     fs::path dataDir = opt.dataDir.empty() ? defaultDataDir() : fs::path(opt.dataDir);
     std::error_code ec;
     fs::create_directories(dataDir, ec);
-    if (ec) return fatal("cannot create the data folder " + dataDir.string() + ": " + ec.message());
+    if (ec)
+        return fatal("cannot create the data folder " + dataDir.string() + ": " + ec.message());
 
     engine::Engine engine(config);
     if (auto opened = engine.prefs().open(dataDir / "prefs.sqlite"); !opened.ok)
@@ -126,15 +135,20 @@ int main(int argc, char** argv) {
 
     Tankorb::RegisterGameBehaviours();
     auto wallStart = std::chrono::steady_clock::now();
-    if (auto loaded = engine.scenes().loadScene("Tankorb_Main"); !loaded.ok) return fatal(loaded.error);
-    if (!Tankorb::GameCtrl::startupError().empty()) return fatal(Tankorb::GameCtrl::startupError());
+    if (auto loaded = engine.scenes().loadScene("Tankorb_Main"); !loaded.ok)
+        return fatal(loaded.error);
+    if (!Tankorb::GameCtrl::startupError().empty())
+        return fatal(Tankorb::GameCtrl::startupError());
 
     engine.run(opt.quitAfter);
-    if (!Tankorb::GameCtrl::startupError().empty()) return fatal(Tankorb::GameCtrl::startupError());
+    if (!Tankorb::GameCtrl::startupError().empty())
+        return fatal(Tankorb::GameCtrl::startupError());
 
     // Whatever changed since the last once-a-second save reaches the disk before exit.
-    if (Tankorb::GameCtrl::inst()) Tankorb::PlayerData::me().SaveAllPlayerData();
-    if (!opt.screenshot.empty()) engine::log("tankorb: screenshots need the window build, which is not available yet");
+    if (Tankorb::GameCtrl::inst())
+        Tankorb::PlayerData::me().SaveAllPlayerData();
+    if (!opt.screenshot.empty())
+        engine::log("tankorb: screenshots need the window build, which is not available yet");
 
     double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     if (!opt.report.empty()) {
@@ -147,7 +161,8 @@ int main(int argc, char** argv) {
             {"wallSeconds", wallSeconds},
             {"frames", engine.time().frameCount()},
         };
-        if (!writeReport(opt.report, report)) return fatal("cannot write the report " + opt.report);
+        if (!writeReport(opt.report, report))
+            return fatal("cannot write the report " + opt.report);
     }
     return 0;
 }

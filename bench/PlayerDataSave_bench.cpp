@@ -27,7 +27,8 @@ class TempDir {
 public:
     TempDir() {
         std::string pattern = (fs::temp_directory_path() / "tankorb-save-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
+        if (!mkdtemp(pattern.data()))
+            std::abort();
         path_ = pattern;
     }
     ~TempDir() {
@@ -50,21 +51,25 @@ struct Game {
         config.assetRoot = TANKORB_SOURCE_ASSETS;
         engine = std::make_unique<engine::Engine>(config);
         ok = engine->prefs().open(dir.path() / "prefs.sqlite").ok && !Tankorb::DataConfig::LoadConfigs();
-        if (ok) Tankorb::PlayerData::me().SaveAllPlayerData();
+        if (ok)
+            Tankorb::PlayerData::me().SaveAllPlayerData();
     }
     ~Game() { Tankorb::PlayerData::Destroy(); }
 };
 
 void BM_SaveAllPlayerData_NothingChanged(benchmark::State& state) {
     Game game;
-    if (!game.ok) return state.SkipWithError("cannot set the game up");
+    if (!game.ok)
+        return state.SkipWithError("cannot set the game up");
     auto& player = Tankorb::PlayerData::me();
-    for (auto _ : state) benchmark::DoNotOptimize(player.SaveAllPlayerData());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(player.SaveAllPlayerData());
 }
 
 void BM_SaveAllPlayerData_FiveChanged(benchmark::State& state) {
     Game game;
-    if (!game.ok) return state.SkipWithError("cannot set the game up");
+    if (!game.ok)
+        return state.SkipWithError("cannot set the game up");
     auto& player = Tankorb::PlayerData::me();
     int generation = 0;
     for (auto _ : state) {
@@ -83,9 +88,15 @@ struct RawKey {
     const char* key;
     int kind; // 0 int, 2 text (as the preferences store them)
 };
-const std::vector<RawKey> kAllKeys = {{"isNewPlayer", 0}, {"exp", 0},           {"level", 0},
-                                      {"diamond", 2},     {"finishChapter", 0}, {"unlockTankId", 0},
-                                      {"usingTankId", 0}, {"usingTankId_AD", 0}, {"TANKORB_isNewPlayerForHongbao", 0}};
+const std::vector<RawKey> kAllKeys = {{"isNewPlayer", 0},
+                                      {"exp", 0},
+                                      {"level", 0},
+                                      {"diamond", 2},
+                                      {"finishChapter", 0},
+                                      {"unlockTankId", 0},
+                                      {"usingTankId", 0},
+                                      {"usingTankId_AD", 0},
+                                      {"TANKORB_isNewPlayerForHongbao", 0}};
 const std::vector<RawKey> kFiveKeys = {
     {"exp", 0}, {"finishChapter", 0}, {"diamond", 2}, {"unlockTankId", 0}, {"usingTankId_AD", 0}};
 
@@ -93,11 +104,13 @@ void rawSave(benchmark::State& state, const std::vector<RawKey>& keys, bool chan
     TempDir dir;
     sqlite3* db = nullptr;
     std::string file = (dir.path() / "raw.sqlite").string();
-    if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) return state.SkipWithError("sqlite3_open failed");
+    if (sqlite3_open(file.c_str(), &db) != SQLITE_OK)
+        return state.SkipWithError("sqlite3_open failed");
     sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-    sqlite3_exec(db, "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID",
-                 nullptr, nullptr, nullptr);
+    sqlite3_exec(
+        db, "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID",
+        nullptr, nullptr, nullptr);
     sqlite3_stmt* upsert = nullptr;
     sqlite3_prepare_v2(db,
                        "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
@@ -105,7 +118,8 @@ void rawSave(benchmark::State& state, const std::vector<RawKey>& keys, bool chan
                        -1, &upsert, nullptr);
     int generation = 0;
     for (auto _ : state) {
-        if (changing) ++generation;
+        if (changing)
+            ++generation;
         sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         for (const RawKey& k : keys) {
             sqlite3_reset(upsert);
@@ -125,8 +139,12 @@ void rawSave(benchmark::State& state, const std::vector<RawKey>& keys, bool chan
     sqlite3_close(db);
 }
 
-void BM_RawSqlite_AllNineKeys(benchmark::State& state) { rawSave(state, kAllKeys, false); }
-void BM_RawSqlite_FiveKeys(benchmark::State& state) { rawSave(state, kFiveKeys, true); }
+void BM_RawSqlite_AllNineKeys(benchmark::State& state) {
+    rawSave(state, kAllKeys, false);
+}
+void BM_RawSqlite_FiveKeys(benchmark::State& state) {
+    rawSave(state, kFiveKeys, true);
+}
 
 } // namespace
 

@@ -10,11 +10,14 @@ std::vector<StaticState::ResetFn>& resets() {
 }
 } // namespace
 
-void StaticState::add(ResetFn reset) { resets().push_back(std::move(reset)); }
+void StaticState::add(ResetFn reset) {
+    resets().push_back(std::move(reset));
+}
 
 void StaticState::resetAll() {
     auto& list = resets();
-    for (auto it = list.rbegin(); it != list.rend(); ++it) (*it)();
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+        (*it)();
 }
 
 } // namespace engine

@@ -1,7 +1,9 @@
 // Draws the scene once a frame, as the last phase of the frame loop. The null renderer serves
-// headless runs; the OpenGL back end comes with the window.
+// headless runs; the OpenGL back end (GlRenderer) draws into the SDL window.
 #pragma once
 
+#include <filesystem>
+#include <glm/glm.hpp>
 #include <string>
 
 namespace engine {
@@ -14,6 +16,13 @@ public:
     [[nodiscard]] virtual std::string name() const = 0;
     // Draws `scene` as it stands after the frame's destruction phase.
     virtual void render(Scene& scene) = 0;
+    // The size of the picture in pixels, for turning screen points into world rays.
+    [[nodiscard]] virtual glm::ivec2 screenSize() const { return {540, 960}; }
+    // Writes the last frame drawn to a PNG file. Returns "" on success, otherwise why not.
+    [[nodiscard]] virtual std::string saveScreenshot(const std::filesystem::path& file) {
+        (void)file;
+        return "the " + name() + " renderer draws no pixels";
+    }
 };
 
 } // namespace engine

@@ -28,7 +28,8 @@ JsonParse parseJson(std::string_view text, std::string_view source) {
         TextPosition pos = positionOf(text, offset);
         std::string what = e.what();
         // Keep only the human part after "parse error at line N, column M: ".
-        if (auto colon = what.find("]: "); colon != std::string::npos) what = what.substr(colon + 3);
+        if (auto colon = what.find("]: "); colon != std::string::npos)
+            what = what.substr(colon + 3);
         result.error = fmt::format("{}:{}:{}: {}", source, pos.line, pos.column, what);
     }
     return result;

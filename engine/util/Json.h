@@ -10,7 +10,7 @@ namespace engine {
 
 struct JsonParse {
     std::optional<nlohmann::json> value; // empty on error
-    std::string error;                    // "source:line:column: what" when value is empty
+    std::string error;                   // "source:line:column: what" when value is empty
 };
 
 // Parses `text`; `source` names the file (or the asset path) in the error message.

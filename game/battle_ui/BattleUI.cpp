@@ -15,9 +15,12 @@ BattleUI::BattleUI(int sceneId) : sceneId_(sceneId) {
 }
 
 BattleUI::~BattleUI() {
-    if (openBattle == this) openBattle = nullptr;
+    if (openBattle == this)
+        openBattle = nullptr;
 }
 
-BattleUI* BattleUI::inst() { return openBattle; }
+BattleUI* BattleUI::inst() {
+    return openBattle;
+}
 
 } // namespace Tankorb

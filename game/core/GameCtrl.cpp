@@ -39,25 +39,34 @@ std::string startupFailure;
 
 engine::StaticState::Registrar resetController{[] { GameCtrl::Reset(); }};
 
-std::string boolText(bool value) { return value ? "True" : "False"; }
+std::string boolText(bool value) {
+    return value ? "True" : "False";
+}
 
 engine::Clock::LocalTime addSeconds(engine::Clock::LocalTime t, float seconds) {
     return t + std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::duration<double>(seconds));
 }
 
 // The engine's seconds since launch, as the 32-bit float the network clock adds.
-float secondsSinceLaunch() { return static_cast<float>(engine::Engine::get().time().realtimeSinceStartup()); }
+float secondsSinceLaunch() {
+    return static_cast<float>(engine::Engine::get().time().realtimeSinceStartup());
+}
 
 } // namespace
 
 GameCtrl::GameCtrl() = default;
 GameCtrl::~GameCtrl() {
-    if (liveController == this) liveController = nullptr;
+    if (liveController == this)
+        liveController = nullptr;
 }
 
-GameCtrl* GameCtrl::inst() { return liveController; }
+GameCtrl* GameCtrl::inst() {
+    return liveController;
+}
 
-const std::string& GameCtrl::startupError() { return startupFailure; }
+const std::string& GameCtrl::startupError() {
+    return startupFailure;
+}
 
 void GameCtrl::Reset() {
     isTestEnabled = true;
@@ -78,8 +87,12 @@ void GameCtrl::Reset() {
     startupFailure.clear();
 }
 
-bool GameCtrl::isRemoveAD() { return GameData::GetBool("removed_ad", false); }
-void GameCtrl::set_isRemoveAD(bool value) { GameData::SetBool("removed_ad", value); }
+bool GameCtrl::isRemoveAD() {
+    return GameData::GetBool("removed_ad", false);
+}
+void GameCtrl::set_isRemoveAD(bool value) {
+    GameData::SetBool("removed_ad", value);
+}
 
 // --- start-up ---
 
@@ -91,7 +104,8 @@ void GameCtrl::awake() {
     }
     liveController = this;
     isLive_ = true;
-    if (!startUp()) return;
+    if (!startUp())
+        return;
 }
 
 void GameCtrl::fail(std::string message) {
@@ -109,12 +123,14 @@ bool GameCtrl::startUp() {
         isTestEnabled = channel.find("test") != std::string::npos;
         isAdEnabled = channel.find("testad") == std::string::npos;
         isOverSeaVersion = channel.find("google") != std::string::npos;
-        if (channel == "bh") DataConfig::SetBanhaoPingce();
+        if (channel == "bh")
+            DataConfig::SetBanhaoPingce();
     }
     engine::log("isTestEnabled = " + boolText(isTestEnabled));
     engine::log("isAdEnabled = " + boolText(isAdEnabled));
     engine::log("isOverSeaVersion = " + boolText(isOverSeaVersion));
-    if (isTestEnabled) isOverSeaVersion = true; // every test build runs as the overseas edition
+    if (isTestEnabled)
+        isOverSeaVersion = true; // every test build runs as the overseas edition
 
     if (auto error = GameStrings::Load()) {
         fail(*error);
@@ -137,7 +153,8 @@ bool GameCtrl::startUp() {
 
     init();
 
-    std::string fallback = !firstStartLanguage.empty() ? firstStartLanguage : (isOverSeaVersion ? "en" : "cn");
+    std::string fallback =
+        !firstStartLanguage.empty() ? firstStartLanguage : (isOverSeaVersion ? "en" : "cn");
     SetLanguage(GameData::GetString(GameData::OPT_LANGUAGE, fallback));
 
     startTask(keyEnableAfterDelay());
@@ -167,7 +184,8 @@ engine::Task GameCtrl::keyEnableAfterDelay() {
 }
 
 void GameCtrl::onDestroy() {
-    if (liveController == this) liveController = nullptr;
+    if (liveController == this)
+        liveController = nullptr;
 }
 
 // --- language and sound ---
@@ -182,15 +200,19 @@ void GameCtrl::InitLanguage(const std::string& lan) {
     TankorbUI::SetCurrentLanguage();
 }
 
-void GameCtrl::SetMute(bool isMute) { GameAudio::inst().set_isMute(isMute); }
+void GameCtrl::SetMute(bool isMute) {
+    GameAudio::inst().set_isMute(isMute);
+}
 
 // --- frame: the back key ---
 
 void GameCtrl::update() {
-    if (!isLive_) return;
+    if (!isLive_)
+        return;
     // The frame's real length: a paused battle (time scale 0) must not lock the back key out.
     delayTimeForBackKey += static_cast<float>(engine::Engine::get().time().unscaledDeltaTime());
-    if (!engine::Engine::get().input().backKeyPressed() || delayTimeForBackKey < DELAY_FOR_BACK_KEY) return;
+    if (!engine::Engine::get().input().backKeyPressed() || delayTimeForBackKey < DELAY_FOR_BACK_KEY)
+        return;
     delayTimeForBackKey = 0.0f;
     handleBackKey();
 }
@@ -198,11 +220,14 @@ void GameCtrl::update() {
 void GameCtrl::handleBackKey() {
     if (PlatformUtils::IsSupportExit()) {
         PlatformUtils::OpenExitGame();
-        if (!isRemoveAD()) ADUtils::OpenAd(AdNames::PLAQUE_EXIT_GAME);
+        if (!isRemoveAD())
+            ADUtils::OpenAd(AdNames::PLAQUE_EXIT_GAME);
         return;
     }
-    if (isShowingLayerGuide()) return; // a tutorial overlay consumes the press
-    if (showExitConfirm) showExitConfirm();
+    if (isShowingLayerGuide())
+        return; // a tutorial overlay consumes the press
+    if (showExitConfirm)
+        showExitConfirm();
 }
 
 void GameCtrl::onApplicationFocus(bool hasFocus) {
@@ -212,25 +237,32 @@ void GameCtrl::onApplicationFocus(bool hasFocus) {
 // --- scenes ---
 
 void GameCtrl::GoScene(const std::string& sceneName, Callback callback) {
-    if (GameCtrl* ctrl = inst()) ctrl->LoadSceneAsync(sceneName, std::move(callback));
+    if (GameCtrl* ctrl = inst())
+        ctrl->LoadSceneAsync(sceneName, std::move(callback));
 }
 
 void GameCtrl::LoadSceneAsync(const std::string& sceneName, Callback callback) {
     std::shared_ptr<LoadingView> loading;
-    if (createLoadingWindow) loading = createLoadingWindow();
+    if (createLoadingWindow)
+        loading = createLoadingWindow();
     auto op = engine::Engine::get().scenes().loadSceneAsync(sceneName);
     // Progress is shown at once and then at the end of every frame until the load is done.
     auto follow = [](std::shared_ptr<engine::AsyncOperation> op, std::shared_ptr<LoadingView> loading,
                      Callback callback) -> engine::Task {
         while (!op->isDone()) {
-            if (loading) loading->Set(op->progress());
+            if (loading)
+                loading->Set(op->progress());
             co_await engine::endOfFrame();
-            if (op->isDone()) break;
+            if (op->isDone())
+                break;
             co_await engine::nextFrame();
         }
-        if (loading) loading->Close();
-        if (op->failed()) engine::log("load scene failed: " + op->error());
-        if (callback) callback();
+        if (loading)
+            loading->Close();
+        if (op->failed())
+            engine::log("load scene failed: " + op->error());
+        if (callback)
+            callback();
     };
     startTask(follow(std::move(op), std::move(loading), std::move(callback)));
 }
@@ -238,14 +270,16 @@ void GameCtrl::LoadSceneAsync(const std::string& sceneName, Callback callback) {
 void GameCtrl::GoMainScene(Callback callback) {
     GoScene("Tankorb_Main", [callback = std::move(callback)] {
         TankorbUI::ShowMainUI();
-        if (callback) callback();
+        if (callback)
+            callback();
     });
 }
 
 void GameCtrl::GoBattleScene(int sceneId, Callback callback) {
     GoScene(fmt::format("Tankorb_Battle{}", sceneId), [sceneId, callback = std::move(callback)] {
         TankorbUI::ShowBattleUI(sceneId);
-        if (callback) callback();
+        if (callback)
+            callback();
     });
 }
 
@@ -253,69 +287,86 @@ void GameCtrl::GoBattleScene(int sceneId, Callback callback) {
 
 void GameCtrl::loadTemplateAsync(std::string path, std::function<void(TemplatePtr)> done) {
     auto request = engine::Engine::get().resources().loadTemplateAsync(std::move(path));
-    request->onLoaded([done = std::move(done)](std::shared_ptr<const engine::Template> asset) { done(asset); });
+    request->onLoaded(
+        [done = std::move(done)](std::shared_ptr<const engine::Template> asset) { done(asset); });
 }
 
 void GameCtrl::LoadResource(const std::string& path, TemplateCallback callback) {
     TemplatePtr asset = engine::Engine::get().resources().loadTemplate(path);
-    if (callback) callback(asset);
+    if (callback)
+        callback(asset);
 }
 
 void GameCtrl::LoadResourceAsync(const std::string& path, TemplateCallback callback) {
     loadTemplateAsync(path, [callback = std::move(callback)](TemplatePtr asset) {
-        if (callback) callback(asset);
+        if (callback)
+            callback(asset);
     });
 }
 
 void GameCtrl::GetEffectPrefab(const std::string& name, TemplateCallback callback) {
     if (auto it = effectPrefabs.find(name); it != effectPrefabs.end()) {
-        if (callback) callback(it->second);
+        if (callback)
+            callback(it->second);
         return;
     }
     loadTemplateAsync(resEffectPath + name, [name, callback = std::move(callback)](TemplatePtr asset) {
         engine::log("load resource name: " + name);
-        if (asset) asset = asset->renamed(name);
+        if (asset)
+            asset = asset->renamed(name);
         effectPrefabs[name] = asset;
-        if (callback) callback(asset);
+        if (callback)
+            callback(asset);
     });
 }
 
 void GameCtrl::GetBattleEffectPrefab(const std::string& name, TemplateCallback callback) {
     if (auto it = battleEffectPrefabs.find(name); it != battleEffectPrefabs.end()) {
-        if (callback) callback(it->second);
+        if (callback)
+            callback(it->second);
         return;
     }
     loadTemplateAsync(resBattleEffectPath + name, [name, callback = std::move(callback)](TemplatePtr asset) {
         battleEffectPrefabs[name] = asset; // a miss is remembered as null
-        if (callback) callback(asset);
+        if (callback)
+            callback(asset);
     });
 }
 
 void GameCtrl::GetAmmoPrefab(int id, TemplateCallback callback) {
     if (auto it = ammoPrefabs.find(id); it != ammoPrefabs.end()) {
-        if (callback) callback(it->second);
+        if (callback)
+            callback(it->second);
         return;
     }
     std::string key = std::to_string(id);
     loadTemplateAsync(resAmmoPath + key, [id, key, callback = std::move(callback)](TemplatePtr asset) {
-        if (asset) asset = asset->renamed(key);
+        if (asset)
+            asset = asset->renamed(key);
         ammoPrefabs[id] = asset;
-        if (callback) callback(asset);
+        if (callback)
+            callback(asset);
     });
 }
 
-std::string GameCtrl::TankPrefabPath(int id) { return fmt::format("{}{:02}", resTankPath, id); }
+std::string GameCtrl::TankPrefabPath(int id) {
+    return fmt::format("{}{:02}", resTankPath, id);
+}
 
 void GameCtrl::GetTankPrefab(int id, TemplateCallback callback) {
     TemplatePtr asset = engine::Engine::get().resources().loadTemplate(TankPrefabPath(id));
-    if (asset) asset = asset->renamed(fmt::format("{:02}", id));
-    if (callback) callback(asset);
+    if (asset)
+        asset = asset->renamed(fmt::format("{:02}", id));
+    if (callback)
+        callback(asset);
 }
 
 void GameCtrl::GetTankPrefabAsync(int id, TemplateCallback callback) {
     loadTemplateAsync(TankPrefabPath(id), [id, callback = std::move(callback)](TemplatePtr asset) {
-        if (asset) asset = asset->renamed(fmt::format("{:02}", id));
-        if (callback) callback(asset);
+        if (asset)
+            asset = asset->renamed(fmt::format("{:02}", id));
+        if (callback)
+            callback(asset);
     });
 }
 
@@ -324,23 +375,27 @@ void GameCtrl::GetChapterPrefab(int id, TemplateCallback callback, bool isAsync)
     auto named = [id](TemplatePtr asset) { return asset ? asset->renamed(std::to_string(id)) : asset; };
     if (!isAsync) {
         TemplatePtr asset = named(engine::Engine::get().resources().loadTemplate(path));
-        if (callback) callback(asset);
+        if (callback)
+            callback(asset);
         return;
     }
     loadTemplateAsync(path, [named, callback = std::move(callback)](TemplatePtr asset) {
-        if (callback) callback(named(asset));
+        if (callback)
+            callback(named(asset));
     });
 }
 
 void GameCtrl::GetAudioClip(const std::string& name, ClipCallback callback) {
     if (auto it = audioClips.find(name); it != audioClips.end()) {
-        if (callback) callback(it->second);
+        if (callback)
+            callback(it->second);
         return;
     }
     auto request = engine::Engine::get().resources().loadClipAsync(resSourndPath + name);
     request->onLoaded([name, callback = std::move(callback)](ClipPtr clip) {
         audioClips[name] = clip; // a miss is remembered as null
-        if (callback) callback(clip);
+        if (callback)
+            callback(clip);
     });
 }
 
@@ -356,9 +411,15 @@ void GameCtrl::PlayMusic(const std::string& soundName) {
         ctrl->GetAudioClip(soundName, [soundName](ClipPtr clip) { GameAudio::PlayMusic(soundName, clip); });
 }
 
-void GameCtrl::StopMusic(const std::string& soundName) { GameAudio::StopMusic(soundName); }
-void GameCtrl::StopAllMusic() { GameAudio::StopAllMusic(); }
-void GameCtrl::StopAll() { GameAudio::StopAll(); }
+void GameCtrl::StopMusic(const std::string& soundName) {
+    GameAudio::StopMusic(soundName);
+}
+void GameCtrl::StopAllMusic() {
+    GameAudio::StopAllMusic();
+}
+void GameCtrl::StopAll() {
+    GameAudio::StopAll();
+}
 
 void GameCtrl::Shock() {
     try {
@@ -373,7 +434,8 @@ void GameCtrl::Shock() {
 
 bool GameCtrl::TryGetTimeNow(engine::Clock::LocalTime& dt) {
     dt = datetimeStart;
-    if (!hasDetectDateTime) return false;
+    if (!hasDetectDateTime)
+        return false;
     dt = addSeconds(datetimeStart, secondsSinceLaunch());
     return true;
 }
@@ -386,19 +448,22 @@ bool GameCtrl::TryGetTimeToday(engine::Clock::LocalTime& dt) {
 
 void GameCtrl::GetDateTimeFromNet() {
     datetimeStart = addSeconds(engine::Engine::get().clock().localNow(), -secondsSinceLaunch());
-    if (dateUrls.empty()) dateUrls = GameSettings::current().timeServers;
+    if (dateUrls.empty())
+        dateUrls = GameSettings::current().timeServers;
     startTask(detectDateTimeLoop());
 }
 
 engine::Task GameCtrl::detectDateTimeLoop() {
     while (!hasDetectDateTime) {
-        for (const std::string& url : dateUrls) requestDateTime(url);
+        for (const std::string& url : dateUrls)
+            requestDateTime(url);
         co_await engine::seconds(6.0);
     }
 }
 
 void GameCtrl::requestDateTime(const std::string& url) {
-    if (hasDetectDateTime) return;
+    if (hasDetectDateTime)
+        return;
     engine::HttpRequest request;
     request.url = url;
     request.timeoutMs = DATE_DETECT_TIMEOUT * 1000L;
@@ -416,7 +481,8 @@ void GameCtrl::onDateTimeResponse(const std::string& url, const engine::HttpResp
     }
     auto header = response.header("Date");
     auto parsed = header ? engine::parseHttpDate(*header) : std::nullopt;
-    if (!parsed) return; // a reply without a usable date changes nothing
+    if (!parsed)
+        return; // a reply without a usable date changes nothing
     if (hasDetectDateTime) {
         engine::log("get datetime but slow from url : " + url);
         return;
@@ -430,8 +496,14 @@ void GameCtrl::onDateTimeResponse(const std::string& url, const engine::HttpResp
 
 // --- UI questions ---
 
-bool GameCtrl::isShowingLayerGuide() { return layerChildCount && layerChildCount("Guide") > 0; }
-bool GameCtrl::isShowingLayerTop() { return layerChildCount && layerChildCount("Top") > 0; }
-bool GameCtrl::isShowingLayerUpperWindow() { return isShowingLayerTop() || isShowingLayerGuide(); }
+bool GameCtrl::isShowingLayerGuide() {
+    return layerChildCount && layerChildCount("Guide") > 0;
+}
+bool GameCtrl::isShowingLayerTop() {
+    return layerChildCount && layerChildCount("Top") > 0;
+}
+bool GameCtrl::isShowingLayerUpperWindow() {
+    return isShowingLayerTop() || isShowingLayerGuide();
+}
 
 } // namespace Tankorb

@@ -15,8 +15,10 @@ engine::StaticState::Registrar resetSettings{[] { GameSettings::Reset(); }};
 std::optional<std::string> readString(const nlohmann::json& obj, const char* name, std::string& out,
                                       std::string_view where) {
     auto it = obj.find(name);
-    if (it == obj.end()) return std::nullopt;
-    if (!it->is_string()) return fmt::format("{}: \"{}\" must be a string", where, name);
+    if (it == obj.end())
+        return std::nullopt;
+    if (!it->is_string())
+        return fmt::format("{}: \"{}\" must be a string", where, name);
     out = it->get<std::string>();
     return std::nullopt;
 }
@@ -27,11 +29,14 @@ GameSettings& GameSettings::current() {
     return settings;
 }
 
-void GameSettings::Reset() { current() = GameSettings{}; }
+void GameSettings::Reset() {
+    current() = GameSettings{};
+}
 
 std::optional<std::string> GameSettings::LoadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return fmt::format("{}: cannot read the settings file", path);
+    if (!in)
+        return fmt::format("{}: cannot read the settings file", path);
     std::ostringstream text;
     text << in.rdbuf();
     return LoadText(text.str(), path);
@@ -39,30 +44,37 @@ std::optional<std::string> GameSettings::LoadFile(const std::string& path) {
 
 std::optional<std::string> GameSettings::LoadText(std::string_view text, std::string_view source) {
     engine::JsonParse parsed = engine::parseJson(text, source);
-    if (!parsed.value) return parsed.error;
+    if (!parsed.value)
+        return parsed.error;
     const nlohmann::json& root = *parsed.value;
-    if (!root.is_object()) return fmt::format("{}: the settings must be a JSON object", source);
+    if (!root.is_object())
+        return fmt::format("{}: the settings must be a JSON object", source);
 
     GameSettings next = current();
     if (auto it = root.find("timeServers"); it != root.end()) {
-        if (!it->is_array() || it->empty()) return fmt::format("{}: \"timeServers\" must be a non-empty array of strings", source);
+        if (!it->is_array() || it->empty())
+            return fmt::format("{}: \"timeServers\" must be a non-empty array of strings", source);
         next.timeServers.clear();
         for (const auto& url : *it) {
-            if (!url.is_string()) return fmt::format("{}: \"timeServers\" must be a non-empty array of strings", source);
+            if (!url.is_string())
+                return fmt::format("{}: \"timeServers\" must be a non-empty array of strings", source);
             next.timeServers.push_back(url.get<std::string>());
         }
     }
     if (auto it = root.find("cashServer"); it != root.end()) {
-        if (!it->is_object()) return fmt::format("{}: \"cashServer\" must be an object", source);
+        if (!it->is_object())
+            return fmt::format("{}: \"cashServer\" must be an object", source);
         std::string where = fmt::format("{}: cashServer", source);
-        for (auto [name, field] : {std::pair{"production", &next.cashServerProduction},
-                                   std::pair{"test", &next.cashServerTest},
-                                   std::pair{"requestKey", &next.cashRequestKey},
-                                   std::pair{"responseKey", &next.cashResponseKey}}) {
-            if (auto error = readString(*it, name, *field, where)) return error;
+        for (auto [name, field] :
+             {std::pair{"production", &next.cashServerProduction}, std::pair{"test", &next.cashServerTest},
+              std::pair{"requestKey", &next.cashRequestKey},
+              std::pair{"responseKey", &next.cashResponseKey}}) {
+            if (auto error = readString(*it, name, *field, where))
+                return error;
         }
     }
-    if (auto error = readString(root, "helpPageHost", next.helpPageHost, source)) return error;
+    if (auto error = readString(root, "helpPageHost", next.helpPageHost, source))
+        return error;
     current() = std::move(next);
     return std::nullopt;
 }

@@ -47,14 +47,21 @@ void TankorbUI::ShowBattleUI(int sceneId) {
 void TankorbUI::SetCurrentLanguage() {
     std::string name = "UIStrings_" + Languages::currLang();
     auto text = engine::Engine::get().resources().loadText(name);
-    if (!text) return;
+    if (!text)
+        return;
     // Later: the UI toolkit takes this text as its translation source and clears the
     // "translated" mark of every loaded package item.
     uiStrings = name;
 }
 
-MainUI* TankorbUI::mainUI() { return currentMain.get(); }
-BattleUI* TankorbUI::battleUI() { return currentBattle.get(); }
-const std::string& TankorbUI::appliedUIStrings() { return uiStrings; }
+MainUI* TankorbUI::mainUI() {
+    return currentMain.get();
+}
+BattleUI* TankorbUI::battleUI() {
+    return currentBattle.get();
+}
+const std::string& TankorbUI::appliedUIStrings() {
+    return uiStrings;
+}
 
 } // namespace Tankorb

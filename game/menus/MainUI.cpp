@@ -13,9 +13,12 @@ MainUI::MainUI() {
 }
 
 MainUI::~MainUI() {
-    if (openMain == this) openMain = nullptr;
+    if (openMain == this)
+        openMain = nullptr;
 }
 
-MainUI* MainUI::inst() { return openMain; }
+MainUI* MainUI::inst() {
+    return openMain;
+}
 
 } // namespace Tankorb

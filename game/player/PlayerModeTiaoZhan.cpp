@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/StaticState.h"
+#include "game/cash/PlayerCashTask.h"
 #include "game/player/PlayerLabTask.h"
 #include "game/store/PlayerPrefs.h"
 
@@ -86,7 +87,7 @@ void PlayerModeTiaoZhan::DoTiaoZhanEnd(int32_t score) {
     chapterScore_ = std::max(chapterScore_, score);
     saveData();
     PlayerLabTask::AddAmount(PlayerLabTask::CHALLENGE, 1);
-    // Later: PlayerCashTask::inst().DoStageTZ() counts the finished challenge run for the cash tasks.
+    PlayerCashTask::inst().DoStageTZ();
 }
 
 void PlayerModeTiaoZhan::saveData() {

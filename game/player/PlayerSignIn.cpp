@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/StaticState.h"
 #include "engine/util/Clock.h"
+#include "game/cash/PlayerCashTask.h"
 #include "game/store/PlayerPrefs.h"
 
 #include <string_view>
@@ -54,7 +55,7 @@ void PlayerSignIn::DoSignIn() {
         return;
     signedDayCount_ = signedDayCount() + 1;
     saveData();
-    // Later: PlayerCashTask::inst().DoSign() counts the sign-in for the "sign" cash tasks.
+    PlayerCashTask::inst().DoSign();
 }
 
 void PlayerSignIn::ResetForNewPlayer() {

@@ -17,7 +17,8 @@ std::string readAll(std::FILE* f) {
     std::string text;
     char buffer[4096];
     size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+        text.append(buffer, n);
     return text;
 }
 
@@ -29,24 +30,28 @@ ProgramResult runProgram(const std::string& program, const std::vector<std::stri
     // Both outputs go to temporary files, so a chatty child never blocks on a full pipe.
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
-    if (!out || !err) return result;
+    if (!out || !err)
+        return result;
     pid_t pid = fork();
     if (pid == 0) {
         dup2(fileno(out), STDOUT_FILENO);
         dup2(fileno(err), STDERR_FILENO);
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(program.c_str()));
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        for (const auto& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         execv(program.c_str(), argv.data());
         std::_Exit(127);
     }
-    if (pid < 0) return result;
+    if (pid < 0)
+        return result;
     auto deadline = std::chrono::steady_clock::now() + timeout;
     int status = 0;
     for (;;) {
         pid_t done = waitpid(pid, &status, WNOHANG);
-        if (done == pid) break;
+        if (done == pid)
+            break;
         if (std::chrono::steady_clock::now() > deadline) {
             kill(pid, SIGKILL);
             waitpid(pid, &status, 0);

@@ -9,7 +9,7 @@
 namespace testsupport {
 
 struct ProgramResult {
-    int status = -1;  // exit code; 128 + signal when killed; -1 when it could not start
+    int status = -1; // exit code; 128 + signal when killed; -1 when it could not start
     bool timedOut = false;
     std::string out;
     std::string err;

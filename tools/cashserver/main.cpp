@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     httplib::Server server;
-    server.set_keep_alive_max_count(1); // an idle kept-alive connection would delay the stop
+    server.set_keep_alive_max_count(1);     // an idle kept-alive connection would delay the stop
     server.set_payload_max_length(1 << 20); // requests are a few hundred bytes; larger ones get 413
     const int bound =
         port == 0 ? server.bind_to_any_port(host) : (server.bind_to_port(host, port) ? port : -1);

@@ -24,13 +24,15 @@ std::vector<uint8_t> randomInput(std::mt19937_64& rng, const std::vector<std::ve
     switch (kind(rng)) {
     case 0: { // raw bytes
         out.resize(len(rng));
-        for (auto& b : out) b = static_cast<uint8_t>(rng());
+        for (auto& b : out)
+            b = static_cast<uint8_t>(rng());
         break;
     }
     case 1: { // text over the interesting alphabet
         out.resize(len(rng));
         std::uniform_int_distribution<size_t> pick(0, sizeof(kAlphabet) - 2);
-        for (auto& b : out) b = static_cast<uint8_t>(kAlphabet[pick(rng)]);
+        for (auto& b : out)
+            b = static_cast<uint8_t>(kAlphabet[pick(rng)]);
         break;
     }
     default: { // a mutated seed
@@ -39,9 +41,17 @@ std::vector<uint8_t> randomInput(std::mt19937_64& rng, const std::vector<std::ve
         for (int i = 0; i < edits; ++i) {
             size_t at = out.empty() ? 0 : std::uniform_int_distribution<size_t>(0, out.size() - 1)(rng);
             switch (rng() % 3) {
-            case 0: if (!out.empty()) out[at] = static_cast<uint8_t>(rng()); break;
-            case 1: out.insert(out.begin() + static_cast<long>(at), static_cast<uint8_t>(rng())); break;
-            default: if (!out.empty()) out.erase(out.begin() + static_cast<long>(at)); break;
+            case 0:
+                if (!out.empty())
+                    out[at] = static_cast<uint8_t>(rng());
+                break;
+            case 1:
+                out.insert(out.begin() + static_cast<long>(at), static_cast<uint8_t>(rng()));
+                break;
+            default:
+                if (!out.empty())
+                    out.erase(out.begin() + static_cast<long>(at));
+                break;
             }
         }
     }
@@ -69,7 +79,8 @@ int main(int argc, char** argv) {
             seeds.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         }
     }
-    for (auto& s : seeds) LLVMFuzzerTestOneInput(s.data(), s.size());
+    for (auto& s : seeds)
+        LLVMFuzzerTestOneInput(s.data(), s.size());
     std::mt19937_64 rng(seed);
     for (long i = 0; i < runs; ++i) {
         auto input = randomInput(rng, seeds);

@@ -59,7 +59,8 @@ protected:
     size_t indexOfLog(std::string_view text) const {
         const auto& lines = logLines();
         for (size_t i = 0; i < lines.size(); ++i)
-            if (lines[i].find(text) != std::string::npos) return i;
+            if (lines[i].find(text) != std::string::npos)
+                return i;
         return lines.size();
     }
 };
@@ -71,7 +72,9 @@ struct ChannelCase {
     const char* language;
 };
 
-void PrintTo(const ChannelCase& c, std::ostream* os) { *os << '"' << c.channel << '"'; }
+void PrintTo(const ChannelCase& c, std::ostream* os) {
+    *os << '"' << c.channel << '"';
+}
 
 class GameCtrlChannelTest : public GameCtrlTest, public ::testing::WithParamInterface<ChannelCase> {};
 
@@ -98,11 +101,13 @@ INSTANTIATE_TEST_SUITE_P(Channels, GameCtrlChannelTest,
 
 TEST_F(GameCtrlTest, StartUpLogsItsStepsInOrderAndShowsTheMainScreen) {
     startGame("google");
-    std::vector<size_t> order = {indexOfLog("GetChannel = google"), indexOfLog("isTestEnabled = False"),
-                                 indexOfLog("isAdEnabled = True"), indexOfLog("isOverSeaVersion = True"),
-                                 indexOfLog("=== chapter config cout 6"), indexOfLog("PlayerData init..."),
-                                 indexOfLog("PlayerData init level 1"), indexOfLog("MainUI shown")};
-    for (size_t i = 0; i < order.size(); ++i) ASSERT_LT(order[i], logLines().size()) << "step " << i;
+    std::vector<size_t> order = {
+        indexOfLog("GetChannel = google"),       indexOfLog("isTestEnabled = False"),
+        indexOfLog("isAdEnabled = True"),        indexOfLog("isOverSeaVersion = True"),
+        indexOfLog("=== chapter config cout 6"), indexOfLog("PlayerData init..."),
+        indexOfLog("PlayerData init level 1"),   indexOfLog("MainUI shown")};
+    for (size_t i = 0; i < order.size(); ++i)
+        ASSERT_LT(order[i], logLines().size()) << "step " << i;
     EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
     EXPECT_NE(MainUI::inst(), nullptr);
     EXPECT_EQ(DataConfig::GetFixedChapterId(7, 1), -1); // only the first six plans are kept
@@ -175,8 +180,10 @@ TEST_F(GameCtrlOwnAssetsTest, TankAndChapterTemplatesAreLoadedByIdAndNamedByIt) 
     GameCtrl& ctrl = startGame();
     TemplatePtr tank, chapter, asyncChapter;
     ctrl.GetTankPrefab(3, [&](TemplatePtr t) { tank = t; });
-    ctrl.GetChapterPrefab(12, [&](TemplatePtr t) { chapter = t; }, false);
-    ctrl.GetChapterPrefab(12, [&](TemplatePtr t) { asyncChapter = t; }, true);
+    ctrl.GetChapterPrefab(
+        12, [&](TemplatePtr t) { chapter = t; }, false);
+    ctrl.GetChapterPrefab(
+        12, [&](TemplatePtr t) { asyncChapter = t; }, true);
     ASSERT_NE(tank, nullptr);
     ASSERT_NE(chapter, nullptr);
     EXPECT_EQ(tank->name(), "03");
@@ -193,7 +200,7 @@ TEST_F(GameCtrlTest, BackKeyOpensTheConfirmationOncePerSecond) {
     startGame();
     int shown = 0;
     GameCtrl::showExitConfirm = [&] { ++shown; };
-    runSeconds(1.0);                 // the first second after creation is guarded
+    runSeconds(1.0); // the first second after creation is guarded
     engine().input().injectBackKey();
     runFrames(1);
     engine().input().injectBackKey(); // within a second of the accepted press: ignored
@@ -297,7 +304,8 @@ TEST_F(GameCtrlTimeTest, FirstParsedAnswerSetsTheTimeAndTheSlowOneIsOnlyLogged) 
     startGame();
     engine::Clock::LocalTime now{};
     EXPECT_FALSE(GameCtrl::TryGetTimeNow(now));
-    for (int i = 0; i < 600 && !logged("but slow"); ++i) runFrames(1);
+    for (int i = 0; i < 600 && !logged("but slow"); ++i)
+        runFrames(1);
     EXPECT_TRUE(logged("get datetime but slow from url : " + slowUrl));
     EXPECT_TRUE(logged("from url : " + fastUrl));
     EXPECT_EQ(detectedEvents, 1);
@@ -340,8 +348,10 @@ TEST_F(GameCtrlTimeTest, ServerThatComesBackLaterIsHeardOnTheNextPass) {
     std::atomic<bool> up{false};
     server.on("GET", "/getTime", [&](const tests::LoopbackRequest&) {
         tests::LoopbackReply reply;
-        if (up) reply.headers = {{"Date", "Tue, 22 Dec 2026 10:00:00 GMT"}};
-        else reply.status = 503;
+        if (up)
+            reply.headers = {{"Date", "Tue, 22 Dec 2026 10:00:00 GMT"}};
+        else
+            reply.status = 503;
         return reply;
     });
     ASSERT_TRUE(server.start());
@@ -382,7 +392,8 @@ TEST_F(GameCtrlOwnAssetsTest, BattleSceneLoadShowsProgressThenTheBattleScreen) {
     };
     bool called = false;
     GameCtrl::GoBattleScene(1, [&] { called = true; });
-    for (int i = 0; i < 10 && !called; ++i) runFrames(1);
+    for (int i = 0; i < 10 && !called; ++i)
+        runFrames(1);
     ASSERT_TRUE(called);
     EXPECT_TRUE(closed);
     EXPECT_FALSE(progress.empty());

@@ -53,9 +53,14 @@ public:
 TEST_F(TankorbProgramTest, FreshStartRunsHeadlessLogsStartUpInOrderAndSavesThePlayer) {
     auto r = run({"--quit-after", "5", "--report", (dir / "report.json").string()});
     ASSERT_EQ(r.status, 0) << r.err;
-    std::vector<std::string> steps = {"GetChannel = ", "isTestEnabled = True", "isAdEnabled = False",
-                                      "isOverSeaVersion = False", "=== chapter config cout 6",
-                                      "PlayerData init...", "PlayerData init level 1", "MainUI shown"};
+    std::vector<std::string> steps = {"GetChannel = ",
+                                      "isTestEnabled = True",
+                                      "isAdEnabled = False",
+                                      "isOverSeaVersion = False",
+                                      "=== chapter config cout 6",
+                                      "PlayerData init...",
+                                      "PlayerData init level 1",
+                                      "MainUI shown"};
     size_t at = 0;
     for (const auto& step : steps) {
         size_t found = r.err.find(step, at);
@@ -117,7 +122,9 @@ struct BadInputCase {
     const char* expectedInMessage;
 };
 
-void PrintTo(const BadInputCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BadInputCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TankorbBadInputTest : public TankorbProgramTest, public ::testing::WithParamInterface<BadInputCase> {};
 
@@ -137,7 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadInputCase{"MalformedConfiguration",
                      [](TankorbProgramTest& t) {
                          fs::path assets = t.copyAssets();
-                         std::ofstream(assets / "tankorb/kwib.json") << "{\n  \"signs\": [\n    {\"day\": 1,,}\n";
+                         std::ofstream(assets / "tankorb/kwib.json")
+                             << "{\n  \"signs\": [\n    {\"day\": 1,,}\n";
                          return std::vector<std::string>{"--assets", assets.string()};
                      },
                      "kwib.json:3:"},
@@ -157,14 +165,16 @@ INSTANTIATE_TEST_SUITE_P(
                      "Tankorb_Main.json:1:"},
         BadInputCase{"MalformedSettings",
                      [](TankorbProgramTest& t) {
-                         return std::vector<std::string>{"--settings", t.write("s.json", "{\"timeServers\": 5}").string()};
+                         return std::vector<std::string>{"--settings",
+                                                         t.write("s.json", "{\"timeServers\": 5}").string()};
                      },
                      "s.json"},
-        BadInputCase{"MalformedSdkFile",
-                     [](TankorbProgramTest& t) {
-                         return std::vector<std::string>{"--sdk", t.write("sdk.json", "{\n\"channel\": }").string()};
-                     },
-                     "sdk.json:2:"}),
+        BadInputCase{
+            "MalformedSdkFile",
+            [](TankorbProgramTest& t) {
+                return std::vector<std::string>{"--sdk", t.write("sdk.json", "{\n\"channel\": }").string()};
+            },
+            "sdk.json:2:"}),
     [](const ::testing::TestParamInfo<BadInputCase>& info) { return std::string(info.param.name); });
 
 TEST_F(TankorbProgramTest, ASaveFileThatCannotBeOpenedIsReportedAndLeftAsItIs) {

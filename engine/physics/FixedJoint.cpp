@@ -1,0 +1,18 @@
+#include "engine/physics/FixedJoint.h"
+
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+Rigidbody* FixedJoint::connectedBody() const {
+    if (!connected_ || !connectedAlive_ || !*connectedAlive_ || connected_->isDestroyed())
+        return nullptr;
+    return connected_;
+}
+
+void FixedJoint::set_connectedBody(Rigidbody* body) {
+    connected_ = body;
+    connectedAlive_ = body ? body->lifeToken() : nullptr;
+}
+
+} // namespace engine

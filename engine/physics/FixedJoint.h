@@ -1,0 +1,26 @@
+// A fixed joint: holds the rigid body of its object and `connectedBody` together in the relative
+// placement they had when the world first joined them. Destroying the behaviour (or disabling
+// it, or either body going away) breaks the joint at the next step.
+#pragma once
+
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/ObjectHandle.h"
+
+namespace engine {
+
+class Rigidbody;
+
+class FixedJoint : public Behaviour {
+public:
+    FixedJoint() = default;
+
+    // The other body; a handle, since that body may be destroyed before the joint.
+    [[nodiscard]] Rigidbody* connectedBody() const;
+    void set_connectedBody(Rigidbody* body);
+
+private:
+    Rigidbody* connected_ = nullptr;
+    std::shared_ptr<const bool> connectedAlive_;
+};
+
+} // namespace engine

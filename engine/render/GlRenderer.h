@@ -1,0 +1,83 @@
+// The OpenGL 3.3 core back end of the renderer. Each frame it draws the scene as the "Main
+// Camera" sees it (Camera::fromScene) under the scene's directional light: the opaque surfaces,
+// then the transparent ones back to front with blending and no depth writes (glass shows its
+// inside faces first, then its outside). It draws into its own framebuffer and copies that to
+// the window, so the last frame can still be read for a screenshot after it was shown.
+#pragma once
+
+#include "engine/render/Camera.h"
+#include "engine/render/PrimitiveMesh.h"
+#include "engine/render/RenderList.h"
+#include "engine/render/Renderer.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace engine {
+
+class SdlWindow;
+
+class GlRenderer final : public Renderer {
+public:
+    // The renderer of `window`'s context, which it shares (see SdlWindow). Null with `error` set
+    // when the shaders do not build.
+    [[nodiscard]] static std::unique_ptr<GlRenderer> create(std::shared_ptr<SdlWindow> window,
+                                                            std::string* error = nullptr);
+    ~GlRenderer() override;
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    [[nodiscard]] std::string name() const override { return "opengl"; }
+    void render(Scene& scene) override;
+    [[nodiscard]] glm::ivec2 screenSize() const override;
+    [[nodiscard]] std::string saveScreenshot(const std::filesystem::path& file) override;
+
+    // The last frame's pixels, RGBA, top row first (empty before the first frame).
+    struct Capture {
+        int width = 0;
+        int height = 0;
+        std::vector<uint8_t> rgba;
+        // The colour at screen point (x, y), origin bottom left like every screen point.
+        [[nodiscard]] glm::u8vec4 at(int x, int y) const;
+    };
+    [[nodiscard]] Capture capture();
+
+    [[nodiscard]] const Camera& lastCamera() const { return camera_; }
+    [[nodiscard]] uint64_t framesRendered() const { return frames_; }
+    // How many objects the last frame drew.
+    [[nodiscard]] size_t lastDrawCount() const { return drawCount_; }
+
+private:
+    struct GpuMesh {
+        unsigned vao = 0, vbo = 0, ebo = 0;
+        int indexCount = 0;
+    };
+    using MeshKey = std::tuple<int, float, float, float>;
+
+    explicit GlRenderer(std::shared_ptr<SdlWindow> window);
+    [[nodiscard]] bool buildProgram(std::string* error);
+    void ensureTarget(glm::ivec2 size);
+    void releaseTarget();
+    const GpuMesh& mesh(const MeshDef& def);
+    void draw(const DrawItem& item);
+
+    std::shared_ptr<SdlWindow> window_;
+    unsigned program_ = 0;
+    unsigned fbo_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;
+    glm::ivec2 targetSize_{0};
+    bool hasFrame_ = false;
+    std::map<MeshKey, GpuMesh> meshes_;
+    RenderList list_;
+    Camera camera_;
+    uint64_t frames_ = 0;
+    size_t drawCount_ = 0;
+    // Uniform locations.
+    int uModel_ = -1, uNormalMat_ = -1, uViewProj_ = -1, uColor_ = -1, uKind_ = -1, uShininess_ = -1,
+        uLightDir_ = -1, uLightColor_ = -1, uAmbient_ = -1, uCameraPos_ = -1;
+};
+
+} // namespace engine
