@@ -19,10 +19,10 @@ enum class ColliderShape { Box, Sphere, Capsule, Cylinder, Cone, Convex };
 // The definition of a collider (the JSON of a template's "colliders" entry maps onto it).
 struct ColliderDef {
     ColliderShape shape = ColliderShape::Box;
-    glm::vec3 center{0.0f};   // local offset of the shape
-    glm::vec3 size{1.0f};     // box: full extents
-    float radius = 0.5f;      // sphere, capsule, cylinder, cone
-    float height = 2.0f;      // capsule (total, caps included), cylinder, cone; along local Y
+    glm::vec3 center{0.0f};        // local offset of the shape
+    glm::vec3 size{1.0f};          // box: full extents
+    float radius = 0.5f;           // sphere, capsule, cylinder, cone
+    float height = 2.0f;           // capsule (total, caps included), cylinder, cone; along local Y
     std::vector<glm::vec3> points; // convex: local hull points
     bool isTrigger = false;
 };

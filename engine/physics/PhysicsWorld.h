@@ -77,7 +77,7 @@ public:
     [[nodiscard]] std::optional<RaycastHit> raycastDown(const glm::vec3& origin, float maxDistance,
                                                         unsigned layerMask = kAllLayers);
     // Rigidbody::addExplosionForce on every rigid body with a collider in the sphere (layer mask on
-    // the colliders' objects); returns how many bodies it pushed.
+    // the colliders' objects) whose centre lies within `radius`; returns how many bodies it pushed.
     int explode(const glm::vec3& center, float radius, float force, unsigned layerMask = kAllLayers,
                 float upwardsModifier = 0.0f);
 

@@ -6,13 +6,19 @@
 #include <btBulletDynamicsCommon.h>
 #include <cmath>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 namespace engine {
 
 namespace {
 
-btVector3 toBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
-glm::vec3 toGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btVector3 toBt(const glm::vec3& v) {
+    return {v.x, v.y, v.z};
+}
+glm::vec3 toGlm(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
 
 } // namespace
 
@@ -65,7 +71,9 @@ void Rigidbody::set_isKinematic(bool on) {
     }
 }
 
-glm::vec3 Rigidbody::velocity() const { return body_ ? toGlm(body_->getLinearVelocity()) : velocity_; }
+glm::vec3 Rigidbody::velocity() const {
+    return body_ ? toGlm(body_->getLinearVelocity()) : velocity_;
+}
 
 void Rigidbody::set_velocity(const glm::vec3& v) {
     velocity_ = v;

@@ -71,7 +71,8 @@ float Camera::aspect() const {
 }
 
 glm::mat4 Camera::viewMatrix() const {
-    return glm::mat4_cast(glm::conjugate(glm::normalize(rotation))) * glm::translate(glm::mat4(1.0f), -position);
+    return glm::mat4_cast(glm::conjugate(glm::normalize(rotation))) *
+           glm::translate(glm::mat4(1.0f), -position);
 }
 
 glm::mat4 Camera::projectionMatrix() const {

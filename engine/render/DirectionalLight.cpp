@@ -35,8 +35,9 @@ DirectionalLight DirectionalLight::fromScene(const Scene& scene) {
 void DirectionalLight::applyDefinition(const nlohmann::json& def) {
     if (!def.is_object())
         return;
-    if (auto c = def.find("color"); c != def.end() && c->is_array() && c->size() >= 3 &&
-                                    std::all_of(c->begin(), c->end(), [](const auto& v) { return v.is_number(); }))
+    if (auto c = def.find("color");
+        c != def.end() && c->is_array() && c->size() >= 3 &&
+        std::all_of(c->begin(), c->end(), [](const auto& v) { return v.is_number(); }))
         color = glm::vec3((*c)[0].get<float>(), (*c)[1].get<float>(), (*c)[2].get<float>());
     if (auto i = def.find("intensity"); i != def.end() && i->is_number())
         intensity = std::max(0.0f, i->get<float>());

@@ -201,12 +201,12 @@ const GlRenderer::GpuMesh& GlRenderer::mesh(const MeshDef& def) {
     glBindVertexArray(m.vao);
     glGenBuffers(1, &m.vbo);
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices().size() * sizeof(MeshVertex)), data.vertices().data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices().size() * sizeof(MeshVertex)),
+                 data.vertices().data(), GL_STATIC_DRAW);
     glGenBuffers(1, &m.ebo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices().size() * sizeof(uint32_t)), data.indices().data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices().size() * sizeof(uint32_t)),
+                 data.indices().data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                           reinterpret_cast<void*>(offsetof(MeshVertex, position)));
@@ -321,8 +321,8 @@ std::string GlRenderer::saveScreenshot(const std::filesystem::path& file) {
     // The picture is opaque whatever the blending left in the alpha channel.
     for (size_t i = 3; i < c.rgba.size(); i += 4)
         c.rgba[i] = 255;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(c.rgba.data(), c.width, c.height, 32, c.width * 4,
-                                                              SDL_PIXELFORMAT_ABGR8888);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(c.rgba.data(), c.width, c.height, 32,
+                                                              c.width * 4, SDL_PIXELFORMAT_ABGR8888);
     if (!surface)
         return std::string("cannot make the image: ") + SDL_GetError();
     std::string result;

@@ -10,8 +10,9 @@ Material Material::parse(const nlohmann::json& json) {
     if (!json.is_object())
         return m;
     bool alphaGiven = false;
-    if (auto c = json.find("color"); c != json.end() && c->is_array() && c->size() >= 3 && c->size() <= 4 &&
-                                      std::all_of(c->begin(), c->end(), [](const auto& v) { return v.is_number(); })) {
+    if (auto c = json.find("color");
+        c != json.end() && c->is_array() && c->size() >= 3 && c->size() <= 4 &&
+        std::all_of(c->begin(), c->end(), [](const auto& v) { return v.is_number(); })) {
         for (size_t i = 0; i < c->size(); ++i)
             m.color[int(i)] = std::clamp((*c)[i].get<float>(), 0.0f, 1.0f);
         alphaGiven = c->size() == 4;

@@ -118,7 +118,8 @@ PrimitiveMesh PrimitiveMesh::build(const MeshDef& def) {
             profile.push_back(n * radius + glm::vec2(0.0f, -half));
             normals.push_back(n);
         }
-        for (int i = 0; i <= capRings; ++i) {
+        // Without a straight part the top cap starts one ring up, not on the bottom's last ring.
+        for (int i = half > 0.0f ? 0 : 1; i <= capRings; ++i) {
             float a = glm::half_pi<float>() * float(i) / float(capRings);
             glm::vec2 n(std::cos(a), std::sin(a));
             profile.push_back(n * radius + glm::vec2(0.0f, half));
@@ -168,9 +169,9 @@ void PrimitiveMesh::makeBox(glm::vec3 size) {
         glm::vec3 n, u, v;
     };
     const Face faces[] = {
-        {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-        {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
-        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
+        {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+        {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
     };
     for (const Face& f : faces) {
         const auto base = static_cast<uint32_t>(vertices_.size());

@@ -32,7 +32,8 @@ struct MeshVertex {
 class PrimitiveMesh {
 public:
     // The definition in `json`, or nullopt with `error` set ("unknown mesh type \"x\"").
-    [[nodiscard]] static std::optional<MeshDef> parse(const nlohmann::json& json, std::string* error = nullptr);
+    [[nodiscard]] static std::optional<MeshDef> parse(const nlohmann::json& json,
+                                                      std::string* error = nullptr);
     [[nodiscard]] static PrimitiveMesh build(const MeshDef& def);
 
     [[nodiscard]] const std::vector<MeshVertex>& vertices() const { return vertices_; }
@@ -48,7 +49,8 @@ private:
     void makeBox(glm::vec3 size);
     // A surface of revolution about Y from a profile of (radius, y) points, bottom to top, with
     // per-point outward normals in the (radial, y) plane; scaled by `scale` afterwards.
-    void makeLathe(const std::vector<glm::vec2>& profile, const std::vector<glm::vec2>& normals, int segments);
+    void makeLathe(const std::vector<glm::vec2>& profile, const std::vector<glm::vec2>& normals,
+                   int segments);
     // Flat discs closing a lathe at height y (facing -Y below, +Y on top).
     void makeDisc(float radius, float y, bool facingUp, int segments);
     void makePlane(glm::vec2 size);

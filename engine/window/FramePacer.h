@@ -10,8 +10,8 @@ namespace engine {
 
 class FramePacer {
 public:
-    using NowFn = std::function<double()>;        // seconds on a steady clock
-    using SleepFn = std::function<void(double)>;  // sleeps that many seconds
+    using NowFn = std::function<double()>;       // seconds on a steady clock
+    using SleepFn = std::function<void(double)>; // sleeps that many seconds
     // Null functions use the steady clock and std::this_thread::sleep_for.
     explicit FramePacer(double maxFramesPerSecond = 60.0, NowFn now = {}, SleepFn sleep = {});
     FramePacer(const FramePacer&) = delete;

@@ -34,7 +34,8 @@ public:
 
     // A mouse position in window units (origin top left) as a screen point in drawable pixels
     // (origin bottom left).
-    [[nodiscard]] static glm::vec2 toScreenPoint(glm::vec2 windowPoint, glm::ivec2 windowSize, glm::ivec2 drawableSize);
+    [[nodiscard]] static glm::vec2 toScreenPoint(glm::vec2 windowPoint, glm::ivec2 windowSize,
+                                                 glm::ivec2 drawableSize);
 
     [[nodiscard]] SdlWindow& window() const { return *window_; }
 

@@ -53,8 +53,12 @@ SdlWindow::~SdlWindow() {
         SDL_GL_DeleteContext(context_);
     if (window_)
         SDL_DestroyWindow(window_);
-    if (videoInitialised_)
+    if (videoInitialised_) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        // Leave SDL as found: when nothing else uses it, SDL_Quit also frees its error buffers.
+        if (SDL_WasInit(0) == 0)
+            SDL_Quit();
+    }
 }
 
 void SdlWindow::makeCurrent() {

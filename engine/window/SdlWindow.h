@@ -25,7 +25,8 @@ class SdlWindow {
 public:
     // Opens the window and makes its context current. Null with `error` set when there is no
     // display or no OpenGL 3.3 core context.
-    [[nodiscard]] static std::shared_ptr<SdlWindow> open(const WindowConfig& config, std::string* error = nullptr);
+    [[nodiscard]] static std::shared_ptr<SdlWindow> open(const WindowConfig& config,
+                                                         std::string* error = nullptr);
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;

@@ -46,8 +46,8 @@ float CashRandom::GetNext() {
     const int high = static_cast<int>(std::floor(range->random2 * 100.0f + 1.0f));
     const int fen = engine::Engine::get().random().range(low, high);
     const float yuan = static_cast<float>(fen) / 100.0f;
-    engine::logf("Type:{} 已获得{}, 配置 {}-{}, Rand {}-{}, 得到值 {}", typeId, gotTotal, range->got1, range->got2,
-                 low, high, yuan);
+    engine::logf("Type:{} 已获得{}, 配置 {}-{}, Rand {}-{}, 得到值 {}", typeId, gotTotal, range->got1,
+                 range->got2, low, high, yuan);
     return yuan;
 }
 

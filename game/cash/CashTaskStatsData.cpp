@@ -39,12 +39,9 @@ int32_t CashTaskStatsData::stage_endless() {
 }
 
 nlohmann::json CashTaskStatsData::ToJson() const {
-    return nlohmann::json{{"sign", sign},
-                          {"airdrop", airdrop},
-                          {"stage_tz", stage_tz},
-                          {"buffer_zengyi", buffer_zengyi},
-                          {"choujiang", choujiang},
-                          {"skill_hole", skill_hole}};
+    return nlohmann::json{{"sign", sign},           {"airdrop", airdrop},
+                          {"stage_tz", stage_tz},   {"buffer_zengyi", buffer_zengyi},
+                          {"choujiang", choujiang}, {"skill_hole", skill_hole}};
 }
 
 CashTaskStatsData CashTaskStatsData::FromJson(const nlohmann::json& value) {

@@ -91,7 +91,12 @@ void PlayerCashPoint::Destroy() {
 // --- conversions ---
 
 int PlayerCashPoint::CashFen(float yuan) {
-    return static_cast<int>(std::floor(yuan * 100.0f));
+    // Every amount of the game is a whole number of fen, but its float often lies a hair below
+    // the true value: 4.2 is 4.1999998 in single precision, so a plain floor(4.2 x 100) gives 419
+    // and a save would lose a fen. Values within a hundredth of a fen below a whole fen are taken
+    // as that fen; real fractions of a fen (from configured rewards) still round down.
+    constexpr double NOISE_FEN = 0.01;
+    return static_cast<int>(std::floor(static_cast<double>(yuan) * 100.0 + NOISE_FEN));
 }
 
 float PlayerCashPoint::CashYuan(int fen) {

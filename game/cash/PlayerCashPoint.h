@@ -23,17 +23,17 @@ namespace Tankorb {
 
 class PlayerCashPoint {
 public:
-    static constexpr int MAX_AMOUNT = 40000;           // cap of the points store
-    static constexpr float MAX_CASH = 28.04f;          // cash cap without a server limit
-    static constexpr float MAX_CASH_TOTAL = 28.44f;    // cash + points cap without a server limit
-    static constexpr float MAX_CASH_ADDITION = 5.0f;   // step of the special packet and the hints
-    static constexpr float INIT_CASH = 1.08f;          // the newcomer packet
-    static constexpr float RATE_CASH = 100000.0f;      // points per yuan
-    static constexpr float TIP_CASH = 5.0f;            // same 5-yuan step
+    static constexpr int MAX_AMOUNT = 40000;                   // cap of the points store
+    static constexpr float MAX_CASH = 28.04f;                  // cash cap without a server limit
+    static constexpr float MAX_CASH_TOTAL = 28.44f;            // cash + points cap without a server limit
+    static constexpr float MAX_CASH_ADDITION = 5.0f;           // step of the special packet and the hints
+    static constexpr float INIT_CASH = 1.08f;                  // the newcomer packet
+    static constexpr float RATE_CASH = 100000.0f;              // points per yuan
+    static constexpr float TIP_CASH = 5.0f;                    // same 5-yuan step
     static constexpr float CASHES[3] = {30.0f, 50.0f, 100.0f}; // built-in withdrawal tiers, lowest first
     static constexpr int TANK_ID_START_TO_GET_CASH = 2;
     static constexpr int ENDLESS_SCORE_START_TO_GET_CASH = 3;
-    static constexpr int ENDLESS_CHANGCE_ONEDAY = 50;  // endless-chapter packets per network day
+    static constexpr int ENDLESS_CHANGCE_ONEDAY = 50; // endless-chapter packets per network day
 
     // The cash layer is on. False at start; the main screen sets it when the SDK's cash switch
     // answers a positive whole number, and nothing sets it back during a run.
@@ -61,7 +61,8 @@ public:
     static void Destroy();
 
     // --- conversions ---
-    // floor(yuan x 100) as a whole number of fen.
+    // floor(yuan x 100) as a whole number of fen, rounded down; float noise just below a whole
+    // fen (within 0.01 fen) counts as that fen.
     [[nodiscard]] static int CashFen(float yuan);
     [[nodiscard]] static float CashYuan(int fen);
     [[nodiscard]] static float CashOfAmount(int points);

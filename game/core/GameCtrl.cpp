@@ -16,6 +16,8 @@
 #include "game/ads/ADUtils.h"
 #include "game/ads/AdNames.h"
 #include "game/audio/GameAudio.h"
+#include "game/cash/HongbaoData.h"
+#include "game/cash/PlayerCashPoint.h"
 #include "game/config/DataConfig.h"
 #include "game/core/GameSettings.h"
 #include "game/core/TankorbUI.h"
@@ -25,6 +27,7 @@
 #include "game/i18n/Languages.h"
 #include "game/player/PlayerData.h"
 #include "game/player/PlayerLab.h"
+#include "game/player/PlayerLabTask.h"
 #include "game/sdk/PlatformUtils.h"
 #include "game/store/GameData.h"
 
@@ -145,6 +148,10 @@ bool GameCtrl::startUp() {
     DataConfig::SetChapterConfigVer(4, DataConfig::CHAPTER_COUNT_NEW_PLAYER);
 
     PlayerData::Init();
+    // The cash layer: balance changes report to the cash server, and lab tasks pay cash points
+    // only while the layer is on.
+    HongbaoData::Init();
+    PlayerLabTask::isCashLayerEnabled = [] { return PlayerCashPoint::isEnabled; };
     {
         // Restores the task book of the lab being activated.
         PlayerLab& lab = PlayerLab::inst();

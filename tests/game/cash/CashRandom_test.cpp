@@ -60,12 +60,10 @@ TEST_F(CashRandomTest, TheFirstBandHoldingTheTotalBoundsTheDraw) {
         float low, high; // the draw lies in [low, high]
     };
     const Case cases[] = {
-        {0.0f, true, 0.5f, 1.0f},    // got1 is inclusive
-        {4.99f, true, 0.5f, 1.0f},
-        {5.0f, true, 0.3f, 0.6f},    // got2 is exclusive
-        {9.0f, true, 0.3f, 0.6f},    // two bands hold 9: the first listed wins
-        {10.0f, true, 0.01f, 0.02f},
-        {20.0f, false, 0.0f, 0.0f},  // past every band
+        {0.0f, true, 0.5f, 1.0f},                                // got1 is inclusive
+        {4.99f, true, 0.5f, 1.0f},   {5.0f, true, 0.3f, 0.6f},   // got2 is exclusive
+        {9.0f, true, 0.3f, 0.6f},                                // two bands hold 9: the first listed wins
+        {10.0f, true, 0.01f, 0.02f}, {20.0f, false, 0.0f, 0.0f}, // past every band
         {-1.0f, false, 0.0f, 0.0f},
     };
     CashRandom& source = cp().cashOfNormalMode;
@@ -145,7 +143,8 @@ TEST_F(CashRandomTest, ADrawLogsTheSourceTheBandAndTheResult) {
     CashRandom& source = cp().cashOfUnlockTank;
     source.gotTotal = 1.5f;
     ASSERT_FLOAT_EQ(source.GetNext(), 0.3f);
-    EXPECT_TRUE(logged("Type:4 已获得1.5, 配置 0-100, Rand 30-31, 得到值 0.3")) << testing::PrintToString(logLines());
+    EXPECT_TRUE(logged("Type:4 已获得1.5, 配置 0-100, Rand 30-31, 得到值 0.3"))
+        << testing::PrintToString(logLines());
 }
 
 // The model made before the configuration: its sources fill their bands at the first use.

@@ -10,7 +10,8 @@ TEST(CashRangeTest, CopiesTheRowAndHoldsTotalsFromGot1UpToGot2) {
     const CashRange band(DOCashRange{1, 5.0f, 10.0f, 0.3f, 0.6f});
     EXPECT_FLOAT_EQ(band.random1, 0.3f);
     EXPECT_FLOAT_EQ(band.random2, 0.6f);
-    const std::pair<float, bool> cases[] = {{4.99f, false}, {5.0f, true}, {7.5f, true}, {9.99f, true}, {10.0f, false}};
+    const std::pair<float, bool> cases[] = {
+        {4.99f, false}, {5.0f, true}, {7.5f, true}, {9.99f, true}, {10.0f, false}};
     for (auto [total, inside] : cases)
         EXPECT_EQ(band.Contains(total), inside) << total;
 }

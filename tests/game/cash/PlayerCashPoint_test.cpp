@@ -128,11 +128,11 @@ TEST_F(PlayerCashPointTest, CanGetCashIsStrictlyBelowTheCap) {
         bool expected;
     };
     const Case cases[] = {
-        {true, 0, 20.04f, 8.0f, false},  // exactly the cap
-        {true, 0, 20.04f, 7.99f, true},  // one fen below
-        {true, 0, 28.04f, 0.0f, false},  // full
-        {true, 0, 0.0f, 0.0f, true},     // empty
-        {false, 0, 0.0f, 0.0f, false},   // layer off
+        {true, 0, 20.04f, 8.0f, false},   // exactly the cap
+        {true, 0, 20.04f, 7.99f, true},   // one fen below
+        {true, 0, 28.04f, 0.0f, false},   // full
+        {true, 0, 0.0f, 0.0f, true},      // empty
+        {false, 0, 0.0f, 0.0f, false},    // layer off
         {true, 5000, 41.6f, 8.0f, false}, // exactly the server cap 49.6
         {true, 5000, 41.6f, 7.99f, true},
     };
@@ -196,7 +196,8 @@ TEST_F(PlayerCashPointTest, EachCreditGoesToItsOwnSourceAndToTheCash) {
     };
     const Case cases[] = {
         {"normal", &PlayerCashPoint::AddCashByNormalMode, [] { return cp().cashOfNormalMode.gotTotal; }},
-        {"endless chapter", &PlayerCashPoint::AddCashByEndlessMode, [] { return cp().cashOfEndlessMode.gotTotal; }},
+        {"endless chapter", &PlayerCashPoint::AddCashByEndlessMode,
+         [] { return cp().cashOfEndlessMode.gotTotal; }},
         {"endless record", &PlayerCashPoint::AddCashByEndlessModeResult,
          [] { return cp().cashOfEndlessModeResult.gotTotal; }},
         {"new tank", &PlayerCashPoint::AddCashByUnlockTank, [] { return cp().cashOfUnlockTank.gotTotal; }},
@@ -217,7 +218,8 @@ TEST_F(PlayerCashPointTest, EachCreditGoesToItsOwnSourceAndToTheCash) {
     }
     // Every source ends with its own 0.75: none took another's credit.
     EXPECT_FLOAT_EQ(cp().cashOfNormalMode.gotTotal + cp().cashOfEndlessMode.gotTotal +
-                        cp().cashOfEndlessModeResult.gotTotal + cp().cashOfUnlockTank.gotTotal + cp().cashOfTask,
+                        cp().cashOfEndlessModeResult.gotTotal + cp().cashOfUnlockTank.gotTotal +
+                        cp().cashOfTask,
                     3.75f);
     // Saved at once.
     EXPECT_EQ(GameData::GetInt("cashpoint_cash"), 375);
@@ -260,8 +262,9 @@ TEST_F(PlayerCashPointTest, TheDailyEndlessLimitFollowsTheNetworkDate) {
 // --- unlock packets ---
 
 TEST_F(PlayerCashPointTest, OnlyTankTwoAndTanksFromSevenGiveUnlockPackets) {
-    const std::vector<std::pair<int, bool>> cases = {{0, false}, {1, false}, {2, true},  {3, false}, {4, false},
-                                                     {5, false}, {6, false}, {7, true},  {8, true},  {20, true}};
+    const std::vector<std::pair<int, bool>> cases = {{0, false}, {1, false}, {2, true},  {3, false},
+                                                     {4, false}, {5, false}, {6, false}, {7, true},
+                                                     {8, true},  {20, true}};
     for (auto [id, expected] : cases)
         EXPECT_EQ(PlayerCashPoint::CanGetTankHongbao(id), expected) << "tank " << id;
 }
@@ -420,6 +423,14 @@ TEST_F(PlayerCashPointTest, CashIsStoredInWholeFenTruncated) {
         EXPECT_FLOAT_EQ(reread().cash(), PlayerCashPoint::CashYuan(fen));
     }
     EXPECT_EQ(PlayerCashPoint::CashFen(-0.001f), -1); // floor, toward minus infinity
+    // A float of a whole-fen amount often lies just below the true value (4.2 is 4.1999998 in
+    // single precision, so floor(4.2f x 100) is 419); it must not lose a fen on the way to the
+    // save file.
+    const float difference = 5.0f - (1.0f - 0.2f);
+    ASSERT_EQ(static_cast<int>(std::floor(difference * 100.0f)), 419);
+    EXPECT_EQ(PlayerCashPoint::CashFen(difference), 420);
+    EXPECT_EQ(PlayerCashPoint::CashFen(0.1f + 0.2f), 30);
+    EXPECT_EQ(PlayerCashPoint::CashFen(28.04f), 2804);
     EXPECT_FLOAT_EQ(PlayerCashPoint::CashOfAmount(40000), 0.4f);
 }
 

@@ -1,0 +1,381 @@
+#include "support/PhysicsContext.h"
+
+#include "engine/core/Time.h"
+#include "engine/physics/FixedJoint.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/Scene.h"
+
+#include <glm/gtc/quaternion.hpp>
+#include <gtest/gtest.h>
+
+namespace {
+
+using engine::Collider;
+using engine::ColliderDef;
+using engine::ColliderShape;
+using engine::GameObject;
+using engine::Layers;
+using engine::Rigidbody;
+using testsupport::PhysicsContext;
+
+class PhysicsWorldTest : public PhysicsContext {};
+
+unsigned floorMask() {
+    return Layers::mask(Layers::nameToLayer("Floor"));
+}
+
+TEST_F(PhysicsWorldTest, FallingBoxComesToRestOnTheFloor) {
+    floor();
+    auto& b = box("box", {0.0f, 3.0f, 0.0f});
+    simulate(3.0);
+    EXPECT_NEAR(b.transform().position().y, 0.5f, 0.03f);
+    EXPECT_LT(glm::length(b.getBehaviour<Rigidbody>()->velocity()), 0.05f);
+    EXPECT_GT(world().stepCount(), 140); // 3 s of 0.02 s steps, one Bullet step each
+    EXPECT_LE(world().stepCount(), 151);
+}
+
+TEST_F(PhysicsWorldTest, ContactStartIsReportedOncePerPairOnBothSides) {
+    auto& f = floor();
+    record(f);
+    auto& b = box("box", {0.0f, 2.0f, 0.0f});
+    record(b);
+    simulate(3.0); // falls, may bounce a little, then rests for seconds
+    EXPECT_EQ(journalCount("box>floor"), 1);
+    EXPECT_EQ(journalCount("floor>box"), 1);
+    const auto& hit = b.getBehaviour<testsupport::ContactRecorder>()->collisions.at(0);
+    EXPECT_EQ(hit.collider, f.getBehaviour<Collider>());
+    EXPECT_EQ(hit.rigidbody, nullptr); // the floor is static
+    EXPECT_GT(hit.normal.y, 0.9f);     // from the floor towards the box
+    EXPECT_LT(hit.relativeVelocity.y, -3.0f);
+    const auto& seen = f.getBehaviour<testsupport::ContactRecorder>()->collisions.at(0);
+    EXPECT_EQ(seen.rigidbody, b.getBehaviour<Rigidbody>());
+    EXPECT_LT(seen.normal.y, -0.9f);
+}
+
+TEST_F(PhysicsWorldTest, ContactStartsAgainAfterTheBodiesPartAndMeet) {
+    floor();
+    auto& b = box("box", {0.0f, 1.0f, 0.0f});
+    record(b);
+    simulate(1.5);
+    ASSERT_EQ(journalCount("box>floor"), 1);
+    b.getBehaviour<Rigidbody>()->set_velocity({0.0f, 6.0f, 0.0f});
+    simulate(3.0);
+    EXPECT_EQ(journalCount("box>floor"), 2);
+}
+
+TEST_F(PhysicsWorldTest, TriggerReportsEntryOnceAndDoesNotStopTheBody) {
+    floor();
+    auto& zone = scene().createObject("zone");
+    zone.transform().setPosition({0.0f, 2.0f, 0.0f});
+    ColliderDef d;
+    d.size = {2.0f, 0.5f, 2.0f};
+    d.isTrigger = true;
+    zone.addBehaviour<Collider>(d);
+    record(zone);
+    auto& ball = sphere("ball", {0.0f, 4.0f, 0.0f}, 0.25f);
+    record(ball);
+    simulate(3.0);
+    EXPECT_EQ(journalCount("ball~zone"), 1);
+    EXPECT_EQ(journalCount("zone~ball"), 1);
+    EXPECT_EQ(journalCount("zone~floor"), 0); // neither side has a rigid body
+    EXPECT_EQ(journalCount("ball>zone"), 0);
+    EXPECT_NEAR(ball.transform().position().y, 0.25f, 0.03f);
+}
+
+TEST_F(PhysicsWorldTest, TriggerOnAMovingBodyEntersStaticColliders) {
+    floor();
+    auto& wall = box("wall", {3.0f, 1.0f, 0.0f}, {0.2f, 2.0f, 2.0f}, 0.0f);
+    auto& hole = sphere("hole", {0.0f, 1.0f, 0.0f}, 0.3f);
+    record(hole);
+    hole.getBehaviour<Collider>()->setIsTrigger(true);
+    auto* rb = hole.getBehaviour<Rigidbody>();
+    rb->set_useGravity(false);
+    rb->set_velocity({3.0f, 0.0f, 0.0f});
+    simulate(2.0);
+    EXPECT_EQ(journalCount("hole~wall"), 1);
+    EXPECT_GT(hole.transform().position().x, 4.5f); // went through it
+    (void)wall;
+}
+
+TEST_F(PhysicsWorldTest, GravityCanBeTurnedOffPerBodyAndSetForTheWorld) {
+    auto& still = box("still", {0.0f, 5.0f, 0.0f});
+    still.getBehaviour<Rigidbody>()->set_useGravity(false);
+    still.getBehaviour<Rigidbody>()->set_velocity({2.0f, 0.0f, 0.0f});
+    auto& falling = box("falling", {10.0f, 5.0f, 0.0f});
+    world().setGravity({0.0f, -2.0f, 0.0f});
+    EXPECT_EQ(world().gravity(), glm::vec3(0.0f, -2.0f, 0.0f));
+    simulate(1.0);
+    EXPECT_NEAR(still.transform().position().y, 5.0f, 1e-4f);
+    EXPECT_NEAR(still.transform().position().x, 2.0f, 0.05f);
+    EXPECT_NEAR(falling.transform().position().y, 5.0f - 1.0f, 0.06f); // g t² / 2 with g = 2
+    // Turned on again, the body falls too.
+    still.getBehaviour<Rigidbody>()->set_useGravity(true);
+    simulate(1.0);
+    EXPECT_LT(still.transform().position().y, 4.2f);
+}
+
+TEST_F(PhysicsWorldTest, NewWorldGravityReachesBodiesAtRest) {
+    floor();
+    auto& b = box("box", {0.0f, 0.5f, 0.0f});
+    simulate(4.0); // long enough for Bullet to put it to sleep
+    world().setGravity({0.0f, 2.0f, 0.0f});
+    simulate(1.0);
+    EXPECT_GT(b.transform().position().y, 1.3f); // 0.5 + 2 x 1² / 2
+}
+
+// Moves its object along +X at a fixed speed every physics step.
+class Pusher : public engine::Behaviour {
+public:
+    void fixedUpdate() override { transform().translate({0.04f, 0.0f, 0.0f}, engine::Space::World); }
+};
+
+TEST_F(PhysicsWorldTest, KinematicBodyFollowsItsObjectAndPushesDynamicBodies) {
+    floor();
+    auto& pusher = box("pusher", {-2.0f, 0.55f, 0.0f});
+    pusher.getBehaviour<Rigidbody>()->set_isKinematic(true);
+    pusher.addBehaviour<Pusher>();
+    auto& crate = box("crate", {0.0f, 0.5f, 0.0f}, glm::vec3(1.0f), 0.5f);
+    simulate(2.0); // the pusher goes 4 units: 2 to reach the crate, then 2 more
+    EXPECT_NEAR(pusher.transform().position().y, 0.55f, 1e-4f); // no gravity on kinematic bodies
+    EXPECT_NEAR(pusher.transform().position().x, 2.0f, 0.1f);
+    EXPECT_GT(crate.transform().position().x, 2.5f);
+}
+
+TEST_F(PhysicsWorldTest, ExplosionPushesBodiesWithinTheRadiusOnly) {
+    world().setGravity({0.0f, 0.0f, 0.0f});
+    auto& nearBox = box("near", {0.5f, 0.0f, 0.0f}, glm::vec3(0.2f));
+    auto& farBox = box("far", {-1.6f, 0.0f, 0.0f}, glm::vec3(0.2f));
+    auto& wall = box("wall", {0.0f, 0.0f, 0.5f}, glm::vec3(0.2f), 0.0f); // static: not pushed
+    simulate(0.05);
+    EXPECT_EQ(world().explode({0.0f, 0.0f, 0.0f}, 1.5f, 3.0f), 1);
+    simulate(0.5);
+    glm::vec3 v = nearBox.getBehaviour<Rigidbody>()->velocity();
+    EXPECT_NEAR(v.x, 3.0f * (1.0f - 0.5f / 1.5f), 0.05f);
+    EXPECT_EQ(farBox.getBehaviour<Rigidbody>()->velocity(), glm::vec3(0.0f));
+    EXPECT_EQ(farBox.transform().position(), glm::vec3(-1.6f, 0.0f, 0.0f));
+    EXPECT_EQ(wall.transform().position(), glm::vec3(0.0f, 0.0f, 0.5f));
+}
+
+TEST_F(PhysicsWorldTest, QueriesFilterByLayerAndTriggers) {
+    floor();
+    auto& crate = box("crate", {0.0f, 0.5f, 0.0f}, glm::vec3(1.0f), 0.0f);
+    auto& zone = box("zone", {0.0f, 2.0f, 0.0f}, glm::vec3(1.0f), 0.0f);
+    zone.getBehaviour<Collider>()->setIsTrigger(true);
+
+    auto all = world().raycastDown({0.0f, 5.0f, 0.0f}, 10.0f);
+    ASSERT_TRUE(all);
+    EXPECT_EQ(all->gameObject, &crate); // the trigger is skipped
+    EXPECT_NEAR(all->point.y, 1.0f, 0.01f);
+    EXPECT_NEAR(all->distance, 4.0f, 0.01f);
+    EXPECT_GT(all->normal.y, 0.99f);
+
+    auto ground = world().raycastDown({0.0f, 5.0f, 0.0f}, 10.0f, floorMask());
+    ASSERT_TRUE(ground);
+    EXPECT_EQ(ground->gameObject->name(), "floor");
+    EXPECT_NEAR(ground->point.y, 0.0f, 0.01f);
+    EXPECT_FALSE(world().raycastDown({0.0f, 5.0f, 0.0f}, 3.0f, floorMask())); // too short
+
+    auto withTrigger = world().raycast({0.0f, 5.0f, 0.0f}, {0.0f, -2.0f, 0.0f}, 10.0f, ~0u, true);
+    ASSERT_TRUE(withTrigger);
+    EXPECT_EQ(withTrigger->gameObject, &zone);
+
+    struct Case {
+        glm::vec3 center;
+        float radius;
+        unsigned mask;
+        bool triggers;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {{0.0f, 1.1f, 0.0f}, 0.3f, ~0u, true, {"crate"}},
+        {{0.0f, 1.5f, 0.0f}, 0.6f, ~0u, true, {"crate", "zone"}},
+        {{0.0f, 1.5f, 0.0f}, 0.6f, ~0u, false, {"crate"}},
+        {{3.0f, 0.2f, 3.0f}, 0.3f, ~0u, true, {"floor"}},
+        {{3.0f, 0.2f, 3.0f}, 0.3f, ~floorMask(), true, {}},
+        {{3.0f, 1.0f, 3.0f}, 0.3f, ~0u, true, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> names;
+        for (Collider* col : world().overlapSphere(c.center, c.radius, c.mask, c.triggers))
+            names.push_back(col->gameObject().name());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, c.expected) << "at y " << c.center.y << " radius " << c.radius;
+    }
+}
+
+TEST_F(PhysicsWorldTest, QueriesSeeObjectsMadeAndMovedInTheSameFrame) {
+    auto& crate = box("crate", {0.0f, 0.5f, 0.0f}, glm::vec3(1.0f), 0.0f);
+    auto hit = world().raycastDown({0.0f, 5.0f, 0.0f}, 10.0f);
+    ASSERT_TRUE(hit);
+    crate.transform().setPosition({0.0f, 2.5f, 0.0f});
+    hit = world().raycastDown({0.0f, 5.0f, 0.0f}, 10.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->point.y, 3.0f, 0.01f);
+}
+
+TEST_F(PhysicsWorldTest, DestroyingObjectsInsideContactHooksIsSafe) {
+    auto& f = floor();
+    auto& rec = record(f);
+    // The floor removes at once every ball that lands on it; each ball would destroy its partner.
+    rec.onContact = [this](testsupport::ContactRecorder&, GameObject& other) {
+        scene().destroyImmediate(other);
+    };
+    std::vector<GameObject*> balls;
+    for (int i = 0; i < 5; ++i) {
+        balls.push_back(&sphere("ball" + std::to_string(i), {i * 1.0f, 0.6f, 0.0f}, 0.25f));
+        record(*balls.back()).onContact = [this](testsupport::ContactRecorder& self, GameObject&) {
+            scene().destroy(self.gameObject());
+        };
+    }
+    simulate(1.0);
+    // Whichever side heard of the contact first destroyed the other, which then hears nothing.
+    EXPECT_EQ(journal.size(), 5u);
+    for (int i = 0; i < 5; ++i) {
+        std::string ball = "ball" + std::to_string(i);
+        EXPECT_EQ(journalCount(ball + ">floor") + journalCount("floor>" + ball), 1) << ball;
+    }
+    EXPECT_EQ(scene().objectCount(), 1u);
+    EXPECT_EQ(world().objectCount(), 1u);
+    simulate(0.5); // steps on without them
+}
+
+TEST_F(PhysicsWorldTest, CompoundOfChildrenFallsAsOneBodyAndReportsOncePerPair) {
+    floor();
+    auto& root = scene().createObject("root");
+    root.transform().setPosition({0.0f, 2.0f, 0.0f});
+    root.addBehaviour<Rigidbody>();
+    record(root);
+    auto& left = box("left", {-1.0f, 2.0f, 0.0f}, glm::vec3(0.5f), 0.0f, &root);
+    auto& right = box("right", {1.0f, 2.0f, 0.0f}, glm::vec3(0.5f), 0.0f, &root);
+    simulate(3.0);
+    EXPECT_NEAR(root.transform().position().y, 0.25f, 0.03f);
+    EXPECT_NEAR(glm::distance(left.transform().position(), right.transform().position()), 2.0f, 1e-3f);
+    EXPECT_EQ(journalCount("root>floor"), 1);
+    EXPECT_EQ(world().objectCount(), 2u); // floor + one compound body
+    auto hit = world().raycastDown(right.transform().position() + glm::vec3(0.0f, 3.0f, 0.0f), 10.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->gameObject, &right);
+}
+
+TEST_F(PhysicsWorldTest, CollidersFollowScaleAndParentChanges) {
+    auto& holder = scene().createObject("holder");
+    auto& crate = box("crate", {0.0f, 0.0f, 0.0f}, glm::vec3(1.0f), 0.0f, &holder);
+    auto top = [this] {
+        auto hit = world().raycastDown({0.0f, 10.0f, 0.0f}, 20.0f);
+        return hit ? hit->point.y : -100.0f;
+    };
+    simulate(0.05);
+    EXPECT_NEAR(top(), 0.5f, 0.01f);
+    crate.transform().setLocalScale({1.0f, 4.0f, 1.0f});
+    simulate(0.05);
+    EXPECT_NEAR(top(), 2.0f, 0.01f);
+    holder.transform().setLocalScale(glm::vec3(0.5f));
+    holder.transform().setPosition({0.0f, 1.0f, 0.0f});
+    simulate(0.05);
+    EXPECT_NEAR(top(), 2.0f, 0.01f); // 1 + 4 x 0.5 / 2
+}
+
+TEST_F(PhysicsWorldTest, ScaledDynamicBodyRestsOnItsScaledShape) {
+    floor();
+    auto& b = box("box", {0.0f, 3.0f, 0.0f});
+    b.transform().setLocalScale(glm::vec3(2.0f));
+    simulate(3.0);
+    EXPECT_NEAR(b.transform().position().y, 1.0f, 0.03f);
+}
+
+TEST_F(PhysicsWorldTest, RemovingTheRigidbodyLeavesTheObjectToItsParent) {
+    floor();
+    auto& carrier = scene().createObject("carrier");
+    auto& goal = box("goal", {0.0f, 3.0f, 0.0f}, glm::vec3(0.5f), 1.0f, &carrier);
+    simulate(0.3);
+    float y = goal.transform().position().y;
+    EXPECT_LT(y, 2.9f);
+    scene().destroy(*goal.getBehaviour<Rigidbody>());
+    simulate(0.3);
+    EXPECT_NEAR(goal.transform().position().y, y, 1e-5f); // no longer falls
+    carrier.transform().setPosition({5.0f, 0.0f, 0.0f});
+    simulate(0.1);
+    EXPECT_NEAR(goal.transform().position().x, 5.0f, 1e-5f);
+    auto hit = world().raycastDown({5.0f, 10.0f, 0.0f}, 20.0f);
+    ASSERT_TRUE(hit); // its collider is now a static part of the scene
+    EXPECT_EQ(hit->gameObject, &goal);
+}
+
+TEST_F(PhysicsWorldTest, DisabledColliderLetsBodiesThrough) {
+    auto& f = floor();
+    f.getBehaviour<Collider>()->setEnabled(false);
+    auto& b = box("box", {0.0f, 1.0f, 0.0f});
+    simulate(1.0);
+    EXPECT_LT(b.transform().position().y, -1.0f);
+    f.getBehaviour<Collider>()->setEnabled(true);
+    EXPECT_TRUE(world().raycastDown({0.0f, 5.0f, 0.0f}, 10.0f, floorMask()));
+}
+
+TEST_F(PhysicsWorldTest, FastShellDoesNotPassThroughAThinGoal) {
+    world().setGravity({0.0f, 0.0f, 0.0f});
+    auto& goal = box("goal", {0.0f, 0.0f, 3.0f}, {1.0f, 1.0f, 0.1f}, 0.0f);
+    auto& shell = sphere("shell", {0.0f, 0.0f, 0.0f}, 0.05f, 0.2f);
+    record(shell);
+    shell.getBehaviour<Rigidbody>()->set_velocity({0.0f, 0.0f, 25.0f}); // 0.5 units a step
+    simulate(0.5);
+    EXPECT_EQ(journalCount("shell>goal"), 1);
+    EXPECT_LT(shell.transform().position().z, 3.0f);
+    (void)goal;
+}
+
+TEST_F(PhysicsWorldTest, TemplateDataBecomesBodyAndColliders) {
+    floor();
+    auto& o = scene().createObject("fromData");
+    o.transform().setPosition({0.0f, 2.0f, 0.0f});
+    o.data()["rigidbody"] = {{"mass", 2.0}, {"useGravity", true}, {"isKinematic", false}};
+    o.data()["colliders"] =
+        nlohmann::json::array({{{"type", "box"}, {"size", {1.0, 0.4, 1.0}}, {"center", {0, 0, 0}}}});
+    auto& bad = scene().createObject("badData");
+    bad.data()["colliders"] = nlohmann::json::array({{{"type", "blob"}}});
+    simulate(2.0);
+    ASSERT_NE(o.getBehaviour<Rigidbody>(), nullptr);
+    EXPECT_FLOAT_EQ(o.getBehaviour<Rigidbody>()->mass(), 2.0f);
+    EXPECT_NEAR(o.transform().position().y, 0.2f, 0.03f);
+    EXPECT_EQ(o.getBehaviours<Collider>().size(), 1u); // read once, not at every step
+    EXPECT_TRUE(logged("badData")) << "a malformed collider names its object";
+    // Removing the body made from data does not bring it back.
+    scene().destroy(*o.getBehaviour<Rigidbody>());
+    simulate(0.2);
+    EXPECT_EQ(o.getBehaviour<Rigidbody>(), nullptr);
+}
+
+TEST_F(PhysicsWorldTest, SameSceneGivesTheSamePlacements) {
+    // Two separate scenes and worlds built alike, stepped alike, must end bit-identical.
+    auto run = [] {
+        engine::Time time;
+        engine::Scene s(time);
+        engine::PhysicsWorld w(s);
+        auto& f = s.createObject("floor");
+        f.transform().setPosition({0.0f, -0.5f, 0.0f});
+        ColliderDef fd;
+        fd.size = {20.0f, 1.0f, 20.0f};
+        f.addBehaviour<Collider>(fd);
+        std::vector<GameObject*> rack;
+        for (int i = 0; i < 6; ++i) {
+            auto& g = s.createObject("b" + std::to_string(i));
+            g.transform().setPosition({0.1f * i, 0.5f + 1.2f * i, 0.0f});
+            g.addBehaviour<Collider>();
+            g.addBehaviour<Rigidbody>();
+            rack.push_back(&g);
+        }
+        for (int k = 0; k < 100; ++k)
+            w.step(0.02);
+        std::vector<float> out;
+        for (GameObject* g : rack) {
+            glm::vec3 p = g->transform().position();
+            out.insert(out.end(), {p.x, p.y, p.z});
+        }
+        return out;
+    };
+    auto first = run();
+    auto second = run();
+    EXPECT_EQ(first, second);
+    EXPECT_LT(first[16], 6.0f); // the top box fell onto the others
+}
+
+} // namespace
