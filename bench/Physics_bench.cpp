@@ -103,18 +103,19 @@ void BM_RackRawBullet(benchmark::State& state) {
             world->addRigidBody(bodies.back().get());
             shapes.push_back(std::move(shape));
         };
-        add({10.0f, 0.5f, 10.0f}, {0.0f, -0.5f, 0.0f}, 0.0f);
+        // The world adds bodies before static colliders: the same order here.
         for (int c = 0; c < kColumns; ++c)
             for (int r = 0; r < kRows; ++r) {
                 glm::vec3 p = rackPosition(c, r);
                 add(btVector3(0.5f * kSize, 0.5f * kSize, 0.5f * kSize), {p.x, p.y, p.z}, 0.5f);
             }
+        add({10.0f, 0.5f, 10.0f}, {0.0f, -0.5f, 0.0f}, 0.0f);
         state.ResumeTiming();
         for (int i = 0; i < kSteps; ++i)
             world->stepSimulation(kDt, 1, kDt);
         state.PauseTiming();
         float sum = 0.0f;
-        for (size_t i = 1; i < bodies.size(); ++i)
+        for (size_t i = 0; i + 1 < bodies.size(); ++i)
             sum += bodies[i]->getWorldTransform().getOrigin().y();
         state.counters["meanY"] = sum / (kColumns * kRows);
         for (auto& b : bodies)

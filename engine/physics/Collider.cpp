@@ -1,5 +1,8 @@
 #include "engine/physics/Collider.h"
 
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/GameObject.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -71,6 +74,15 @@ void Collider::load(const nlohmann::json& props) {
     if (auto it = props.find("enabled"); it != props.end() && it->is_boolean())
         setEnabled(it->get<bool>());
     setDef(std::move(d));
+}
+
+Rigidbody* Collider::attachedRigidbody() const {
+    for (GameObject* o = &gameObject(); o; o = o->parent())
+        for (const auto& b : o->behaviours())
+            if (b->enabled() && !b->isDestroyed())
+                if (auto* rb = dynamic_cast<Rigidbody*>(b.get()))
+                    return rb;
+    return nullptr;
 }
 
 void Collider::setDef(ColliderDef def) {

@@ -14,6 +14,8 @@
 
 namespace engine {
 
+class Rigidbody;
+
 enum class ColliderShape { Box, Sphere, Capsule, Cylinder, Cone, Convex };
 
 // The definition of a collider (the JSON of a template's "colliders" entry maps onto it).
@@ -42,6 +44,9 @@ public:
     void setDef(ColliderDef def);
     [[nodiscard]] bool isTrigger() const { return def_.isTrigger; }
     void setIsTrigger(bool trigger);
+    // The body this collider is part of: the nearest enabled Rigidbody on its object or above
+    // it, or null for a static collider.
+    [[nodiscard]] Rigidbody* attachedRigidbody() const;
     // Grows with every change of the definition, so the world knows to rebuild the shape.
     [[nodiscard]] unsigned version() const { return version_; }
 

@@ -6,6 +6,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/FixedJoint.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/scene/BehaviourRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"
@@ -125,16 +126,6 @@ struct Contact {
 uint64_t pairKey(const Record& x, const Record& y) {
     uint64_t lo = std::min(x.id, y.id), hi = std::max(x.id, y.id);
     return (hi << 32) | lo;
-}
-
-// The nearest object from `object` upwards with an enabled, live Rigidbody.
-Rigidbody* bodyAbove(GameObject& object) {
-    for (GameObject* o = &object; o; o = o->parent())
-        for (const auto& b : o->behaviours())
-            if (b->enabled() && !b->isDestroyed())
-                if (auto* rb = dynamic_cast<Rigidbody*>(b.get()))
-                    return rb;
-    return nullptr;
 }
 
 // Product of the local scales from `object` up to the root (world scale along the object's own
@@ -410,7 +401,7 @@ void PhysicsWorld::Impl::gather() {
     for (Collider* c : scene.findBehaviours<Collider>()) {
         if (!c->enabled())
             continue;
-        Rigidbody* above = bodyAbove(c->gameObject());
+        Rigidbody* above = c->attachedRigidbody();
         if (c->isTrigger()) {
             Record& r = want(c, Kind::Trigger, c->gameObject(), c);
             if (r.rb != above || (above && !alive(r.rbAlive))) {
@@ -750,6 +741,12 @@ PhysicsWorld& PhysicsWorld::install(Engine& engine) {
     return ref;
 }
 
+void PhysicsWorld::registerBehaviours() {
+    BehaviourRegistry::add<Rigidbody>("Rigidbody");
+    BehaviourRegistry::add<Collider>("Collider");
+    BehaviourRegistry::add<FixedJoint>("FixedJoint");
+}
+
 PhysicsWorld* PhysicsWorld::current() {
     return Engine::exists() ? dynamic_cast<PhysicsWorld*>(Engine::get().physicsHook()) : nullptr;
 }
@@ -886,7 +883,7 @@ int PhysicsWorld::explode(const glm::vec3& center, float radius, float force, un
                           float upwardsModifier) {
     std::vector<Rigidbody*> pushed;
     for (Collider* c : overlapSphere(center, radius, layerMask, false)) {
-        Rigidbody* rb = bodyAbove(c->gameObject());
+        Rigidbody* rb = c->attachedRigidbody();
         if (!rb || std::find(pushed.begin(), pushed.end(), rb) != pushed.end())
             continue;
         // The falloff is measured to the body's centre: a collider reaching into the sphere from a

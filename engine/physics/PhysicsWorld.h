@@ -49,6 +49,9 @@ public:
     // Makes a world for the engine's scene and installs it as the engine's physics hook (the
     // engine owns it; it replaces any previous hook). The reference lives as long as the hook.
     static PhysicsWorld& install(Engine& engine);
+    // Registers "Rigidbody", "Collider" and "FixedJoint" with BehaviourRegistry, so that templates
+    // may also list them among their behaviours. Call once at start-up (idempotent).
+    static void registerBehaviours();
     // The world installed in the current engine, or null.
     [[nodiscard]] static PhysicsWorld* current();
 

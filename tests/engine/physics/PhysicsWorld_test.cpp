@@ -2,6 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/physics/FixedJoint.h"
+#include "engine/scene/BehaviourRegistry.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"
 
@@ -32,6 +33,24 @@ TEST_F(PhysicsWorldTest, FallingBoxComesToRestOnTheFloor) {
     EXPECT_LT(glm::length(b.getBehaviour<Rigidbody>()->velocity()), 0.05f);
     EXPECT_GT(world().stepCount(), 140); // 3 s of 0.02 s steps, one Bullet step each
     EXPECT_LE(world().stepCount(), 151);
+    EXPECT_EQ(engine::PhysicsWorld::current(), &world());
+}
+
+TEST_F(PhysicsWorldTest, RegisteredTypesAreMadeByName) {
+    engine::PhysicsWorld::registerBehaviours();
+    floor();
+    auto& o = scene().createObject("named");
+    o.transform().setPosition({0.0f, 1.0f, 0.0f});
+    auto col = engine::BehaviourRegistry::create("Collider");
+    ASSERT_NE(col, nullptr);
+    col->load({{"type", "sphere"}, {"radius", 0.5}});
+    o.attachBehaviour(std::move(col));
+    o.attachBehaviour(engine::BehaviourRegistry::create("Rigidbody"));
+    EXPECT_TRUE(engine::BehaviourRegistry::has("FixedJoint"));
+    simulate(2.0);
+    EXPECT_NEAR(o.transform().position().y, 0.5f, 0.03f);
+    for (const char* name : {"Rigidbody", "Collider", "FixedJoint"})
+        engine::BehaviourRegistry::remove(name);
 }
 
 TEST_F(PhysicsWorldTest, ContactStartIsReportedOncePerPairOnBothSides) {
@@ -255,6 +274,8 @@ TEST_F(PhysicsWorldTest, CompoundOfChildrenFallsAsOneBodyAndReportsOncePerPair) 
     auto hit = world().raycastDown(right.transform().position() + glm::vec3(0.0f, 3.0f, 0.0f), 10.0f);
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->gameObject, &right);
+    EXPECT_EQ(right.getBehaviour<Collider>()->attachedRigidbody(), root.getBehaviour<Rigidbody>());
+    EXPECT_EQ(scene().findByName("floor")->getBehaviour<Collider>()->attachedRigidbody(), nullptr);
 }
 
 TEST_F(PhysicsWorldTest, CollidersFollowScaleAndParentChanges) {
