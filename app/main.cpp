@@ -4,7 +4,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/window/SdlPlatform.h"
+#include "engine/window/SdlWindow.h"
 #include "game/core/GameBehaviours.h"
 #include "game/core/GameCtrl.h"
 #include "game/core/GameSettings.h"
@@ -96,10 +100,6 @@ int main(int argc, char** argv) {
     app.add_option("--report", opt.report, "JSON summary at exit (a file, or - for standard output)");
     CLI11_PARSE(app, argc, argv);
 
-    if (!opt.headless) {
-        engine::log("tankorb: the window build is not available yet; running headless");
-        opt.headless = true;
-    }
     if (opt.autoplay)
         engine::log("tankorb: the built-in player has no battles to play yet");
 
@@ -133,6 +133,18 @@ int main(int argc, char** argv) {
     if (auto opened = engine.prefs().open(dataDir / "prefs.sqlite"); !opened.ok)
         return fatal("cannot open the save data: " + opened.error);
 
+    if (!opt.headless) {
+        std::string error;
+        auto window = engine::SdlWindow::open(engine::WindowConfig{}, &error);
+        if (!window)
+            return fatal("cannot open the window: " + error);
+        auto renderer = engine::GlRenderer::create(window, &error);
+        if (!renderer)
+            return fatal("cannot start the renderer: " + error);
+        engine.setRenderer(std::move(renderer));
+        engine.setPlatform(std::make_unique<engine::SdlPlatform>(window));
+    }
+
     Tankorb::RegisterGameBehaviours();
     auto wallStart = std::chrono::steady_clock::now();
     if (auto loaded = engine.scenes().loadScene("Tankorb_Main"); !loaded.ok)
@@ -147,8 +159,10 @@ int main(int argc, char** argv) {
     // Whatever changed since the last once-a-second save reaches the disk before exit.
     if (Tankorb::GameCtrl::inst())
         Tankorb::PlayerData::me().SaveAllPlayerData();
-    if (!opt.screenshot.empty())
-        engine::log("tankorb: screenshots need the window build, which is not available yet");
+    if (!opt.screenshot.empty()) {
+        if (std::string error = engine.renderer().saveScreenshot(opt.screenshot); !error.empty())
+            return fatal("cannot take the screenshot: " + error);
+    }
 
     double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     if (!opt.report.empty()) {

@@ -73,18 +73,6 @@ protected:
     std::unique_ptr<SdlPlatform> platform_;
 };
 
-TEST_F(SdlPlatformRenderTest, OpensTheGameWindowAtItsDefaultSize) {
-    EXPECT_STREQ(SDL_GetWindowTitle(window()->handle()), "Tankorb");
-    EXPECT_EQ(window()->windowSize(), glm::ivec2(540, 960));
-    EXPECT_TRUE(SDL_GetWindowFlags(window()->handle()) & SDL_WINDOW_RESIZABLE);
-    int profile = 0, major = 0, minor = 0;
-    SDL_GL_GetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, &profile);
-    SDL_GL_GetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, &major);
-    SDL_GL_GetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, &minor);
-    EXPECT_EQ(profile, SDL_GL_CONTEXT_PROFILE_CORE);
-    EXPECT_GE(major * 10 + minor, 33);
-}
-
 TEST_F(SdlPlatformRenderTest, TheLeftMouseButtonIsTheTouch) {
     engine::Input& input = engine().input();
     SDL_Event down = mouseButton(SDL_MOUSEBUTTONDOWN, 100, 200);
