@@ -119,7 +119,7 @@ protected:
         ASSERT_FALSE(GameStrings::LoadFromText(kStrings, "strings-fixture"));
         // Start-up reads the player before any request, which marks the three events owed; each
         // test then says which events it owes.
-        PlayerData::me();
+        (void)PlayerData::me();
         HongbaoData::isNewUserForEvent_GetCashSwitch = false;
         HongbaoData::isNewUserForEvent_OpenTixianUI = false;
         HongbaoData::isNewUserForEvent_GetTixianSwitch = false;

@@ -47,7 +47,7 @@ protected:
         auto configError = DataConfig::LoadConfigsFromText(kKwib, "kwib-fixture");
         ASSERT_FALSE(configError) << configError->message;
         GameSettings::current().helpPageHost = "http://help.test";
-        PlayerData::me(); // start-up reads the player before the cash layer starts
+        (void)PlayerData::me(); // start-up reads the player before the cash layer starts
         HongbaoData::Init();
         GameCtrl::hasDetectDateTime = true;
     }

@@ -1,0 +1,373 @@
+#!/usr/bin/env python3
+"""Writes the battle content built from primitives: one battle scene per fortress of
+assets/tankorb/kwib.json, one tank template per tank and the shell templates.
+
+    tools/battlegen/battlegen.py              rewrite the files under assets/
+    tools/battlegen/battlegen.py --out DIR    write them under DIR instead (the tests compare)
+
+Written files (paths under the asset root):
+    scenes/Tankorb_Battle<id>.json    for every row of "trips"
+    tankorb/tanks/NN.json             for every row of "tanks" (two-digit id)
+    tankorb/ammos/<kind>.json         for the shell kinds 1-5, 10 and 11
+
+Units: the rack stands 3 to 8 units in front of the tank on a ground whose top is at y = -0.3,
+so goals of 0.1-0.25 units fill it; the tank is about 0.4 units long and its muzzle sits a
+little above the ground, in line with the rack. The output depends only on kwib.json.
+"""
+import argparse
+import colorsys
+import json
+import math
+import os
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+ASSETS = os.path.join(ROOT, "assets")
+KWIB = os.path.join(ASSETS, "tankorb", "kwib.json")
+
+GROUND_TOP = -0.3
+SHELL_KINDS = [1, 2, 3, 4, 5, 10, 11]
+# The mass the battle gives a shell of tank 1 at launch; the templates start with it.
+SHELL_MASS = (1 * 10 + 750) / 100
+
+
+def r3(v):
+    return [round(float(x), 4) for x in v]
+
+
+def node(name, position=(0, 0, 0), rotation=None, scale=None, children=None, **members):
+    n = {"name": name}
+    for key in ("tag", "layer"):
+        if key in members:
+            n[key] = members.pop(key)
+    t = {"position": r3(position)}
+    if rotation is not None:
+        t["rotation"] = r3(rotation)
+    if scale is not None:
+        t["scale"] = r3(scale) if isinstance(scale, (list, tuple)) else round(float(scale), 4)
+    n["transform"] = t
+    n.update(members)
+    if children:
+        n["children"] = children
+    return n
+
+
+def shape(name, kind, size, color, position=(0, 0, 0), rotation=None, scale=None, material="lit",
+          shininess=None, children=None, **members):
+    mat = {"color": r3(color), "kind": material}
+    if shininess is not None:
+        mat["shininess"] = shininess
+    size = r3(size) if isinstance(size, (list, tuple)) else round(float(size), 4)
+    return node(name, position, rotation, scale, children,
+                mesh={"type": kind, "size": size}, material=mat, **members)
+
+
+# --- battle scenes ---------------------------------------------------------------------------
+# Each fortress: ground colour, sky colour, light, and a scenery builder.
+def tree(name, x, z, trunk, leaves, height=0.9):
+    return node(name, (x, GROUND_TOP, z), children=[
+        shape("trunk", "cylinder", [0.12, height * 0.45], trunk, (0, height * 0.225, 0)),
+        shape("crown", "cone", [0.55, height * 0.75], leaves, (0, height * 0.45 + height * 0.3, 0)),
+    ])
+
+
+def round_tree(name, x, z, trunk, leaves, height=0.8):
+    return node(name, (x, GROUND_TOP, z), children=[
+        shape("trunk", "cylinder", [0.1, height * 0.55], trunk, (0, height * 0.275, 0)),
+        shape("crown", "sphere", 0.5, leaves, (0, height * 0.55 + 0.2, 0)),
+    ])
+
+
+def tower(name, x, z, wall, roof, height=2.0, width=0.7):
+    return node(name, (x, GROUND_TOP, z), children=[
+        shape("body", "cylinder", [width, height], wall, (0, height / 2, 0)),
+        shape("roof", "cone", [width * 1.3, width], roof, (0, height + width / 2, 0)),
+    ])
+
+
+def wall(name, x, z, length, height, color, yaw=0.0):
+    return shape(name, "box", [length, height, 0.3], color, (x, GROUND_TOP + height / 2, z), (0, yaw, 0))
+
+
+def hill(name, x, z, width, height, color):
+    return shape(name, "sphere", 1, color, (x, GROUND_TOP, z), scale=[width, height * 2, width], shininess=0)
+
+
+def scenery_grassland():
+    green, dark, bark = (0.3, 0.62, 0.25), (0.16, 0.42, 0.16), (0.45, 0.3, 0.16)
+    out = [hill(f"hill{i}", x, z, w, h, green if i % 2 else (0.36, 0.66, 0.3))
+           for i, (x, z, w, h) in enumerate([(-7, 16, 8, 2.5), (5, 19, 10, 3.5), (12, 12, 6, 2), (-12, 9, 6, 1.6)])]
+    out += [round_tree(f"tree{i}", x, z, bark, dark) for i, (x, z) in
+            enumerate([(-2.4, 4), (-3.1, 6.5), (2.6, 5), (3.4, 8), (-2.8, 10), (2.9, 11.5), (-4.5, 2), (4.6, 3)])]
+    post = (0.62, 0.46, 0.28)
+    out += [shape(f"fence{i}", "box", [0.06, 0.3, 0.06], post, (x, GROUND_TOP + 0.15, 1.2)) for i, x in
+            enumerate([-2.2, -1.8, 1.8, 2.2])]
+    out.append(tower("watchtower", 4.5, 13, (0.6, 0.55, 0.5), (0.7, 0.25, 0.2), 2.4, 0.8))
+    return out
+
+
+def scenery_desert():
+    sand, dune, cactus = (0.86, 0.74, 0.48), (0.8, 0.66, 0.4), (0.3, 0.55, 0.3)
+    out = [hill(f"dune{i}", x, z, w, h, dune) for i, (x, z, w, h) in
+           enumerate([(-6, 14, 9, 1.5), (7, 17, 11, 2.2), (-11, 6, 7, 1.2), (11, 7, 6, 1)])]
+    for i, (x, z) in enumerate([(-2.5, 5), (2.7, 7), (-3.2, 9.5), (3.0, 3)]):
+        out.append(node(f"cactus{i}", (x, GROUND_TOP, z), children=[
+            shape("stem", "capsule", [0.16, 0.8], cactus, (0, 0.4, 0)),
+            shape("arm", "capsule", [0.1, 0.35], cactus, (0.13, 0.5, 0), (0, 0, -35)),
+        ]))
+    clay = (0.78, 0.58, 0.38)
+    out += [wall("outpost wall", 0, 14, 6, 0.9, clay), tower("outpost tower L", -3.2, 14, clay, sand, 1.8),
+            tower("outpost tower R", 3.2, 14, clay, sand, 1.8)]
+    out.append(shape("sun", "sphere", 3, (1.0, 0.92, 0.6), (-14, 12, 40), material="unlit"))
+    return out
+
+
+def scenery_snow():
+    snow, rock, pine = (0.95, 0.97, 1.0), (0.55, 0.58, 0.65), (0.12, 0.32, 0.26)
+    out = []
+    for i, (x, z, w, h) in enumerate([(-8, 18, 7, 6), (0, 24, 9, 8), (9, 17, 7, 5.5), (-15, 10, 6, 4)]):
+        out.append(node(f"peak{i}", (x, GROUND_TOP, z), children=[
+            shape("rock", "cone", [w, h], rock, (0, h / 2, 0)),
+            shape("cap", "cone", [w * 0.4, h * 0.4], snow, (0, h * 0.8 + 0.02, 0)),
+        ]))
+    out += [tree(f"pine{i}", x, z, (0.35, 0.24, 0.15), pine, 1.1) for i, (x, z) in
+            enumerate([(-2.3, 4), (-3.0, 7), (2.4, 5.5), (3.2, 9), (-2.6, 11), (2.7, 12.5)])]
+    ice = (0.7, 0.88, 1.0, 0.6)
+    out += [shape(f"ice{i}", "box", [0.4, 0.4, 0.4], ice, (x, GROUND_TOP + 0.2, z), (0, 30 * i, 0), material="glass")
+            for i, (x, z) in enumerate([(-1.8, 2), (1.9, 3.5)])]
+    return out
+
+
+def scenery_canyon():
+    rock, band, mesa = (0.64, 0.36, 0.24), (0.74, 0.46, 0.3), (0.56, 0.3, 0.2)
+    out = []
+    for side in (-1, 1):
+        for i, (z, h) in enumerate([(2, 3), (7, 4), (13, 3.5), (19, 5)]):
+            out.append(node(f"cliff{'LR'[side > 0]}{i}", (side * 4.5, GROUND_TOP, z), children=[
+                shape("rock", "box", [3, h, 5.5], rock, (0, h / 2, 0)),
+                shape("band", "box", [3.05, 0.35, 5.55], band, (0, h * 0.6, 0)),
+            ]))
+    out += [shape(f"mesa{i}", "cylinder", [w, h], mesa, (x, GROUND_TOP + h / 2, z)) for i, (x, z, w, h) in
+            enumerate([(-2, 26, 5, 3), (4, 30, 6, 4)])]
+    stone = (0.5, 0.46, 0.42)
+    out += [wall("bastion wall", 0, 15, 5, 1.2, stone), tower("bastion keep", 0, 17, stone, (0.35, 0.2, 0.15), 3, 1.2)]
+    out += [shape(f"boulder{i}", "sphere", s, mesa, (x, GROUND_TOP + s * 0.35, z)) for i, (x, z, s) in
+            enumerate([(-2.2, 3.5, 0.5), (2.3, 6, 0.6), (-2.5, 10, 0.7)])]
+    return out
+
+
+def scenery_coastal():
+    water = (0.15, 0.45, 0.75, 0.85)
+    out = [shape("sea", "plane", [80, 80], water, (0, GROUND_TOP - 0.05, 10), material="unlit")]
+    white, red = (0.95, 0.95, 0.95), (0.85, 0.15, 0.12)
+    out.append(node("lighthouse", (4, GROUND_TOP, 12), children=[
+        shape("base", "cylinder", [0.8, 1.0], white, (0, 0.5, 0)),
+        shape("band", "cylinder", [0.7, 1.0], red, (0, 1.5, 0)),
+        shape("top", "cylinder", [0.6, 1.0], white, (0, 2.5, 0)),
+        shape("lamp", "sphere", 0.5, (1.0, 0.95, 0.5), (0, 3.2, 0), material="unlit"),
+    ]))
+    trunk, leaves = (0.55, 0.4, 0.25), (0.2, 0.6, 0.25)
+    for i, (x, z) in enumerate([(-2.5, 4), (2.6, 6), (-3.0, 9), (-4, 12)]):
+        out.append(node(f"palm{i}", (x, GROUND_TOP, z), children=[
+            shape("trunk", "cylinder", [0.1, 1.2], trunk, (0, 0.6, 0), (0, 0, 8)),
+            shape("leaves", "sphere", 1, leaves, (0.08, 1.25, 0), scale=[0.8, 0.2, 0.8]),
+        ]))
+    out += [shape(f"rock{i}", "sphere", s, (0.45, 0.45, 0.48), (x, GROUND_TOP, z)) for i, (x, z, s) in
+            enumerate([(-9, 6, 1.4), (10, 5, 1.1), (-8, 20, 2.0)])]
+    return out
+
+
+def scenery_volcano():
+    basalt, lava, ash = (0.22, 0.2, 0.2), (1.0, 0.42, 0.08), (0.35, 0.32, 0.3)
+    out = [node("volcano", (0, GROUND_TOP, 28), children=[
+        shape("mountain", "cone", [22, 10], ash, (0, 5, 0)),
+        shape("crater", "sphere", 1, lava, (0, 9.2, 0), scale=[3.4, 1.2, 3.4], material="unlit"),
+    ])]
+    out += [shape(f"lava pool{i}", "cylinder", [w, 0.04], lava, (x, GROUND_TOP + 0.01, z), material="unlit")
+            for i, (x, z, w) in enumerate([(-3, 5, 1.4), (3.2, 8, 1.8), (-3.5, 12, 2.2)])]
+    stone = (0.3, 0.27, 0.27)
+    out += [wall("citadel wall L", -3.5, 15, 3.5, 1.6, stone), wall("citadel wall R", 3.5, 15, 3.5, 1.6, stone),
+            tower("citadel tower L", -5.5, 15, stone, (0.55, 0.08, 0.06), 3.2, 1.0),
+            tower("citadel tower R", 5.5, 15, stone, (0.55, 0.08, 0.06), 3.2, 1.0),
+            tower("citadel keep", 0, 19, stone, (0.55, 0.08, 0.06), 4.5, 1.6)]
+    out += [shape(f"spire{i}", "cone", [0.5, h], basalt, (x, GROUND_TOP + h / 2, z)) for i, (x, z, h) in
+            enumerate([(-2.4, 3, 1.2), (2.5, 4.5, 1.5), (-2.7, 8.5, 1.8), (2.8, 11, 1.4)])]
+    return out
+
+
+FORTRESSES = {
+    1: dict(ground=(0.34, 0.6, 0.26), sky=(0.55, 0.78, 0.95), light=(1.0, 0.97, 0.9), scenery=scenery_grassland),
+    2: dict(ground=(0.86, 0.74, 0.48), sky=(0.93, 0.82, 0.62), light=(1.0, 0.94, 0.8), scenery=scenery_desert),
+    3: dict(ground=(0.9, 0.93, 0.97), sky=(0.72, 0.8, 0.9), light=(0.92, 0.96, 1.0), scenery=scenery_snow),
+    4: dict(ground=(0.7, 0.45, 0.3), sky=(0.95, 0.7, 0.5), light=(1.0, 0.9, 0.78), scenery=scenery_canyon),
+    5: dict(ground=(0.93, 0.86, 0.64), sky=(0.6, 0.85, 0.98), light=(1.0, 1.0, 0.95), scenery=scenery_coastal),
+    6: dict(ground=(0.28, 0.24, 0.23), sky=(0.3, 0.16, 0.14), light=(1.0, 0.75, 0.6), scenery=scenery_volcano),
+}
+
+
+def bounds_node():
+    # Invisible walls round the play area, tagged as ground so that shells (and the weightless
+    # hole skill) that fly past the rack end on them. The battle rescales this object per chapter
+    # distance (0.2-0.3), so the local sizes are five times the world sizes at distance 1.
+    walls = [("far", (0, 15, 75), (80, 50, 2)), ("left", (-40, 15, 30), (2, 50, 100)),
+             ("right", (40, 15, 30), (2, 50, 100)), ("top", (0, 40, 30), (80, 2, 100)),
+             ("back", (0, 15, -20), (80, 50, 2))]
+    return node("bounds", scale=[0.2, 0.2, 0.2], children=[
+        node(f"bound {name}", position, tag="kwib_ground", colliders=[{"type": "box", "size": r3(size)}])
+        for name, position, size in walls])
+
+
+def battle_scene(trip_id):
+    f = FORTRESSES[(trip_id - 1) % len(FORTRESSES) + 1]
+    ground_size = (16, 0.2, 30)
+    ground = shape("ground", "box", ground_size, f["ground"], (0, GROUND_TOP - 0.1, 10), shininess=0,
+                   tag="kwib_ground", layer="Floor", colliders=[{"type": "box", "size": r3(ground_size)}])
+    env = node("changjing", children=[
+        ground,
+        node("tank", (0, GROUND_TOP, 0), children=[node("tankPos"), node("paodanPos")]),
+        node("jiazi", (0, GROUND_TOP, 3)),
+        bounds_node(),
+        node("scenery", children=f["scenery"]()),
+    ])
+    # Behind and above the tank, looking down the lane at the rack at its middle distance.
+    eye, target = (0, 0.7, -2.3), (0, GROUND_TOP + 0.3, 5)
+    pitch = math.degrees(math.atan2(eye[1] - target[1], target[2] - eye[2]))
+    camera = node("Main Camera", eye, (pitch, 0, 0), tag="MainCamera", components={
+        "camera": {"fov": 50, "near": 0.1, "far": 200, "clearColor": r3(list(f["sky"]) + [1])}})
+    light = node("Directional Light", (0, 5, 0), (50, -30, 0), components={
+        "light": {"color": r3(list(f["light"]) + [1]), "intensity": 1, "ambient": 0.4}})
+    return {"objects": [camera, light, env]}
+
+
+# --- tank templates --------------------------------------------------------------------------
+def tank_colours(tank_id):
+    # Eight hues walked in a stride so that neighbours differ; lighter with each round of eight.
+    hue = ((tank_id - 1) * 3 % 8) / 8.0
+    value = 0.55 + 0.1 * ((tank_id - 1) // 8 % 4)
+    body = colorsys.hsv_to_rgb(hue, 0.55, value)
+    trim = colorsys.hsv_to_rgb(hue, 0.7, value * 0.6)
+    return body, trim
+
+
+def tank_template(tank_id):
+    body, trim = tank_colours(tank_id)
+    track, metal = (0.15, 0.15, 0.16), (0.32, 0.33, 0.35)
+    grade = (tank_id - 1) // 8          # 0..4: later tanks are bigger and longer-barrelled
+    style = (tank_id - 1) % 4           # turret shape
+    width = 0.24 + 0.01 * grade
+    length = 0.34 + 0.015 * grade
+    hull_h = 0.08 + 0.005 * grade
+    track_h = 0.07
+    hull_y = track_h * 0.6 + hull_h / 2
+    top = hull_y + hull_h / 2
+
+    turret_parts = {
+        0: shape("dome", "box", [0.15, 0.07, 0.17], body, (0, 0.035, 0)),
+        1: shape("dome", "sphere", 1, body, (0, 0.02, 0), scale=[0.16, 0.1, 0.18]),
+        2: shape("dome", "cylinder", [0.17, 0.07], body, (0, 0.035, 0)),
+        3: shape("dome", "cone", [0.19, 0.09], body, (0, 0.045, 0)),
+    }
+    barrel_len = 0.18 + 0.02 * grade
+    barrels = 2 if tank_id % 5 == 0 else 1
+    tubes = []
+    for i in range(barrels):
+        x = 0 if barrels == 1 else (-0.025 if i == 0 else 0.025)
+        tubes.append(shape(f"tube{i + 1}", "cylinder", [0.03, barrel_len], metal, (x, 0, barrel_len / 2),
+                           (90, 0, 0)))
+    tubes.append(shape("brake", "cylinder", [0.045 if barrels == 1 else 0.09, 0.03], trim,
+                       (0, 0, barrel_len - 0.015), (90, 0, 0)))
+    barrel = node("b", (0, 0.04, 0.05), children=tubes + [node("ammo", (0, 0, barrel_len + 0.01))])
+    turret_children = [turret_parts[style], barrel]
+    if tank_id % 3 == 0:
+        turret_children.append(shape("hatch", "cylinder", [0.05, 0.02], trim, (0, 0.08, -0.03)))
+    turret = node("a", (0, top, -0.02), children=turret_children)
+
+    parts = [
+        shape("hull", "box", [width, hull_h, length], body, (0, hull_y, 0)),
+        shape("glacis", "box", [width * 0.9, hull_h * 0.7, 0.06], trim, (0, hull_y, length / 2), (30, 0, 0)),
+        shape("track L", "box", [0.06, track_h, length * 1.05], track, (-width / 2, track_h / 2, 0)),
+        shape("track R", "box", [0.06, track_h, length * 1.05], track, (width / 2, track_h / 2, 0)),
+    ]
+    wheels = 3 + grade % 2
+    for side, sx in (("L", -1), ("R", 1)):
+        for w in range(wheels):
+            z = -length / 2 + length * (w + 0.5) / wheels
+            parts.append(shape(f"wheel {side}{w + 1}", "cylinder", [0.05, 0.065], metal,
+                               (sx * (width / 2 + 0.002), track_h / 2, z), (0, 0, 90)))
+    parts.append(turret)
+    return node(f"Tank{tank_id:02d}", children=parts)
+
+
+# --- shell templates -------------------------------------------------------------------------
+SHELL_COLOURS = {1: (0.55, 0.55, 0.58), 2: (0.9, 0.3, 0.1), 3: (0.25, 0.5, 0.95), 4: (0.95, 0.8, 0.2),
+                 5: (0.7, 0.3, 0.85), 10: (0.1, 0.05, 0.2), 11: (0.3, 0.85, 0.6)}
+
+
+def shell_body(name, colour, diameter=0.07, position=(0, 0, 0), children=None, mesh=True):
+    members = {"rigidbody": {"mass": SHELL_MASS},
+               "colliders": [{"type": "sphere", "radius": round(diameter / 2, 4)}]}
+    if mesh:
+        return shape(name, "sphere", diameter, colour, position, children=children, shininess=48, **members)
+    return node(name, position, children=children, **members)
+
+
+def shell_template(kind):
+    colour = SHELL_COLOURS[kind]
+    if kind == 4:
+        # Two bodies side by side under one root; the battle joins "1" to "2" at launch.
+        return node("Ammo4", children=[shell_body("1", colour, 0.06, (-0.035, 0, 0)),
+                                       shell_body("2", colour, 0.06, (0.035, 0, 0))])
+    if kind == 5:
+        # The tandem shell: its visible part is its first child, a capsule lying along the flight.
+        return shell_body("Ammo5", colour, 0.07, mesh=False, children=[
+            shape("shell", "capsule", [0.05, 0.11], colour, rotation=(90, 0, 0), shininess=48),
+            shape("band", "cylinder", [0.055, 0.015], (0.95, 0.95, 0.95), rotation=(90, 0, 0))])
+    if kind == 10:
+        return shell_body("AmmoSkillHole", colour, 0.08, children=[
+            shape("rim", "cylinder", [0.1, 0.01], (0.55, 0.2, 0.9, 0.6), material="glass")])
+    if kind == 11:
+        return shell_body("AmmoSkillRobot", colour, 0.08, children=[
+            shape("head", "box", [0.05, 0.04, 0.05], (0.85, 0.85, 0.9), (0, 0.05, 0)),
+            shape("eye", "sphere", 0.015, (1.0, 0.2, 0.1), (0, 0.055, 0.025), material="unlit")])
+    if kind == 2:
+        return shell_body("Ammo2", colour, 0.075, children=[
+            shape("fuse", "cone", [0.03, 0.03], (0.3, 0.3, 0.3), (0, 0, 0.04), (90, 0, 0))])
+    return shell_body(f"Ammo{kind}", colour, 0.07 if kind == 1 else 0.08)
+
+
+# --- output ----------------------------------------------------------------------------------
+def dump(value):
+    return json.dumps(value, indent=1, ensure_ascii=False) + "\n"
+
+
+def outputs(kwib):
+    files = {}
+    for trip in kwib["trips"]:
+        files[os.path.join("scenes", trip["scene"] + ".json")] = dump(battle_scene(trip["id"]))
+    for tank in kwib["tanks"]:
+        files[os.path.join("tankorb", "tanks", f"{tank['id']:02d}.json")] = dump(tank_template(tank["id"]))
+    for kind in SHELL_KINDS:
+        files[os.path.join("tankorb", "ammos", f"{kind}.json")] = dump(shell_template(kind))
+    return files
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--out", default=ASSETS, help="asset root to write under (default: assets/)")
+    parser.add_argument("--kwib", default=KWIB, help="the configuration to read")
+    args = parser.parse_args()
+    with open(args.kwib, encoding="utf-8") as f:
+        kwib = json.load(f)
+    for trip in kwib["trips"]:
+        if trip["scene"] != f"Tankorb_Battle{trip['id']}":
+            sys.exit(f"fortress {trip['id']} names scene {trip['scene']!r}, not Tankorb_Battle{trip['id']}")
+    for relative, text in outputs(kwib).items():
+        path = os.path.join(args.out, relative)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w", encoding="utf-8", newline="\n") as f:
+            f.write(text)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
