@@ -160,14 +160,14 @@ def scenery_coastal():
     water = (0.15, 0.45, 0.75, 0.85)
     out = [shape("sea", "plane", [80, 80], water, (0, GROUND_TOP - 0.05, 10), material="unlit")]
     white, red = (0.95, 0.95, 0.95), (0.85, 0.15, 0.12)
-    out.append(node("lighthouse", (4, GROUND_TOP, 12), children=[
+    out.append(node("lighthouse", (2.4, GROUND_TOP, 11), children=[
         shape("base", "cylinder", [0.8, 1.0], white, (0, 0.5, 0)),
         shape("band", "cylinder", [0.7, 1.0], red, (0, 1.5, 0)),
         shape("top", "cylinder", [0.6, 1.0], white, (0, 2.5, 0)),
         shape("lamp", "sphere", 0.5, (1.0, 0.95, 0.5), (0, 3.2, 0), material="unlit"),
     ]))
     trunk, leaves = (0.55, 0.4, 0.25), (0.2, 0.6, 0.25)
-    for i, (x, z) in enumerate([(-2.5, 4), (2.6, 6), (-3.0, 9), (-4, 12)]):
+    for i, (x, z) in enumerate([(-1.9, 5), (1.9, 6.5), (-2.6, 9), (-4, 12)]):
         out.append(node(f"palm{i}", (x, GROUND_TOP, z), children=[
             shape("trunk", "cylinder", [0.1, 1.2], trunk, (0, 0.6, 0), (0, 0, 8)),
             shape("leaves", "sphere", 1, leaves, (0.08, 1.25, 0), scale=[0.8, 0.2, 0.8]),

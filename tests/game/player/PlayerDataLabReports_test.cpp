@@ -16,7 +16,7 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         ASSERT_FALSE(DataConfig::LoadConfigs());
-        PlayerData::me();
+        (void)PlayerData::me();
         PlayerLabTask::Start();
         ASSERT_NE(PlayerLabTask::doing(), nullptr);
     }
