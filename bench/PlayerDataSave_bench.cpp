@@ -8,6 +8,8 @@
 #include "game/config/DataConfig.h"
 #include "game/player/PlayerData.h"
 
+#include "bench/BenchTempDir.h"
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -23,23 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "tankorb-save-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            std::abort();
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    [[nodiscard]] const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using TempDir = bench::BenchTempDir;
 
 // A headless engine whose preferences live in a file, with the game's configuration loaded.
 struct Game {

@@ -4,6 +4,8 @@
 // detection costs); a save of five changed keys with the raw upsert of those five.
 #include "engine/prefs/Preferences.h"
 
+#include "bench/BenchTempDir.h"
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -30,24 +32,7 @@ std::string stringValue(size_t key, int generation) {
     return "2024-06-01 12:00:00|" + std::to_string(key) + "|" + std::to_string(generation);
 }
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "tankorb-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) {
-            std::abort();
-        }
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    [[nodiscard]] const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using TempDir = bench::BenchTempDir;
 
 void setKeys(engine::Preferences& p, size_t count, int generation) {
     for (size_t i = 0; i < count; ++i) {
