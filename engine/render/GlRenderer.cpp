@@ -118,6 +118,7 @@ GlRenderer::~GlRenderer() {
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ebo);
     }
+    textPass_.reset(); // its GL objects go while the context is current
     releaseTarget();
     if (program_)
         glDeleteProgram(program_);
@@ -278,6 +279,8 @@ void GlRenderer::render(Scene& scene) {
     glBindVertexArray(0);
     glUseProgram(0);
 
+    drawTexts(size);
+
     // Show it: copy the frame to the window's back buffer.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -287,6 +290,29 @@ void GlRenderer::render(Scene& scene) {
     hasFrame_ = true;
     drawCount_ = list_.opaque().size() + list_.transparent().size();
     ++frames_;
+}
+
+void GlRenderer::drawTexts(glm::ivec2 size) {
+    std::vector<TextDraw> texts;
+    texts.swap(texts_);
+    if (texts.empty() && !textPass_)
+        return;
+    if (!textCache_) {
+        if (!texts.empty() && !warnedNoCache_)
+            log("Renderer: texts were queued but no text cache is set; they are not drawn");
+        warnedNoCache_ = warnedNoCache_ || !texts.empty();
+        return;
+    }
+    if (!textPass_ && !textPassFailed_) {
+        std::string error;
+        textPass_ = GlTextPass::create(&error);
+        if (!textPass_) {
+            textPassFailed_ = true;
+            logf("Renderer: no text: {}", error);
+        }
+    }
+    if (textPass_)
+        textPass_->draw(*textCache_, texts, size);
 }
 
 glm::ivec2 GlRenderer::screenSize() const {

@@ -3,9 +3,13 @@
 // then the transparent ones back to front with blending and no depth writes (glass shows its
 // inside faces first, then its outside). It draws into its own framebuffer and copies that to
 // the window, so the last frame can still be read for a screenshot after it was shown.
+// Text is an overlay list: drawText() queues a text for the next render(), which draws the queue
+// after the 3D pass (through GlTextPass, bitmaps from the TextCache set with setTextCache) and
+// then empties it; a text must be queued again every frame it is to be seen.
 #pragma once
 
 #include "engine/render/Camera.h"
+#include "engine/render/GlTextPass.h"
 #include "engine/render/PrimitiveMesh.h"
 #include "engine/render/RenderList.h"
 #include "engine/render/Renderer.h"
@@ -46,6 +50,16 @@ public:
     };
     [[nodiscard]] Capture capture();
 
+    // Does not own `cache`; it must live while texts are drawn, or until set back to null.
+    // Without a cache queued texts are dropped (logged once).
+    void setTextCache(TextCache* cache) { textCache_ = cache; }
+    [[nodiscard]] TextCache* textCache() const { return textCache_; }
+    // Queues `text` for the next frame only.
+    void drawText(TextDraw text) { texts_.push_back(std::move(text)); }
+    [[nodiscard]] size_t queuedTexts() const { return texts_.size(); }
+    // The text pass, once a frame has drawn text (null before).
+    [[nodiscard]] const GlTextPass* textPass() const { return textPass_.get(); }
+
     [[nodiscard]] const Camera& lastCamera() const { return camera_; }
     [[nodiscard]] uint64_t framesRendered() const { return frames_; }
     // How many objects the last frame drew.
@@ -64,6 +78,7 @@ private:
     void releaseTarget();
     const GpuMesh& mesh(const MeshDef& def);
     void draw(const DrawItem& item);
+    void drawTexts(glm::ivec2 size);
 
     std::shared_ptr<SdlWindow> window_;
     unsigned program_ = 0;
@@ -74,6 +89,11 @@ private:
     RenderList list_;
     Camera camera_;
     uint64_t frames_ = 0;
+    TextCache* textCache_ = nullptr;
+    std::vector<TextDraw> texts_;
+    std::unique_ptr<GlTextPass> textPass_;
+    bool textPassFailed_ = false;
+    bool warnedNoCache_ = false;
     size_t drawCount_ = 0;
     // Uniform locations.
     int uModel_ = -1, uNormalMat_ = -1, uViewProj_ = -1, uColor_ = -1, uKind_ = -1, uShininess_ = -1,
