@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/DirectionalLight.h"
+#include "engine/render/GlProgram.h"
 #include "engine/window/SdlWindow.h"
 
 #include <SDL.h>
@@ -68,23 +69,6 @@ void main() {
 }
 )";
 
-unsigned compile(GLenum type, const char* source, std::string* error) {
-    unsigned shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        if (error)
-            *error = std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log;
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
 } // namespace
 
 glm::u8vec4 GlRenderer::Capture::at(int x, int y) const {
@@ -125,29 +109,9 @@ GlRenderer::~GlRenderer() {
 }
 
 bool GlRenderer::buildProgram(std::string* error) {
-    unsigned vs = compile(GL_VERTEX_SHADER, kVertexShader, error);
-    if (!vs)
+    program_ = GlProgram::build(kVertexShader, kFragmentShader, "scene", error);
+    if (!program_)
         return false;
-    unsigned fs = compile(GL_FRAGMENT_SHADER, kFragmentShader, error);
-    if (!fs) {
-        glDeleteShader(vs);
-        return false;
-    }
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetProgramInfoLog(program_, sizeof log, nullptr, log);
-        if (error)
-            *error = std::string("shader program: ") + log;
-        return false;
-    }
     uModel_ = glGetUniformLocation(program_, "uModel");
     uNormalMat_ = glGetUniformLocation(program_, "uNormalMat");
     uViewProj_ = glGetUniformLocation(program_, "uViewProj");

@@ -1,5 +1,7 @@
 #include "engine/render/GlTextPass.h"
 
+#include "engine/render/GlProgram.h"
+
 #include "engine/text/TextCache.h"
 
 #include <epoxy/gl.h>
@@ -27,48 +29,13 @@ void main() {
 }
 )";
 
-unsigned compile(GLenum type, const char* source, std::string* error) {
-    unsigned shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        if (error)
-            *error = std::string("text shader: ") + log;
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
 } // namespace
 
 std::unique_ptr<GlTextPass> GlTextPass::create(std::string* error) {
     std::unique_ptr<GlTextPass> pass(new GlTextPass());
-    unsigned vs = compile(GL_VERTEX_SHADER, kVertexShader, error);
-    if (!vs)
+    pass->program_ = GlProgram::build(kVertexShader, kFragmentShader, "text", error);
+    if (!pass->program_)
         return nullptr;
-    unsigned fs = compile(GL_FRAGMENT_SHADER, kFragmentShader, error);
-    if (!fs) {
-        glDeleteShader(vs);
-        return nullptr;
-    }
-    pass->program_ = glCreateProgram();
-    glAttachShader(pass->program_, vs);
-    glAttachShader(pass->program_, fs);
-    glLinkProgram(pass->program_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(pass->program_, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        if (error)
-            *error = "text shader program does not link";
-        return nullptr;
-    }
     pass->uViewport_ = glGetUniformLocation(pass->program_, "uViewport");
     pass->uTexture_ = glGetUniformLocation(pass->program_, "uTexture");
     glGenVertexArrays(1, &pass->vao_);
