@@ -1,10 +1,13 @@
 #include "engine/render/RenderList.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEffect.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
 #include <nlohmann/json.hpp>
 
 namespace engine {
@@ -17,7 +20,47 @@ const nlohmann::json* member(const nlohmann::json& data, const char* key) {
             return &*it;
     return nullptr;
 }
+// Unit meshes scaled by the model matrix: the renderer keeps one mesh per shape and size, so a
+// mesh of each particle's own size would grow its cache without bound.
+MeshDef particleMesh(ParticleShape shape) {
+    switch (shape) {
+    case ParticleShape::Box:
+        return {MeshShape::Box, glm::vec3(1.0f)};
+    case ParticleShape::Quad:
+        return {MeshShape::Plane, glm::vec3(1.0f, 0.0f, 1.0f)};
+    case ParticleShape::Sphere:
+        break;
+    }
+    return {MeshShape::Sphere, glm::vec3(1.0f)};
+}
 } // namespace
+
+void RenderList::collectParticles(const Scene& scene, const Camera& camera) {
+    // A quad is a plane facing +Y: turned so that +Y points back at the camera.
+    const glm::mat4 facing =
+        glm::mat4_cast(camera.rotation * glm::angleAxis(glm::radians(-90.0f), glm::vec3(1, 0, 0)));
+    for (const ParticleEffect* effect : scene.findBehaviours<ParticleEffect>()) {
+        if (!effect->isActiveAndEnabled() || effect->particles().empty())
+            continue;
+        const Material base = Material::parse(effect->material());
+        const MeshDef mesh = particleMesh(effect->settings.shape);
+        for (const Particle& p : effect->particles()) {
+            if (!(p.size > 1e-6f))
+                continue; // shrunk to nothing: no picture, and a singular model matrix
+            DrawItem item;
+            item.object = &effect->gameObject();
+            item.mesh = mesh;
+            item.material = base;
+            item.material.color = glm::clamp(p.color, glm::vec4(0.0f), glm::vec4(1.0f));
+            item.model = glm::translate(glm::mat4(1.0f), p.position);
+            if (effect->settings.shape == ParticleShape::Quad)
+                item.model *= facing;
+            item.model = glm::scale(item.model, glm::vec3(p.size));
+            item.depth = camera.depthOf(p.position);
+            (item.material.transparent() ? transparent_ : opaque_).push_back(std::move(item));
+        }
+    }
+}
 
 void RenderList::collect(const Scene& scene, const Camera& camera) {
     opaque_.clear();
@@ -26,7 +69,7 @@ void RenderList::collect(const Scene& scene, const Camera& camera) {
         if (!object->activeInHierarchy() || object->isDestroyed() || !object->data().is_object())
             continue;
         const nlohmann::json* meshJson = member(object->data(), "mesh");
-        if (!meshJson)
+        if (!meshJson || (meshJson->is_object() && !MeshRenderer::meshVisible(*meshJson)))
             continue;
         std::string error;
         auto mesh = PrimitiveMesh::parse(*meshJson, &error);
@@ -45,6 +88,7 @@ void RenderList::collect(const Scene& scene, const Camera& camera) {
         item.depth = camera.depthOf(glm::vec3(item.model[3]));
         (item.material.transparent() ? transparent_ : opaque_).push_back(std::move(item));
     }
+    collectParticles(scene, camera);
     std::stable_sort(transparent_.begin(), transparent_.end(),
                      [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
 }

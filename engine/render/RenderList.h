@@ -1,5 +1,7 @@
-// What one frame draws: every active scene object with a "mesh" member (directly in data() or
-// under "components") and its "material", split into opaque surfaces and transparent ones
+// What one frame draws: every active scene object with a visible "mesh" member (directly in
+// data() or under "components"; see MeshRenderer) and its "material", and every live particle of
+// the active, enabled particle effects (one primitive each, of the particle's size and colour in
+// the effect's material), split into opaque surfaces and transparent ones
 // sorted back to front (by the depth of their origin along the camera's forward axis) so that
 // they blend over what lies behind them. CPU only; the GL renderer draws the lists.
 #pragma once
@@ -40,6 +42,8 @@ public:
     [[nodiscard]] const std::vector<DrawItem>& transparent() const { return transparent_; }
 
 private:
+    void collectParticles(const Scene& scene, const Camera& camera);
+
     std::vector<DrawItem> opaque_;
     std::vector<DrawItem> transparent_;
     std::unordered_set<std::string> reported_;

@@ -135,6 +135,15 @@ void Transform::rotate(const glm::vec3& eulerDegrees, Space space) {
         setRotation(glm::normalize(q * rotation()));
 }
 
+void Transform::rotateAround(const glm::vec3& point, const glm::vec3& axis, float degrees) {
+    float len = glm::length(axis);
+    if (len < 1e-6f)
+        return;
+    glm::quat q = glm::angleAxis(glm::radians(degrees), axis / len);
+    setPosition(point + q * (position() - point));
+    setRotation(glm::normalize(q * rotation()));
+}
+
 glm::quat Transform::fromEuler(const glm::vec3& degrees) {
     glm::vec3 r = glm::radians(degrees);
     glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));

@@ -74,6 +74,10 @@ public:
     void translate(const glm::vec3& delta, Space space = Space::Self);
     // Rotates by Euler angles in degrees, about the local axes (Self) or the world axes (World).
     void rotate(const glm::vec3& eulerDegrees, Space space = Space::Self);
+    // Turns the object by `degrees` about the world axis `axis` through the world point `point`:
+    // both its position and its rotation change (a zero axis leaves it as it is). The sense is that
+    // of rotate() and fromEuler(): +90 about +Y turns +Z into +X.
+    void rotateAround(const glm::vec3& point, const glm::vec3& axis, float degrees);
 
     // Euler angles (degrees, each in [0, 360)) <-> rotation, z first, then x, then y.
     [[nodiscard]] static glm::quat fromEuler(const glm::vec3& degrees);

@@ -1,12 +1,20 @@
 #include "game/core/GameBehaviours.h"
 
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/BehaviourRegistry.h"
+#include "game/battle/BattleCtrl.h"
+#include "game/battle/BattleGround.h"
+#include "game/battle/SceneBehaviours.h"
 #include "game/core/GameCtrl.h"
 
 namespace Tankorb {
 
 void RegisterGameBehaviours() {
+    engine::PhysicsWorld::registerBehaviours();
     engine::BehaviourRegistry::add<GameCtrl>("GameCtrl");
+    engine::BehaviourRegistry::add<BattleCtrl>("BattleCtrl");
+    engine::BehaviourRegistry::add<BattleGround>("BattleGround");
+    RegisterSceneBehaviours();
 }
 
 } // namespace Tankorb

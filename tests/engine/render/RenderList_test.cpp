@@ -2,6 +2,8 @@
 // ones back to front; inactive and destroyed objects and bad meshes left out.
 #include "support/EngineFixture.h"
 
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEffect.h"
 #include "engine/render/RenderList.h"
 
 #include <nlohmann/json.hpp>
@@ -84,6 +86,86 @@ TEST_F(RenderListTest, ABadMeshIsLoggedOnceAndSkipped) {
     for (const auto& l : logLines())
         lines += l.find("Mesh of \"odd\": unknown mesh type \"torus\"") != std::string::npos;
     EXPECT_EQ(lines, 1);
+}
+
+TEST_F(RenderListTest, HiddenMeshesAreLeftOutUntilShownAgain) {
+    add("shown", {0, 0, 5}, {{"type", "box"}});
+    engine::GameObject& hidden = add("hidden", {0, 0, 5}, {{"type", "box"}, {"visible", false}});
+    engine::GameObject& nested = scene().createObject("nested");
+    nested.data() = {{"components", {{"mesh", {{"type", "box"}, {"visible", false}}}}}};
+    engine::RenderList list;
+    list.collect(scene(), camera);
+    EXPECT_EQ(names(list.opaque()), (std::vector<std::string>{"shown"}));
+
+    engine::MeshRenderer::setVisible(hidden, true);
+    engine::MeshRenderer::setVisible(nested, true);
+    list.collect(scene(), camera);
+    EXPECT_EQ(names(list.opaque()), (std::vector<std::string>{"shown", "hidden", "nested"}));
+}
+
+TEST_F(RenderListTest, EveryLiveParticleIsOnePrimitiveOfItsSizeAndColour) {
+    engine::GameObject& fx = scene().createObject("fx");
+    fx.transform().setPosition({0, 0, 10});
+    auto& effect = fx.addBehaviour<engine::ParticleEffect>();
+    effect.load({{"count", 3},
+                 {"speed", 0},
+                 {"size", 0.2},
+                 {"color", {1, 0, 0, 1}},
+                 {"material", {{"kind", "unlit"}}}});
+    engine::GameObject& haze = scene().createObject("haze");
+    haze.transform().setPosition({0, 0, 4});
+    auto& faded = haze.addBehaviour<engine::ParticleEffect>();
+    faded.load({{"count", 2}, {"speed", 0}, {"size", 0.5}, {"color", {1, 1, 1, 0.5}}, {"shape", "box"}});
+    runFrames(1);
+
+    engine::RenderList list;
+    list.collect(scene(), camera);
+    ASSERT_EQ(names(list.opaque()), (std::vector<std::string>{"fx", "fx", "fx"}));
+    for (const engine::DrawItem& item : list.opaque()) {
+        EXPECT_EQ(item.mesh.shape, engine::MeshShape::Sphere);
+        EXPECT_EQ(item.material.kind, engine::MaterialKind::Unlit);
+        EXPECT_EQ(item.material.color, glm::vec4(1, 0, 0, 1));
+        EXPECT_EQ(glm::vec3(item.model[3]), glm::vec3(0, 0, 10));
+        // The drawn extent is the particle's size, whatever unit mesh carries it.
+        EXPECT_NEAR(glm::length(glm::vec3(item.model[0])) * item.mesh.size.x, 0.2f, 1e-5f);
+        EXPECT_FLOAT_EQ(item.depth, 10.0f);
+    }
+    ASSERT_EQ(names(list.transparent()), (std::vector<std::string>{"haze", "haze"}));
+    EXPECT_EQ(list.transparent()[0].mesh.shape, engine::MeshShape::Box);
+    EXPECT_NEAR(glm::length(glm::vec3(list.transparent()[0].model[1])) * list.transparent()[0].mesh.size.y,
+                0.5f, 1e-5f);
+
+    // Disabled effects, inactive objects and particles shrunk to nothing draw nothing.
+    faded.setEnabled(false);
+    fx.setActive(false);
+    engine::GameObject& gone = scene().createObject("gone");
+    auto& shrunk = gone.addBehaviour<engine::ParticleEffect>();
+    shrunk.load({{"count", 1}, {"size", 0}});
+    runFrames(1);
+    ASSERT_EQ(shrunk.particles().size(), 1u);
+    list.collect(scene(), camera);
+    EXPECT_TRUE(list.opaque().empty());
+    EXPECT_TRUE(list.transparent().empty());
+}
+
+TEST_F(RenderListTest, ParticleQuadsFaceTheCamera) {
+    camera.position = {3, 4, -5};
+    camera.rotation = glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 1, 0)) *
+                      glm::angleAxis(glm::radians(20.0f), glm::vec3(1, 0, 0));
+    engine::GameObject& fx = scene().createObject("fx");
+    fx.addBehaviour<engine::ParticleEffect>().load(
+        {{"count", 1}, {"speed", 0}, {"size", 0.3}, {"shape", "quad"}});
+    runFrames(1);
+    engine::RenderList list;
+    list.collect(scene(), camera);
+    ASSERT_EQ(list.opaque().size(), 1u);
+    const engine::DrawItem& quad = list.opaque()[0];
+    EXPECT_EQ(quad.mesh.shape, engine::MeshShape::Plane);
+    // The plane faces its +Y: that must point back at the camera, its sides span the view.
+    const glm::vec3 normal = glm::normalize(glm::vec3(quad.model * glm::vec4(0, 1, 0, 0)));
+    EXPECT_NEAR(glm::dot(normal, -camera.forward()), 1.0f, 1e-4f);
+    EXPECT_NEAR(glm::length(glm::vec3(quad.model[0])), 0.3f, 1e-5f);
+    EXPECT_NEAR(glm::length(glm::vec3(quad.model[2])), 0.3f, 1e-5f);
 }
 
 } // namespace

@@ -91,4 +91,53 @@ TEST_F(TransformTest, LookAtPointsForwardAtTheTarget) {
     EXPECT_NEAR(o.transform().eulerAngles().x, 45.0f, 1e-3f);
 }
 
+TEST_F(TransformTest, RotateAroundTurnsPositionAndRotationAboutAWorldPivot) {
+    struct Case {
+        const char* what;
+        glm::vec3 start;
+        glm::vec3 point;
+        glm::vec3 axis;
+        float degrees;
+        glm::vec3 position;
+        glm::vec3 forward;
+    };
+    const Case cases[] = {
+        // +90 about +Y turns +Z into +X, as rotate() does.
+        {"quarter turn about up", {0, 0, 1}, {0, 0, 0}, {0, 1, 0}, 90, {1, 0, 0}, {1, 0, 0}},
+        {"pivot away from the origin", {2, 0, 0}, {1, 0, 0}, {0, 1, 0}, 180, {0, 0, 0}, {0, 0, -1}},
+        {"axis length does not matter", {0, 0, 1}, {0, 0, 0}, {0, 5, 0}, 90, {1, 0, 0}, {1, 0, 0}},
+        {"about a tilted axis, a full turn", {1, 2, 3}, {0, 1, 0}, {1, 1, 0}, 360, {1, 2, 3}, {0, 0, 1}},
+        {"an object on the axis only turns", {0, 3, 0}, {0, 0, 0}, {0, 1, 0}, -90, {0, 3, 0}, {-1, 0, 0}},
+        {"a zero axis leaves it alone", {1, 2, 3}, {0, 0, 0}, {0, 0, 0}, 90, {1, 2, 3}, {0, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        auto& o = scene().createObject(c.what);
+        o.transform().setPosition(c.start);
+        o.transform().rotateAround(c.point, c.axis, c.degrees);
+        EXPECT_TRUE(near(o.transform().position(), c.position)) << c.what;
+        EXPECT_TRUE(near(o.transform().forward(), c.forward)) << c.what;
+    }
+}
+
+TEST_F(TransformTest, RotateAroundUsesWorldSpaceUnderATurnedScaledParent) {
+    auto& parent = scene().createObject("parent");
+    parent.transform().setPosition({5, 0, 0});
+    parent.transform().setEulerAngles({0, 90, 0});
+    parent.transform().setLocalScale({2, 2, 2});
+    auto& child = scene().createObject("child", &parent);
+    child.transform().setPosition({5, 0, 1}); // world
+
+    // World pivot (5, 0, 0), world up: the world offset (0, 0, 1) turns to (1, 0, 0).
+    child.transform().rotateAround({5, 0, 0}, {0, 1, 0}, 90);
+    EXPECT_TRUE(near(child.transform().position(), {6, 0, 0}));
+    // The child carries the parent's yaw, so its forward was world +X; it turns to world -Z.
+    EXPECT_TRUE(near(child.transform().forward(), {0, 0, -1}));
+    EXPECT_TRUE(near(child.transform().lossyScale(), {2, 2, 2}));
+    // Ten steps of 36 degrees make a full turn.
+    for (int i = 0; i < 10; ++i)
+        child.transform().rotateAround({5, 0, 0}, {0, 1, 0}, 36);
+    EXPECT_TRUE(near(child.transform().position(), {6, 0, 0}, 1e-3f));
+    EXPECT_TRUE(near(child.transform().forward(), {0, 0, -1}, 1e-3f));
+}
+
 } // namespace
