@@ -1,8 +1,10 @@
 // tankorb: the game program. Reads the command line, opens the save data, configures the desktop
 // SDK and the settings, boots the engine with the first scene and runs it.
+#include "app/BattleRun.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Renderer.h"
@@ -20,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fmt/format.h>
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -43,7 +46,13 @@ struct Options {
     double quitAfter = -1.0;
     std::string screenshot;
     std::string report;
+    // --battle CHAPTER and its choices (chapterId 0: no battle run).
+    app::BattleRunOptions battle;
 };
+
+// A headless battle run with no --quit-after stops after this much game time at the latest, so
+// that a chapter which never comes to rest cannot keep a test or a tool waiting for ever.
+constexpr double kBattleTimeLimit = 600.0;
 
 fs::path defaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
@@ -65,9 +74,9 @@ fs::path defaultAssets(const char* argv0) {
     return fs::path(TANKORB_SOURCE_ASSETS);
 }
 
-int fatal(const std::string& message) {
+int fatal(const std::string& message, int status = 1) {
     std::fprintf(stderr, "tankorb: %s\n", message.c_str());
-    return 1;
+    return status;
 }
 
 bool writeReport(const std::string& target, const nlohmann::json& report) {
@@ -98,9 +107,32 @@ int main(int argc, char** argv) {
     app.add_option("--quit-after", opt.quitAfter, "stop after SEC seconds of game time");
     app.add_option("--screenshot", opt.screenshot, "PNG of the last frame before exit");
     app.add_option("--report", opt.report, "JSON summary at exit (a file, or - for standard output)");
+    auto* battle =
+        app.add_option("--battle", opt.battle.chapterId, "play one chapter of this id in its battle scene");
+    app.add_option("--tank", opt.battle.tankId, "tank of the battle (default: the player's)")->needs(battle);
+    app.add_option("--ammo", opt.battle.ammoId, "shell kind of the battle (default: the player's)")
+        ->needs(battle);
+    app.add_flag("--robot", opt.battle.robot, "the robot skill, with a full gauge for the first shot")
+        ->needs(battle);
+    app.add_option("--mode", opt.battle.mode, "battle mode")
+        ->check(CLI::IsMember({"normal", "endless", "tz"}))
+        ->needs(battle);
+    app.add_option("--fortress", opt.battle.fortressId,
+                   "fortress (battle scene) id (default: the player's, else 1)")
+        ->needs(battle);
+    app.add_option("--shells", opt.battle.shells, "shells of the chapter instead of its fire_count")
+        ->check(CLI::NonNegativeNumber)
+        ->needs(battle);
+    app.add_option("--check-stand", opt.battle.checkStandSeconds,
+                   "instead of playing: gravity on, wait SECONDS, report whether the chapter stands")
+        ->check(CLI::PositiveNumber)
+        ->needs(battle);
     CLI11_PARSE(app, argc, argv);
 
-    if (opt.autoplay)
+    const bool battleRun = opt.battle.chapterId != 0 || battle->count() > 0;
+    opt.battle.autoplay = opt.autoplay;
+    opt.battle.seed = opt.seed;
+    if (opt.autoplay && !battleRun)
         engine::log("tankorb: the built-in player has no battles to play yet");
 
     // Settings and the desktop SDK come first: start-up reads the channel and the time servers.
@@ -115,6 +147,10 @@ int main(int argc, char** argv) {
     if (opt.channel)
         Qs::DesktopSdk::SetChannel(*opt.channel);
     Tankorb::GameCtrl::firstStartLanguage = opt.lang;
+    // A headless battle needs no network clock: with no time-server requests in flight the
+    // virtual clock never waits for the wall clock, and the run goes as fast as the CPU allows.
+    if (battleRun && opt.headless)
+        Tankorb::GameCtrl::hasDetectDateTime = true;
 
     engine::EngineConfig config;
     config.assetRoot = opt.assets.empty() ? defaultAssets(argv[0]) : fs::path(opt.assets);
@@ -146,15 +182,33 @@ int main(int argc, char** argv) {
     }
 
     Tankorb::RegisterGameBehaviours();
+    // One physics world for the scene, whichever scene is loaded into it later.
+    engine::PhysicsWorld::install(engine);
     auto wallStart = std::chrono::steady_clock::now();
     if (auto loaded = engine.scenes().loadScene("Tankorb_Main"); !loaded.ok)
         return fatal(loaded.error);
     if (!Tankorb::GameCtrl::startupError().empty())
         return fatal(Tankorb::GameCtrl::startupError());
 
-    engine.run(opt.quitAfter);
+    std::optional<app::BattleRun> battleRunner;
+    double runFor = opt.quitAfter;
+    if (battleRun) {
+        battleRunner.emplace(opt.battle);
+        if (std::string error = battleRunner->validate(engine); !error.empty())
+            return fatal(error, app::BattleRun::kBadChoiceStatus);
+        battleRunner->start();
+        if (runFor < 0.0 && opt.headless)
+            runFor = kBattleTimeLimit;
+    }
+
+    engine.run(runFor);
     if (!Tankorb::GameCtrl::startupError().empty())
         return fatal(Tankorb::GameCtrl::startupError());
+    if (battleRunner && !battleRunner->started()) {
+        const std::string& why = battleRunner->outcome().error;
+        return fatal(fmt::format("the battle of chapter {} did not start: {}", opt.battle.chapterId,
+                                 why.empty() ? "the battle scene did not come up" : why));
+    }
 
     // Whatever changed since the last once-a-second save reaches the disk before exit.
     if (Tankorb::GameCtrl::inst())
@@ -175,6 +229,8 @@ int main(int argc, char** argv) {
             {"wallSeconds", wallSeconds},
             {"frames", engine.time().frameCount()},
         };
+        if (battleRunner)
+            report.update(battleRunner->report(engine));
         if (!writeReport(opt.report, report))
             return fatal("cannot write the report " + opt.report);
     }

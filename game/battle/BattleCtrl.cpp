@@ -1,6 +1,7 @@
 #include "game/battle/BattleCtrl.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 #include "engine/core/Log.h"
 #include "engine/core/StaticState.h"
 #include "engine/input/Input.h"
@@ -636,6 +637,7 @@ void BattleCtrl::finishExplosion(glm::vec3 explosionPos, float explosionForce, f
         scene().destroy(*start);
         std::erase(live, start);
     }
+    const float step = static_cast<float>(engine::Engine::get().time().fixedDeltaTime());
     for (const Handle& h : goals) {
         engine::GameObject* goal = h.get();
         if (goal == nullptr || goal->isDestroyed())
@@ -647,9 +649,12 @@ void BattleCtrl::finishExplosion(glm::vec3 explosionPos, float explosionForce, f
         auto* rb = goal->getBehaviour<engine::Rigidbody>();
         if (rb == nullptr)
             continue;
-        rb->addExplosionForce(explosionForce, explosionPos, radius);
+        // The explosion forces are forces acting for one physics step, so the push each goal
+        // gets is the force times the fixed step (an impulse of 1400 would fling a 0.2-unit goal
+        // at hundreds of units per second).
+        rb->addExplosionForce(explosionForce * step, explosionPos, radius);
         for (engine::GameObject* bomb : live)
-            rb->addExplosionForce(bombExplosionForce, bomb->transform().position(), bombExplosionRaduis);
+            rb->addExplosionForce(bombExplosionForce * step, bomb->transform().position(), bombExplosionRaduis);
     }
     for (engine::GameObject* bomb : live)
         scene().destroy(*bomb);

@@ -6,7 +6,7 @@ assets/tankorb/kwib.json, one tank template per tank and the shell templates.
     tools/battlegen/battlegen.py --out DIR    write them under DIR instead (the tests compare)
 
 Written files (paths under the asset root):
-    scenes/Tankorb_Battle<id>.json    for every row of "trips"
+    scenes/Tankorb_Battle<id>.json    for every row of "trips", with its "BattleCtrl" object
     tankorb/tanks/NN.json             for every row of "tanks" (two-digit id)
     tankorb/ammos/<kind>.json         for the shell kinds 1-5, 10 and 11
 
@@ -236,7 +236,9 @@ def battle_scene(trip_id):
         "camera": {"fov": 50, "near": 0.1, "far": 200, "clearColor": r3(list(f["sky"]) + [1])}})
     light = node("Directional Light", (0, 5, 0), (50, -30, 0), components={
         "light": {"color": r3(list(f["light"]) + [1]), "intensity": 1, "ambient": 0.4}})
-    return {"objects": [camera, light, env]}
+    # The battle controller: it finds the anchors above by name and keeps its default tuning.
+    ctrl = node("BattleCtrl", behaviours=[{"type": "BattleCtrl"}])
+    return {"objects": [camera, light, env, ctrl]}
 
 
 # --- tank templates --------------------------------------------------------------------------

@@ -4,8 +4,10 @@
     tools/kwibgen/kwibgen.py            rewrite assets/tankorb/kwib.json
     tools/kwibgen/kwibgen.py --stdout   print the text instead (the tests compare it with the file)
 
-The chapter validator may later rewrite fire_count and hard_level of single chapters from play;
-chapter ids stay stable. Every row is written on one line so that such edits diff cleanly.
+The chapter validator (tools/chapgen/validate.py) measures every chapter by play and writes
+tools/kwibgen/chapters_measured.json; when that file is present, each chapter it lists takes its
+measured fire_count and hard_level, the others keep the formula below. Chapter ids stay stable.
+Every row is written on one line so that such edits diff cleanly.
 """
 import json
 import math
@@ -14,6 +16,7 @@ import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 OUT = os.path.join(ROOT, "assets", "tankorb", "kwib.json")
+MEASURED = os.path.join(os.path.dirname(os.path.abspath(__file__)), "chapters_measured.json")
 
 
 def named(cn, en, desc_cn="", desc_en=""):
@@ -106,11 +109,29 @@ CHAPTER_COUNT = 160
 CHAPTERS_PER_DIFFICULTY = 32
 
 
-def chapters():
+def measured_chapters(path=MEASURED):
+    """{chapter id: (fire_count, hard_level)} from the validator's file; {} when there is none."""
+    if not os.path.exists(path):
+        return {}
+    with open(path, encoding="utf-8") as f:
+        data = json.load(f)
+    out = {}
+    for key, entry in data.items():
+        fire, hard = entry.get("fire_count"), entry.get("hard_level")
+        if not (isinstance(fire, int) and fire >= 1 and isinstance(hard, int) and 1 <= hard <= 5):
+            sys.exit("%s: chapter %s needs an integer fire_count >= 1 and hard_level 1..5" % (path, key))
+        out[int(key)] = (fire, hard)
+    return out
+
+
+def chapters(measured=None):
+    measured = measured_chapters() if measured is None else measured
     rows = []
     for c in range(1, CHAPTER_COUNT + 1):
         hard = 1 + (c - 1) // CHAPTERS_PER_DIFFICULTY
-        rows.append({"id": c, "fire_count": 2 + hard + c % 2,
+        fire = 2 + hard + c % 2
+        fire, hard = measured.get(c, (fire, hard))
+        rows.append({"id": c, "fire_count": fire,
                      "instance_positon": 1 + (c - 1) % 3, "hard_level": hard})
     return rows
 
@@ -304,19 +325,20 @@ def cash_tasks():
     return rows
 
 
-def tables():
+def tables(measured=None):
     return [
         ("signs", signs()), ("levels", levels()), ("tanks", tanks()), ("ammos", ammos()),
-        ("chapters", chapters()), ("fixed_chapters", fixed_chapters()), ("trips", trips()),
+        ("chapters", chapters(measured)), ("fixed_chapters", fixed_chapters()), ("trips", trips()),
         ("labs", labs()), ("lab_tasks", lab_tasks()), ("shops", shops()),
         ("endless", endless()), ("consts", []), ("cash_ranges", cash_ranges()),
         ("cash_tasks", cash_tasks()),
     ]
 
 
-def render():
+def render(measured=None):
+    """The configuration text; `measured` as measured_chapters() gives it (read when None)."""
     parts = []
-    for name, rows in tables():
+    for name, rows in tables(measured):
         if not rows:
             parts.append('  "%s": []' % name)
             continue

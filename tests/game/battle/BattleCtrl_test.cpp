@@ -635,9 +635,11 @@ TEST_F(BattleCtrlExplosionTest, BombsSetEachOtherOffAndEveryGoalInReachGetsTheir
     c.doBombExplosion(part("A"));
 
     // W: the blast from A, then one more from each bomb still standing (B; C is out of W's reach).
+    // Each force acts for one 0.02 s physics step on W's mass of 100.
     auto push = [&](glm::vec3 from) {
         const float d = glm::distance(posW, from);
-        return glm::normalize(posW - from) * c.bombExplosionForce * std::max(0.0f, 1.0f - d / 0.5f) / 100.0f;
+        return glm::normalize(posW - from) * c.bombExplosionForce * 0.02f * std::max(0.0f, 1.0f - d / 0.5f) /
+               100.0f;
     };
     const glm::vec3 expected = push(posA) + push(posB);
     const glm::vec3 got = part("W").getBehaviour<engine::Rigidbody>()->velocity();

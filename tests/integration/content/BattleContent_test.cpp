@@ -13,6 +13,8 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/SceneManager.h"
+#include "game/battle/BattleCtrl.h"
+#include "game/core/GameBehaviours.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +58,7 @@ protected:
 
     void SetUp() override {
         EngineFixture::SetUp();
-        engine::PhysicsWorld::registerBehaviours();
+        Tankorb::RegisterGameBehaviours(); // the physics parts and the scenes' BattleCtrl
         world_ = &engine::PhysicsWorld::install(engine());
     }
 
@@ -96,6 +98,11 @@ TEST_F(BattleContentTest, EveryFortressSceneLoadsWithItsAnchorsCameraAndLight) {
             EXPECT_NE(env->find(anchor), nullptr) << "anchor " << anchor;
         ASSERT_NE(scene().findByName("Main Camera"), nullptr);
         ASSERT_NE(scene().findByName("Directional Light"), nullptr);
+        engine::GameObject* ctrl = scene().findByName("BattleCtrl");
+        ASSERT_NE(ctrl, nullptr);
+        EXPECT_EQ(ctrl->parent(), nullptr) << "the controller is a scene root";
+        EXPECT_NE(ctrl->getBehaviour<Tankorb::BattleCtrl>(), nullptr);
+        EXPECT_EQ(Tankorb::BattleCtrl::inst(), ctrl->getBehaviour<Tankorb::BattleCtrl>());
         EXPECT_TRUE(scene().findByName("Directional Light")->data()["components"].contains("light"));
         EXPECT_FALSE(logged("Physics of")) << "every collider and body definition is well formed";
     }
@@ -194,7 +201,8 @@ TEST_F(BattleContentTest, EveryTankHasTurretBarrelAndMuzzleAheadOfIt) {
         EXPECT_GT(m.z, a.z + 0.1f) << "the muzzle is ahead of the turret";
         EXPECT_GT(m.y, kGroundTop + 0.05f) << "and above the ground";
         EXPECT_LT(m.y, kGroundTop + 0.4f) << "at the height of the rack's goals";
-        EXPECT_NEAR(glm::dot(muzzle->transform().forward(), glm::vec3(0, 0, 1)), 1.0f, 1e-4f)
+        // The controller tilts the stand per tank (a few degrees up); along the stand's forward.
+        EXPECT_NEAR(glm::dot(muzzle->transform().forward(), stand->transform().forward()), 1.0f, 1e-4f)
             << "shells leave along the tank's forward";
         EXPECT_EQ(muzzle->getBehaviourInChildren<engine::Collider>(), nullptr);
         EXPECT_EQ(tank.getBehaviourInChildren<engine::Collider>(), nullptr)
@@ -301,7 +309,7 @@ TEST_F(BattleContentRenderTest, EveryFortressDrawsItsGroundBelowTheHorizonAndThe
     std::string error;
     auto renderer = engine::GlRenderer::create(window(), &error);
     ASSERT_TRUE(renderer) << error;
-    engine::PhysicsWorld::registerBehaviours();
+    Tankorb::RegisterGameBehaviours();
     const json config = kwib();
     for (const json& trip : config["trips"]) {
         const int fortress = trip["id"];

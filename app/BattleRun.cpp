@@ -1,0 +1,172 @@
+#include "app/BattleRun.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "game/battle/BattleCtrl.h"
+#include "game/battle/BattleGoal.h"
+#include "game/config/DataConfig.h"
+#include "game/core/GameCtrl.h"
+#include "game/player/PlayerLab.h"
+#include "game/player/PlayerLvCheng.h"
+#include "game/player/PlayerPaoDan.h"
+#include "game/store/PlayerPrefs.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <fmt/format.h>
+#include <utility>
+
+namespace app {
+namespace {
+
+// FNV-1a over the bytes of every live object's name and world placement, in creation order: two
+// runs that simulated the same thing give the same value.
+std::string stateHash(const engine::Scene& scene) {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* data, size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i) {
+            h ^= bytes[i];
+            h *= 1099511628211ull;
+        }
+    };
+    for (const engine::GameObject* o : scene.objects()) {
+        mix(o->name().data(), o->name().size());
+        const engine::Transform& t = o->transform();
+        const glm::vec3 p = t.position();
+        const glm::quat q = t.rotation();
+        const glm::vec3 s = t.lossyScale();
+        const float values[] = {p.x, p.y, p.z, q.w, q.x, q.y, q.z, s.x, s.y, s.z};
+        mix(values, sizeof values);
+    }
+    return fmt::format("{:016x}", h);
+}
+
+} // namespace
+
+using Tankorb::BattleAutoPlayer;
+using Tankorb::BattleCtrl;
+
+BattleRun::BattleRun(BattleRunOptions options)
+    : options_(std::move(options)), outcome_(std::make_shared<BattleAutoPlayer::Outcome>()) {}
+
+int BattleRun::modeOf(const std::string& name) {
+    if (name == "normal")
+        return BattleCtrl::MODE_NORMAL;
+    if (name == "endless")
+        return BattleCtrl::MODE_ENDLESS;
+    if (name == "tz")
+        return BattleCtrl::MODE_TIAOZHAN;
+    return -2;
+}
+
+int BattleRun::fortress() const {
+    if (options_.fortressId > 0)
+        return options_.fortressId;
+    int owned = Tankorb::PlayerLvCheng::inst().usingId();
+    return Tankorb::DataConfig::GetLvCheng(owned) ? owned : 1;
+}
+
+std::string BattleRun::validate(const engine::Engine& engine) const {
+    using Tankorb::DataConfig;
+    if (modeOf(options_.mode) == -2)
+        return fmt::format("unknown battle mode \"{}\" (normal, endless or tz)", options_.mode);
+    if (!DataConfig::GetChapter(options_.chapterId))
+        return fmt::format("unknown chapter id {}: the configuration has no such chapter",
+                           options_.chapterId);
+    if (options_.tankId != 0 && !DataConfig::GetTank(options_.tankId))
+        return fmt::format("unknown tank {}: the configuration has no such tank", options_.tankId);
+    if (options_.ammoId != 0 && !DataConfig::GetPaoDan(options_.ammoId))
+        return fmt::format("unknown shell kind {}: the configuration has no such ammunition",
+                           options_.ammoId);
+    const int f = fortress();
+    const std::string sceneName = fmt::format("Tankorb_Battle{}", f);
+    std::error_code ec;
+    if (!DataConfig::GetLvCheng(f) ||
+        !std::filesystem::exists(
+            engine.config().assetRoot / (engine::SceneManager::scenePath(sceneName) + ".json"), ec))
+        return fmt::format("unknown fortress {}: no such fortress or no scene {}", f, sceneName);
+    return {};
+}
+
+void BattleRun::start() {
+    BattleCtrl::mode = modeOf(options_.mode);
+    BattleCtrl::forceTankId = options_.tankId;
+    BattleCtrl::forceFireCount = options_.shells;
+
+    // The shell kind and the skill of this battle go through the player's models, which the
+    // controller reads when the scene comes up; what the player had chosen is put back then,
+    // so the save keeps the player's own choices.
+    Tankorb::PlayerPaoDan& paoDan = Tankorb::PlayerPaoDan::inst();
+    Tankorb::PlayerLab& lab = Tankorb::PlayerLab::inst();
+    const int ownedAmmo = paoDan.usingPaoDanId();
+    const int grantedAmmo = paoDan.usingPaoDanId_AD();
+    const int ownedLab = lab.usingId();
+    if (options_.ammoId > 0) {
+        paoDan.set_usingPaoDanId(options_.ammoId);
+        paoDan.set_usingPaoDanId_AD(-1);
+    }
+    if (options_.robot) {
+        lab.set_usingId(Tankorb::PlayerLab::ID_ROBOT);
+        // A full gauge, so that the first shot is the robot.
+        Tankorb::PlayerPrefs::SetInt(BattleAutoPlayer::kSkillEnergyKey, BattleAutoPlayer::kSkillEnergyFull);
+    }
+
+    BattleAutoPlayer::Settings settings;
+    settings.chapterId = options_.chapterId;
+    settings.autoplay = options_.autoplay;
+    settings.checkStandSeconds = options_.checkStandSeconds;
+    const bool restoreAmmo = options_.ammoId > 0;
+    const bool restoreLab = options_.robot;
+    auto outcome = outcome_;
+    Tankorb::GameCtrl::GoBattleScene(fortress(), [=] {
+        if (restoreAmmo) {
+            Tankorb::PlayerPaoDan& p = Tankorb::PlayerPaoDan::inst();
+            p.set_usingPaoDanId(ownedAmmo);
+            p.set_usingPaoDanId_AD(grantedAmmo);
+        }
+        if (restoreLab)
+            Tankorb::PlayerLab::inst().set_usingId(ownedLab);
+        engine::Scene& scene = engine::Engine::get().scene();
+        scene.createObject("BattleAutoPlayer").addBehaviour<BattleAutoPlayer>(settings, outcome);
+    });
+}
+
+nlohmann::json BattleRun::report(engine::Engine& engine) const {
+    const BattleCtrl* ctrl = BattleCtrl::inst();
+    const Tankorb::DOChapter* chapter = Tankorb::DataConfig::GetChapter(options_.chapterId);
+    int goalsLeft = 0;
+    for (Tankorb::BattleGoal* goal : engine.scene().findBehaviours<Tankorb::BattleGoal>())
+        goalsLeft += goal->gameObject().isDestroyed() ? 0 : 1;
+    const engine::PhysicsWorld* world = engine::PhysicsWorld::current();
+
+    nlohmann::json report = {
+        {"chapter", options_.chapterId},
+        {"verdict", outcome_->verdict},
+        {"shots", outcome_->shots},
+        {"relives", ctrl ? ctrl->reliveCount() : 0},
+        {"goalsLeft", goalsLeft},
+        {"physicsSteps", world ? world->stepCount() : 0},
+        {"seed", options_.seed},
+        {"tank", ctrl ? ctrl->usingTankId() : options_.tankId},
+        {"ammo", ctrl ? ctrl->usingAmmoId() : options_.ammoId},
+        {"robot", ctrl ? ctrl->isUsingRobot() : options_.robot},
+        {"mode", options_.mode},
+        {"fortress", fortress()},
+        {"skills", outcome_->skills},
+        {"fireCount", options_.shells > 0 ? options_.shells : (chapter ? chapter->fire_count : 0)},
+        {"ammoTotal", ctrl ? ctrl->ammoTotal() : 0},
+        {"stateHash", stateHash(engine.scene())},
+    };
+    if (outcome_->checkedStand) {
+        report["stands"] = outcome_->stands;
+        report["moved"] = outcome_->moved;
+    }
+    return report;
+}
+
+} // namespace app

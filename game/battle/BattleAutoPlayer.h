@@ -1,0 +1,109 @@
+// The built-in player of a battle: loads one chapter into the live BattleCtrl and, when asked,
+// plays it to its verdict the way a person would — waits until the previous shot has settled,
+// picks a goal, puts the pointer on it and fires through BattleCtrl::Shoot, arms the skill when
+// the energy gauge is full. It never relives. Instead of playing it can check whether the
+// chapter stands on its own once gravity is on (the chapter validator's test).
+//
+// The app adds it to a scene object of the battle scene once the scene is up; it finds the
+// controller through BattleCtrl::inst().
+#pragma once
+
+#include "engine/scene/Behaviour.h"
+
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+class GameObject;
+class Random;
+} // namespace engine
+
+namespace Tankorb {
+
+class BattleCtrl;
+
+class BattleAutoPlayer : public engine::Behaviour {
+public:
+    struct Settings {
+        int chapterId = 0;
+        // Play the chapter; false: load it and wait.
+        bool autoplay = true;
+        // > 0: instead of playing, switch the goals' gravity on and watch that many seconds.
+        double checkStandSeconds = 0.0;
+        // Frames run after the verdict before the engine is asked to stop (so the events that
+        // follow the verdict in the same frame are seen); < 0: never stop the engine.
+        int framesAfterVerdict = 3;
+        // A shot counts as settled after this many seconds even if something still moves.
+        double settleTimeout = 2.0;
+    };
+
+    // What the run came to; shared with the creator, who reads it after the engine stopped.
+    struct Outcome {
+        bool chapterLoaded = false;
+        std::string verdict = "none"; // "victory", "defeat" or "none"
+        int shots = 0;                // shells launched ("SHOOTED")
+        int skills = 0;               // skills armed by the player
+        bool finished = false;        // the player asked the engine to stop
+        // Why the battle could not be played ("" when it could): no controller in the scene, or
+        // a chapter that did not load.
+        std::string error;
+        // Filled by the stand check.
+        bool checkedStand = false;
+        bool stands = false;
+        std::vector<std::string> moved; // goals removed or moved more than kStandTolerance
+    };
+
+    // Movement (units) beyond which a goal counts as moved in the stand check.
+    static constexpr float kStandTolerance = 0.02f;
+    // The store key of the skill energy gauge (bare key) and its full value.
+    static constexpr const char* kSkillEnergyKey = "skillEnergy";
+    static constexpr int kSkillEnergyFull = 100;
+    // Game seconds the chapter may take to come after LoadChapter before the player gives up.
+    static constexpr double kLoadTimeout = 5.0;
+
+    // `outcome` may be null (then the player keeps its own).
+    explicit BattleAutoPlayer(Settings settings, std::shared_ptr<Outcome> outcome = nullptr);
+    ~BattleAutoPlayer() override;
+
+    void awake() override;
+    void update() override;
+    void onDestroy() override;
+
+    [[nodiscard]] const Settings& settings() const { return settings_; }
+    [[nodiscard]] const Outcome& outcome() const { return *outcome_; }
+
+    // The goal to aim at among `goals` (live objects; null when empty), as seen from `eye`:
+    // goals that hold others up first, then the lowest, then the nearest, with a little jitter
+    // drawn from `random` so that seeds play differently.
+    [[nodiscard]] static engine::GameObject* ChooseGoal(const std::vector<engine::GameObject*>& goals,
+                                                        glm::vec3 eye, engine::Random& random);
+    // Where to strike `goal` (one of `goals`): where it meets the goal resting on it, so that one
+    // shell takes both; its centre when nothing rests on it.
+    [[nodiscard]] static glm::vec3 StrikePoint(const engine::GameObject& goal,
+                                               const std::vector<engine::GameObject*>& goals);
+    // The world point at camera depth `depth` on the line a shell from `muzzle` must follow to
+    // reach `target`, lifted for the drop under `gravity` (units/s²) at launch speed `speed`.
+    [[nodiscard]] static glm::vec3 AimPoint(glm::vec3 muzzle, glm::vec3 target, glm::vec3 cameraPos,
+                                            glm::vec3 cameraForward, float depth, float speed, float gravity);
+
+private:
+    struct Impl;
+    void reachVerdict(const char* verdict);
+    // Gives up: records why and stops as after a verdict.
+    void fail(std::string error);
+    void finish();
+    // Chooses a goal and puts the pointer on its aim point; false when no goal is left.
+    bool press(BattleCtrl& ctrl);
+    // Every shell and every goal is slow (or gone).
+    [[nodiscard]] bool settled(const BattleCtrl& ctrl) const;
+    void beginStandCheck();
+    void endStandCheck();
+
+    Settings settings_;
+    std::shared_ptr<Outcome> outcome_;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace Tankorb

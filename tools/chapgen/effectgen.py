@@ -1,0 +1,273 @@
+#!/usr/bin/env python3
+"""Writes the battle effect templates assets/tankorb/effects_battle/<Name>.json.
+
+    tools/chapgen/effectgen.py             rewrite the files under assets/
+    tools/chapgen/effectgen.py --out DIR   write them under DIR instead (the tests compare)
+
+Each effect is a small tree of "ParticleEffect" behaviours (engine/render/ParticleEffect.h) and,
+where an effect is a thing rather than a burst (the hole, the robots), primitive meshes. Particles
+leave along their object's +Y, so emitters that must point along a parent's forward (+Z) sit on a
+child turned by (90, 0, 0). Who places them (all scales are of the effect's root):
+    Effect_Tank_fire_0..7     muzzle flash, at the muzzle facing along the barrel, scale 0.5
+    Effect_Ammo_2_explosion   blast of shell kind 2, 2.5 x the shell's scale
+    Effect_Bomb_explosion     a bomb going off, at the bomb's scale (about 0.12 units)
+    Effect_Glass_break        shards of a broken glass goal (the battle gives them its material)
+    Effect_Ammo_5_dis(2)      a goal cleared by shell kind 5 (dis2 for cones), scale 0.55, 0.5 s
+    Effect_Skill_Hole_Pre     the armed hole skill, at the muzzle
+    Effect_Skill_Robot_Pre    the armed robot skill, at the muzzle
+    Effect_Skill_Hole         the flying hole, under the hole shell (about one unit across)
+    Effect_Skill_Robot        one of the four robots of the robot skill, under a carrier of scale 0.5
+    Robot_enter               the robot's arrival beside the tank, turned (0, 180, 0), 3 s
+Effects that the battle lets vanish after a time keep their particles' lifetimes within it.
+The output depends on nothing but this file.
+"""
+import argparse
+import json
+import os
+import re
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+ASSETS = os.path.join(ROOT, "assets")
+EFFECT_DIR = os.path.join("tankorb", "effects_battle")
+
+
+def r4(v):
+    return round(float(v) + 0.0, 4)
+
+
+def vec(v):
+    return [r4(x) for x in v]
+
+
+def emitter(name, count, lifetime, speed, size, color, color_end=None, size_end=1.0, spread=180,
+            gravity=0.0, shape="quad", duration=0.0, loop=False, kind="unlit", rotation=None,
+            position=(0, 0, 0)):
+    props = {"type": "ParticleEffect", "count": count, "duration": r4(duration), "loop": loop,
+             "lifetime": vec(lifetime), "speed": vec(speed), "size": vec(size), "sizeEnd": r4(size_end),
+             "spread": r4(spread), "gravity": r4(gravity), "color": vec(color),
+             "colorEnd": vec(color_end if color_end is not None else color), "shape": shape,
+             "material": {"kind": kind}}
+    transform = {"position": vec(position)}
+    if rotation is not None:
+        transform["rotation"] = vec(rotation)
+    return {"name": name, "transform": transform, "behaviours": [props]}
+
+
+def mesh(name, kind, size, color, position=(0, 0, 0), rotation=None, scale=None, material="lit",
+         shininess=None, children=None):
+    node = {"name": name, "transform": {"position": vec(position)}}
+    if rotation is not None:
+        node["transform"]["rotation"] = vec(rotation)
+    if scale is not None:
+        node["transform"]["scale"] = vec(scale)
+    node["mesh"] = {"type": kind, "size": vec(size) if isinstance(size, (list, tuple)) else r4(size)}
+    mat = {"color": vec(color), "kind": material}
+    if shininess is not None:
+        mat["shininess"] = shininess
+    node["material"] = mat
+    if children:
+        node["children"] = children
+    return node
+
+
+def root(name, children, rotation=None):
+    node = {"name": name, "transform": {"position": [0.0, 0.0, 0.0]}}
+    if rotation is not None:
+        node["transform"]["rotation"] = vec(rotation)
+    node["children"] = children
+    return node
+
+
+FORWARD = (90, 0, 0)  # turns an emitter's +Y onto its parent's +Z
+
+# Muzzle flashes, one look per band of tanks: (core colour, edge colour, particle count, speed).
+FLASHES = [
+    ((1.0, 0.85, 0.4, 1.0), (1.0, 0.35, 0.05, 0.0), 18, (1.0, 2.2)),
+    ((1.0, 0.95, 0.55, 1.0), (1.0, 0.6, 0.1, 0.0), 22, (1.2, 2.5)),
+    ((1.0, 0.6, 0.3, 1.0), (0.9, 0.15, 0.05, 0.0), 24, (1.2, 2.6)),
+    ((0.85, 0.95, 1.0, 1.0), (0.3, 0.55, 1.0, 0.0), 26, (1.4, 2.8)),
+    ((0.7, 1.0, 0.6, 1.0), (0.15, 0.75, 0.25, 0.0), 28, (1.4, 3.0)),
+    ((0.95, 0.7, 1.0, 1.0), (0.55, 0.15, 0.9, 0.0), 30, (1.5, 3.0)),
+    ((0.6, 1.0, 1.0, 1.0), (0.05, 0.6, 0.85, 0.0), 32, (1.6, 3.2)),
+    ((1.0, 0.9, 0.5, 1.0), (0.95, 0.2, 0.6, 0.0), 36, (1.8, 3.5)),
+]
+
+
+def tank_fire(i):
+    core, edge, count, speed = FLASHES[i]
+    return root(f"Effect_Tank_fire_{i}", [
+        emitter("flash", 1, (0.08, 0.08), (0.0, 0.0), (0.12 + 0.01 * i, 0.12 + 0.01 * i), core,
+                (core[0], core[1], core[2], 0.0), size_end=1.8, shape="sphere"),
+        emitter("flame", count, (0.08, 0.2), speed, (0.03, 0.06), core, edge, size_end=2.0, spread=18,
+                rotation=FORWARD),
+        emitter("smoke", 8 + i, (0.4, 0.8), (0.2, 0.5), (0.05, 0.08), (0.55, 0.55, 0.55, 0.6),
+                (0.7, 0.7, 0.7, 0.0), size_end=3.0, spread=40, gravity=-0.3, rotation=FORWARD),
+    ])
+
+
+def ammo2_explosion():
+    return root("Effect_Ammo_2_explosion", [
+        emitter("core", 1, (0.15, 0.15), (0.0, 0.0), (0.12, 0.12), (1.0, 0.95, 0.6, 1.0),
+                (1.0, 0.5, 0.1, 0.0), size_end=2.5, shape="sphere"),
+        emitter("fire", 36, (0.2, 0.45), (0.5, 1.4), (0.03, 0.06), (1.0, 0.7, 0.2, 1.0),
+                (0.8, 0.1, 0.02, 0.0), size_end=2.0),
+        emitter("smoke", 12, (0.5, 0.9), (0.15, 0.4), (0.04, 0.07), (0.35, 0.32, 0.3, 0.7),
+                (0.5, 0.5, 0.5, 0.0), size_end=2.5, gravity=-0.2),
+    ])
+
+
+def bomb_explosion():
+    return root("Effect_Bomb_explosion", [
+        emitter("core", 1, (0.2, 0.2), (0.0, 0.0), (0.25, 0.25), (1.0, 1.0, 0.75, 1.0),
+                (1.0, 0.45, 0.05, 0.0), size_end=3.5, shape="sphere"),
+        emitter("fire", 64, (0.3, 0.7), (0.8, 2.6), (0.05, 0.1), (1.0, 0.75, 0.25, 1.0),
+                (0.75, 0.08, 0.02, 0.0), size_end=2.2),
+        emitter("debris", 18, (0.6, 1.1), (1.0, 2.5), (0.02, 0.04), (0.25, 0.2, 0.18, 1.0),
+                (0.2, 0.18, 0.16, 1.0), gravity=2.0, shape="box", kind="lit"),
+        emitter("smoke", 24, (0.9, 1.6), (0.2, 0.6), (0.08, 0.14), (0.3, 0.28, 0.27, 0.75),
+                (0.55, 0.55, 0.55, 0.0), size_end=3.0, spread=70, gravity=-0.25),
+    ])
+
+
+def glass_break():
+    return root("Effect_Glass_break", [
+        emitter("shards", 26, (0.5, 0.9), (0.4, 1.4), (0.02, 0.045), (0.7, 0.9, 1.0, 0.7),
+                (0.7, 0.9, 1.0, 0.0), gravity=3.0, shape="box", kind="glass"),
+        emitter("glint", 10, (0.1, 0.25), (0.2, 0.6), (0.02, 0.04), (1.0, 1.0, 1.0, 1.0),
+                (0.8, 0.95, 1.0, 0.0), size_end=0.3),
+    ])
+
+
+def ammo5_dis(cone):
+    name = "Effect_Ammo_5_dis2" if cone else "Effect_Ammo_5_dis"
+    colour, end = ((1.0, 0.45, 0.95, 1.0), (0.45, 0.2, 1.0, 0.0)) if cone else \
+        ((0.75, 0.4, 1.0, 1.0), (0.35, 0.2, 1.0, 0.0))
+    spread, speed = (15, (0.5, 1.0)) if cone else (180, (0.2, 0.55))
+    return root(name, [
+        emitter("sparkles", 28, (0.15, 0.35), speed, (0.02, 0.05), colour, end, size_end=0.4,
+                spread=spread, duration=0.1),
+        emitter("glow", 1, (0.45, 0.45), (0.0, 0.0), (0.2, 0.2), (colour[0], colour[1], colour[2], 0.5),
+                (end[0], end[1], end[2], 0.0), size_end=1.6, shape="sphere"),
+    ])
+
+
+def skill_hole_pre():
+    return root("Effect_Skill_Hole_Pre", [
+        mesh("core", "sphere", 0.05, (0.05, 0.0, 0.1), material="unlit"),
+        mesh("halo", "sphere", 0.08, (0.55, 0.2, 0.9, 0.35), material="glass"),
+        emitter("swirl", 24, (0.3, 0.6), (0.05, 0.15), (0.015, 0.03), (0.7, 0.35, 1.0, 1.0),
+                (0.2, 0.05, 0.4, 0.0), duration=0.6, loop=True),
+    ])
+
+
+def skill_robot_pre():
+    return root("Effect_Skill_Robot_Pre", [
+        mesh("core", "sphere", 0.05, (0.4, 1.0, 0.7), material="unlit"),
+        mesh("halo", "sphere", 0.085, (0.3, 0.95, 0.6, 0.35), material="glass"),
+        emitter("sparks", 20, (0.2, 0.45), (0.1, 0.3), (0.01, 0.025), (0.8, 1.0, 0.85, 1.0),
+                (0.2, 0.9, 0.5, 0.0), duration=0.5, loop=True),
+    ])
+
+
+def skill_hole():
+    # About one unit across at its place (0.2 under a shell grown 5 times).
+    return root("Effect_Skill_Hole", [
+        mesh("void", "sphere", 0.3, (0.02, 0.0, 0.05), material="unlit", scale=(1, 1, 0.35)),
+        mesh("rim", "cylinder", (0.42, 0.02), (0.6, 0.25, 1.0, 0.55), rotation=FORWARD, material="glass"),
+        mesh("outer rim", "cylinder", (0.56, 0.01), (0.35, 0.1, 0.8, 0.3), rotation=FORWARD, material="glass"),
+        emitter("whirl", 60, (0.3, 0.7), (0.2, 0.6), (0.02, 0.05), (0.75, 0.4, 1.0, 1.0),
+                (0.15, 0.0, 0.35, 0.0), size_end=0.3, duration=0.5, loop=True),
+    ])
+
+
+ROBOT_BODY = (0.3, 0.85, 0.6)
+ROBOT_METAL = (0.82, 0.84, 0.88)
+ROBOT_DARK = (0.2, 0.22, 0.25)
+
+
+def robot_model(name, position=(0, 0, 0), scale=None):
+    """A small robot about 0.6 units tall of primitive meshes, facing +Z, a nozzle in its hands."""
+    eye = (1.0, 0.25, 0.1)
+    parts = [
+        mesh("wheel L", "cylinder", (0.12, 0.05), ROBOT_DARK, (-0.09, 0.06, 0), (0, 0, 90)),
+        mesh("wheel R", "cylinder", (0.12, 0.05), ROBOT_DARK, (0.09, 0.06, 0), (0, 0, 90)),
+        mesh("leg", "box", (0.1, 0.1, 0.08), ROBOT_METAL, (0, 0.15, 0)),
+        mesh("body", "box", (0.26, 0.22, 0.18), ROBOT_BODY, (0, 0.3, 0), shininess=48),
+        mesh("chest light", "sphere", 0.05, (1.0, 0.9, 0.3), (0, 0.32, 0.09), material="unlit"),
+        mesh("neck", "cylinder", (0.05, 0.04), ROBOT_METAL, (0, 0.43, 0)),
+        mesh("head", "box", (0.18, 0.13, 0.15), ROBOT_METAL, (0, 0.51, 0), shininess=64),
+        mesh("eye L", "sphere", 0.035, eye, (-0.045, 0.52, 0.075), material="unlit"),
+        mesh("eye R", "sphere", 0.035, eye, (0.045, 0.52, 0.075), material="unlit"),
+        mesh("antenna", "cylinder", (0.012, 0.08), ROBOT_DARK, (0, 0.615, 0)),
+        mesh("antenna tip", "sphere", 0.03, (1.0, 0.3, 0.2), (0, 0.66, 0), material="unlit"),
+        mesh("arm L", "capsule", (0.05, 0.18), ROBOT_BODY, (-0.16, 0.3, 0.05), (60, 0, 0)),
+        mesh("arm R", "capsule", (0.05, 0.18), ROBOT_BODY, (0.16, 0.3, 0.05), (60, 0, 0)),
+        mesh("nozzle", "cone", (0.1, 0.14), ROBOT_DARK, (0, 0.28, 0.2), (-90, 0, 0)),
+    ]
+    node = {"name": name, "transform": {"position": vec(position)}}
+    if scale is not None:
+        node["transform"]["scale"] = vec(scale)
+    node["children"] = parts
+    return node
+
+
+def skill_robot():
+    robot = robot_model("robot")
+    # The suction stream out of the nozzle, and sparks round the wheels.
+    robot["children"].append(emitter("stream", 30, (0.2, 0.4), (0.6, 1.2), (0.02, 0.04),
+                                     (0.6, 1.0, 0.8, 0.8), (0.3, 0.9, 1.0, 0.0), size_end=1.8, spread=12,
+                                     duration=0.4, loop=True, rotation=FORWARD, position=(0, 0.28, 0.27)))
+    robot["children"].append(emitter("dust", 10, (0.3, 0.6), (0.1, 0.3), (0.03, 0.05),
+                                     (0.6, 0.55, 0.45, 0.6), (0.6, 0.55, 0.45, 0.0), size_end=2.0, spread=70,
+                                     duration=0.5, loop=True))
+    return root("Effect_Skill_Robot", [robot])
+
+
+def robot_enter():
+    # The robot beams down beside the tank (the root is turned to face the camera).
+    beam = mesh("beam", "cylinder", (0.4, 1.6), (0.4, 1.0, 0.7, 0.25), (0, 0.8, 0), material="glass")
+    return root("Robot_enter", [
+        robot_model("robot", (-0.45, 0, 0.1), (0.5, 0.5, 0.5)),
+        {"name": "beam place", "transform": {"position": vec((-0.45, 0, 0.1))}, "children": [
+            beam,
+            emitter("rise", 40, (0.5, 1.0), (0.6, 1.2), (0.02, 0.04), (0.7, 1.0, 0.8, 1.0),
+                    (0.3, 0.9, 0.6, 0.0), size_end=0.5, spread=6, duration=1.5),
+            emitter("ring", 30, (0.3, 0.6), (0.3, 0.6), (0.02, 0.04), (0.8, 1.0, 0.9, 1.0),
+                    (0.3, 0.9, 0.6, 0.0), spread=90, duration=0.3),
+        ]},
+    ])
+
+
+def effects():
+    out = [tank_fire(i) for i in range(len(FLASHES))]
+    out += [ammo2_explosion(), ammo5_dis(False), ammo5_dis(True), bomb_explosion(), glass_break(),
+            skill_hole_pre(), skill_robot_pre(), skill_hole(), skill_robot(), robot_enter()]
+    return out
+
+
+def dump(value):
+    text = json.dumps(value, indent=1, ensure_ascii=False)
+    text = re.sub(r"\[\s*((?:-?[0-9.e+-]+,\s*)*-?[0-9.e+-]+)\s*\]",
+                  lambda m: "[" + ", ".join(x.strip() for x in m.group(1).split(",")) + "]", text)
+    return text + "\n"
+
+
+def outputs():
+    return {os.path.join(EFFECT_DIR, e["name"] + ".json"): dump(e) for e in effects()}
+
+
+def main(argv=None):
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--out", default=ASSETS, help="asset root to write under (default: assets/)")
+    args = parser.parse_args(argv)
+    for relative, text in outputs().items():
+        path = os.path.join(args.out, relative)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w", encoding="utf-8", newline="\n") as f:
+            f.write(text)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
