@@ -1,4 +1,5 @@
-// The renderer of headless runs: draws nothing, counts frames.
+// The renderer of headless runs: draws nothing, counts frames. It accepts a UI draw list
+// (setUiDrawList) like every renderer and ignores it.
 #pragma once
 
 #include "engine/render/Renderer.h"

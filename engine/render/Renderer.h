@@ -9,12 +9,14 @@
 namespace engine {
 
 class Scene;
+class UiDrawList;
 
 class Renderer {
 public:
     virtual ~Renderer() = default;
     [[nodiscard]] virtual std::string name() const = 0;
-    // Draws `scene` as it stands after the frame's destruction phase.
+    // Draws `scene` as it stands after the frame's destruction phase, then the user interface
+    // of the list set with setUiDrawList() over it.
     virtual void render(Scene& scene) = 0;
     // The size of the picture in pixels, for turning screen points into world rays.
     [[nodiscard]] virtual glm::ivec2 screenSize() const { return {540, 960}; }
@@ -23,6 +25,16 @@ public:
         (void)file;
         return "the " + name() + " renderer draws no pixels";
     }
+
+    // The interface drawn over every frame from now on (null: none). Does not own `list`: it
+    // must live, and keep its storage, until it is set back to null or the renderer goes. The
+    // producer rebuilds it before render() each frame (in the frame hooks); the renderer reads it
+    // during render() only. Renderers that draw no pixels keep the pointer and ignore the list.
+    virtual void setUiDrawList(const UiDrawList* list) { uiDrawList_ = list; }
+    [[nodiscard]] const UiDrawList* uiDrawList() const { return uiDrawList_; }
+
+private:
+    const UiDrawList* uiDrawList_ = nullptr;
 };
 
 } // namespace engine

@@ -1,0 +1,157 @@
+// Lists: items from the default item URL through the pool, the item renderer, the layouts with
+// their gaps, selection and item clicks, and scrolling items into view.
+#include "support/UiFixture.h"
+
+#include "uikit/UiButton.h"
+#include "uikit/UiList.h"
+#include "uikit/UiScrollPane.h"
+
+namespace {
+
+using nlohmann::json;
+using uikit::UiList;
+using uikit::UiListLayout;
+
+class UiListTest : public testsupport::UiFixture {
+protected:
+    void SetUp() override {
+        UiFixture::SetUp();
+        const json item = {{"size", {100, 40}},
+                           {"extension", "button"},
+                           {"controllers", {{{"name", "button"}, {"pages", {"up", "down", "selected"}}}}},
+                           {"children", {{{"type", "text"}, {"name", "title"}, {"size", {100, 40}}}}}};
+        const json wide = {{"size", {150, 40}}};
+        addComponents({{"Item", item}, {"Wide", wide}});
+        list = std::make_shared<UiList>();
+        list->setDefaultItem("ui://T/Item");
+        list->setSize(250, 100);
+        root().addChild(list);
+    }
+    std::shared_ptr<UiList> list;
+};
+
+TEST_F(UiListTest, NumItemsFillsThroughTheRenderer) {
+    std::vector<int> rendered;
+    list->setItemRenderer([&](int i, uikit::UiObject& item) {
+        rendered.push_back(i);
+        item.setText("item " + std::to_string(i));
+    });
+    list->setNumItems(3);
+    EXPECT_EQ(list->numItems(), 3);
+    EXPECT_EQ(rendered, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(list->getChildAt(2)->text(), "item 2");
+    EXPECT_EQ(list->getChildAt(1)->packageItem()->name, "Item");
+
+    // Shrinking keeps the removed items for later; growing takes them back.
+    uikit::UiObject* third = list->getChildAt(2);
+    list->setNumItems(1);
+    EXPECT_EQ(list->poolSize(), 2u);
+    list->setNumItems(3);
+    EXPECT_EQ(list->poolSize(), 0u);
+    EXPECT_TRUE(list->getChildAt(1) == third || list->getChildAt(2) == third);
+    EXPECT_EQ(rendered.size(), 7u);
+}
+
+TEST_F(UiListTest, LayoutsPlaceItemsWithTheirGaps) {
+    const struct {
+        UiListLayout layout;
+        int lineCount;
+        std::vector<glm::vec2> positions;
+        glm::vec2 content;
+    } cases[] = {
+        {UiListLayout::Column, 0, {{0, 0}, {0, 45}, {0, 90}, {0, 135}}, {100, 175}},
+        {UiListLayout::Row, 0, {{0, 0}, {110, 0}, {220, 0}, {330, 0}}, {430, 40}},
+        // 250 wide: two items of 100 + a gap of 10 fit on a line.
+        {UiListLayout::FlowHorizontal, 0, {{0, 0}, {110, 0}, {0, 45}, {110, 45}}, {210, 85}},
+        {UiListLayout::FlowHorizontal, 3, {{0, 0}, {110, 0}, {220, 0}, {0, 45}}, {320, 85}},
+        // 100 tall: two items of 40 + a gap of 5 fit in a column.
+        {UiListLayout::FlowVertical, 0, {{0, 0}, {0, 45}, {110, 0}, {110, 45}}, {210, 85}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.layout));
+        list->setLayout(c.layout);
+        list->setLineGap(5);
+        list->setColumnGap(10);
+        list->setLineItemCount(c.lineCount);
+        list->setNumItems(4);
+        for (size_t i = 0; i < 4; ++i)
+            EXPECT_EQ(list->getChildAt(i)->position(), c.positions[i]) << i;
+        EXPECT_EQ(list->contentSize(), c.content);
+    }
+}
+
+TEST_F(UiListTest, HiddenItemsTakeNoPlaceAndOtherUrlsMix) {
+    list->setLineGap(0);
+    list->addItemFromPool();
+    list->addItemFromPool("ui://T/Wide");
+    list->addItemFromPool();
+    list->getChildAt(0)->setVisible(false);
+    list->refreshLayout();
+    EXPECT_EQ(list->getChildAt(1)->position(), glm::vec2(0, 0));
+    EXPECT_EQ(list->getChildAt(2)->position(), glm::vec2(0, 40));
+    EXPECT_EQ(list->contentSize(), glm::vec2(150, 80));
+    list->removeChildrenToPool();
+    EXPECT_EQ(list->poolSize(), 3u);
+    EXPECT_NE(list->getFromPool("ui://T/Wide"), nullptr);
+    EXPECT_EQ(list->getFromPool("ui://T/Missing"), nullptr);
+}
+
+TEST_F(UiListTest, ClickingAnItemSelectsItAndTellsTheListeners) {
+    list->setNumItems(2);
+    std::vector<std::string> clicked;
+    list->onClickItem(
+        [&](uikit::UiObject& item) { clicked.push_back(std::to_string(list->getChildIndex(&item))); });
+    tapCentre(*list->getChildAt(1));
+    EXPECT_EQ(list->selectedIndex(), 1);
+    EXPECT_TRUE(list->getChildAt(1)->as<uikit::UiButton>()->selected());
+    tapCentre(*list->getChildAt(0));
+    EXPECT_EQ(list->selectedIndex(), 0);
+    EXPECT_FALSE(list->getChildAt(1)->as<uikit::UiButton>()->selected());
+    EXPECT_EQ(clicked, (std::vector<std::string>{"1", "0"}));
+    list->setSelectionMode(uikit::UiListSelection::None);
+    tapCentre(*list->getChildAt(1));
+    EXPECT_EQ(list->selectedIndex(), 0);
+    list->setNumItems(0);
+    EXPECT_EQ(list->selectedIndex(), -1);
+}
+
+TEST_F(UiListTest, ScrollingItemsIntoView) {
+    list->setOverflow(uikit::UiOverflow::Scroll, uikit::UiScrollDirection::Horizontal);
+    list->setLayout(UiListLayout::Row);
+    list->setColumnGap(0);
+    list->setNumItems(10); // 1000 wide in a view of 250
+    uikit::UiScrollPane* pane = list->scrollPane();
+    EXPECT_EQ(pane->contentSize(), glm::vec2(1000, 40));
+    EXPECT_EQ(pane->maxPos(), glm::vec2(750, 0));
+    list->scrollToView(4, false, true);
+    EXPECT_EQ(pane->posX(), 400.0f);
+    EXPECT_EQ(list->getFirstChildInView(), 4);
+    list->scrollToView(1); // already left of the view: its start comes to the left edge
+    EXPECT_EQ(pane->posX(), 100.0f);
+    list->scrollToView(5); // right of the view: its end comes to the right edge
+    EXPECT_EQ(pane->posX(), 350.0f);
+    EXPECT_EQ(list->getFirstChildInView(), 3);
+    list->scrollToView(9, false, true); // as far as the content allows
+    EXPECT_EQ(pane->posX(), 750.0f);
+}
+
+TEST_F(UiListTest, ADragEndsOnAnItemWhenSnapping) {
+    list->setOverflow(uikit::UiOverflow::Scroll, uikit::UiScrollDirection::Horizontal);
+    list->setLayout(UiListLayout::Row);
+    list->setNumItems(10);
+    uikit::UiScrollPane* pane = list->scrollPane();
+    pane->setSnapToItem(true);
+    int ends = 0;
+    pane->onScrollEnd([&] { ++ends; });
+    const glm::vec2 start = screenOf(*list, {200, 20});
+    root().pointerDown(start);
+    root().pointerMove(start - glm::vec2(130, 0)); // 130 along: nearer item 1 (100) than item 2 (200)
+    root().pointerUp(start - glm::vec2(130, 0));
+    EXPECT_EQ(pane->posX(), 130.0f);
+    EXPECT_TRUE(pane->isAnimating());
+    uiFrames(30);
+    EXPECT_EQ(pane->posX(), 100.0f);
+    EXPECT_EQ(ends, 1);
+}
+
+} // namespace
