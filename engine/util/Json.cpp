@@ -27,9 +27,14 @@ JsonParse parseJson(std::string_view text, std::string_view source) {
         size_t offset = e.byte > 0 ? e.byte - 1 : 0;
         TextPosition pos = positionOf(text, offset);
         std::string what = e.what();
-        // Keep only the human part after "parse error at line N, column M: ".
-        if (auto colon = what.find("]: "); colon != std::string::npos)
-            what = what.substr(colon + 3);
+        // Keep only the human part: nlohmann writes "[json.exception.parse_error.101] parse error
+        // at line N, column M: <reason>", and the position is already ours.
+        if (auto column = what.find(", column "); column != std::string::npos) {
+            if (auto colon = what.find(": ", column); colon != std::string::npos)
+                what = what.substr(colon + 2);
+        } else if (auto bracket = what.find("] "); bracket != std::string::npos) {
+            what = what.substr(bracket + 2);
+        }
         result.error = fmt::format("{}:{}:{}: {}", source, pos.line, pos.column, what);
     }
     return result;
