@@ -1,75 +1,20 @@
 #include "engine/render/GlRenderer.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/DirectionalLight.h"
-#include "engine/render/GlProgram.h"
+#include "engine/render/GlDrawBatches.h"
+#include "engine/render/GlScenePass.h"
+#include "engine/render/GlUiPass.h"
+#include "engine/render/UiDrawList.h"
+#include "engine/resources/Resources.h"
 #include "engine/window/SdlWindow.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <epoxy/gl.h>
-#include <glm/gtc/type_ptr.hpp>
 
 namespace engine {
-namespace {
-
-const char* kVertexShader = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-uniform mat4 uModel;
-uniform mat3 uNormalMat;
-uniform mat4 uViewProj;
-out vec3 vWorld;
-out vec3 vNormal;
-void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = uNormalMat * aNormal;
-    gl_Position = uViewProj * world;
-}
-)";
-
-// uKind: 0 lit, 1 unlit, 2 glass (MaterialKind order).
-const char* kFragmentShader = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
-uniform vec4 uColor;
-uniform int uKind;
-uniform float uShininess;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform float uAmbient;
-uniform vec3 uCameraPos;
-out vec4 fragColor;
-void main() {
-    if (uKind == 1) {
-        fragColor = uColor;
-        return;
-    }
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing)
-        n = -n;
-    vec3 toLight = -normalize(uLightDir);
-    vec3 toEye = normalize(uCameraPos - vWorld);
-    float diffuse = max(dot(n, toLight), 0.0);
-    float specular = 0.0;
-    if (uShininess > 0.0 && diffuse > 0.0)
-        specular = pow(max(dot(n, normalize(toLight + toEye)), 0.0), uShininess);
-    vec3 rgb = uColor.rgb * (uAmbient + (1.0 - uAmbient) * diffuse) * uLightColor;
-    float alpha = uColor.a;
-    if (uKind == 2) {
-        // Glass: a strong highlight and a bright, more opaque rim where it is seen edge-on.
-        float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0);
-        rgb = mix(rgb + 0.9 * specular * uLightColor, vec3(1.0), 0.5 * rim);
-        alpha = clamp(alpha + 0.5 * rim + specular, 0.0, 1.0);
-    } else {
-        rgb += 0.25 * specular * uLightColor;
-    }
-    fragColor = vec4(rgb, alpha);
-}
-)";
-
-} // namespace
 
 glm::u8vec4 GlRenderer::Capture::at(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height)
@@ -89,40 +34,46 @@ std::unique_ptr<GlRenderer> GlRenderer::create(std::shared_ptr<SdlWindow> window
     }
     std::unique_ptr<GlRenderer> renderer(new GlRenderer(std::move(window)));
     renderer->window_->makeCurrent();
-    if (!renderer->buildProgram(error))
+    if (!renderer->buildPasses(error))
         return nullptr;
     renderer->camera_.viewport = glm::vec2(renderer->window_->drawableSize());
     return renderer;
 }
 
 GlRenderer::~GlRenderer() {
+    // Every GL object goes while the context is current.
     window_->makeCurrent();
-    for (auto& [key, m] : meshes_) {
-        glDeleteVertexArrays(1, &m.vao);
-        glDeleteBuffers(1, &m.vbo);
-        glDeleteBuffers(1, &m.ebo);
-    }
-    textPass_.reset(); // its GL objects go while the context is current
+    textPass_.reset();
+    uiPass_.reset();
+    shadowPass_.reset();
+    scenePass_.reset();
+    rtBatches_.reset();
+    batches_.reset();
     releaseTarget();
-    if (program_)
-        glDeleteProgram(program_);
+    // meshes_ and renderTargets_ follow as members, the window (and its context) last.
 }
 
-bool GlRenderer::buildProgram(std::string* error) {
-    program_ = GlProgram::build(kVertexShader, kFragmentShader, "scene", error);
-    if (!program_)
+bool GlRenderer::buildPasses(std::string* error) {
+    scenePass_ = GlScenePass::create(error);
+    if (!scenePass_)
         return false;
-    uModel_ = glGetUniformLocation(program_, "uModel");
-    uNormalMat_ = glGetUniformLocation(program_, "uNormalMat");
-    uViewProj_ = glGetUniformLocation(program_, "uViewProj");
-    uColor_ = glGetUniformLocation(program_, "uColor");
-    uKind_ = glGetUniformLocation(program_, "uKind");
-    uShininess_ = glGetUniformLocation(program_, "uShininess");
-    uLightDir_ = glGetUniformLocation(program_, "uLightDir");
-    uLightColor_ = glGetUniformLocation(program_, "uLightColor");
-    uAmbient_ = glGetUniformLocation(program_, "uAmbient");
-    uCameraPos_ = glGetUniformLocation(program_, "uCameraPos");
+    shadowPass_ = GlShadowPass::create(error);
+    if (!shadowPass_)
+        return false;
+    uiPass_ = GlUiPass::create(error);
+    if (!uiPass_)
+        return false;
+    batches_ = GlDrawBatches::create();
+    rtBatches_ = GlDrawBatches::create();
     return true;
+}
+
+size_t GlRenderer::lastShadowCasterCount() const {
+    return shadowPass_->lastCasterCount();
+}
+
+uint64_t GlRenderer::shadowMapsDrawn() const {
+    return shadowPass_->mapsDrawn();
 }
 
 void GlRenderer::releaseTarget() {
@@ -156,94 +107,37 @@ void GlRenderer::ensureTarget(glm::ivec2 size) {
     targetSize_ = size;
 }
 
-const GlRenderer::GpuMesh& GlRenderer::mesh(const MeshDef& def) {
-    MeshKey key{int(def.shape), def.size.x, def.size.y, def.size.z};
-    if (auto it = meshes_.find(key); it != meshes_.end())
-        return it->second;
-    PrimitiveMesh data = PrimitiveMesh::build(def);
-    GpuMesh m;
-    glGenVertexArrays(1, &m.vao);
-    glBindVertexArray(m.vao);
-    glGenBuffers(1, &m.vbo);
-    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices().size() * sizeof(MeshVertex)),
-                 data.vertices().data(), GL_STATIC_DRAW);
-    glGenBuffers(1, &m.ebo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices().size() * sizeof(uint32_t)),
-                 data.indices().data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-    glBindVertexArray(0);
-    m.indexCount = int(data.indices().size());
-    return meshes_.emplace(key, m).first->second;
-}
-
-void GlRenderer::draw(const DrawItem& item) {
-    const GpuMesh& m = mesh(item.mesh);
-    const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(item.model)));
-    glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(item.model));
-    glUniformMatrix3fv(uNormalMat_, 1, GL_FALSE, glm::value_ptr(normalMat));
-    glUniform4fv(uColor_, 1, glm::value_ptr(item.material.color));
-    glUniform1i(uKind_, int(item.material.kind));
-    glUniform1f(uShininess_, item.material.shininess);
-    glBindVertexArray(m.vao);
-    glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
-}
-
 void GlRenderer::render(Scene& scene) {
     window_->makeCurrent();
     const glm::ivec2 size = glm::max(window_->drawableSize(), glm::ivec2(1));
     ensureTarget(size);
     camera_ = Camera::fromScene(scene, glm::vec2(size));
     const DirectionalLight light = DirectionalLight::fromScene(scene);
+    const UiDrawList* ui = uiDrawList();
+
+    if (ui)
+        renderTargets_.render(*ui, *scenePass_, meshes_, *rtBatches_, light);
+
     list_.collect(scene, camera_);
+    batches_->build(meshes_, list_.opaque(), list_.transparent());
+    const ShadowMapView shadow = shadowPass_->render(*batches_, camera_, light.direction, shadowSettings_);
 
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glViewport(0, 0, size.x, size.y);
     glClearColor(camera_.clearColor.r, camera_.clearColor.g, camera_.clearColor.b, camera_.clearColor.a);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    // Meshes wind so that cross(b - a, c - a) points outward; in the left-handed world that is
-    // clockwise on screen.
-    glFrontFace(GL_CW);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glDisable(GL_BLEND);
-
-    glUseProgram(program_);
-    const glm::mat4 viewProj = camera_.projectionMatrix() * camera_.viewMatrix();
-    glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniform3fv(uLightDir_, 1, glm::value_ptr(light.direction));
-    const glm::vec3 lightColor = light.color * light.intensity;
-    glUniform3fv(uLightColor_, 1, glm::value_ptr(lightColor));
-    glUniform1f(uAmbient_, light.ambient);
-    glUniform3fv(uCameraPos_, 1, glm::value_ptr(camera_.position));
-
-    for (const DrawItem& item : list_.opaque())
-        draw(item);
-
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    for (const DrawItem& item : list_.transparent()) {
-        glCullFace(GL_FRONT); // the far side first, seen through the near one
-        draw(item);
-        glCullFace(GL_BACK);
-        draw(item);
-    }
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    glBindVertexArray(0);
-    glUseProgram(0);
+    scenePass_->draw(*batches_, camera_, light, &shadow);
 
     drawTexts(size);
+
+    if (ui) {
+        if (!assetRoot_.empty())
+            uiPass_->setAssetRoot(assetRoot_);
+        else if (Engine::exists())
+            uiPass_->setAssetRoot(Engine::get().resources().root());
+        uiPass_->draw(*ui, textCache_, size);
+    }
 
     // Show it: copy the frame to the window's back buffer.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
@@ -253,6 +147,7 @@ void GlRenderer::render(Scene& scene) {
 
     hasFrame_ = true;
     drawCount_ = list_.opaque().size() + list_.transparent().size();
+    sceneDrawCalls_ = batches_->drawCalls();
     ++frames_;
 }
 

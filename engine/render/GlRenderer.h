@@ -1,29 +1,36 @@
-// The OpenGL 3.3 core back end of the renderer. Each frame it draws the scene as the "Main
-// Camera" sees it (Camera::fromScene) under the scene's directional light: the opaque surfaces,
-// then the transparent ones back to front with blending and no depth writes (glass shows its
-// inside faces first, then its outside). It draws into its own framebuffer and copies that to
-// the window, so the last frame can still be read for a screenshot after it was shown.
-// Text is an overlay list: drawText() queues a text for the next render(), which draws the queue
-// after the 3D pass (through GlTextPass, bitmaps from the TextCache set with setTextCache) and
-// then empties it; a text must be queued again every frame it is to be seen.
+// The OpenGL 3.3 core back end of the renderer. Each frame, in this order:
+//   1. the 3D objects of the UI list's render targets into their textures (GlRenderTargets);
+//   2. the shadow map of the scene's directional light (GlShadowPass, ShadowSettings);
+//   3. the scene as the "Main Camera" sees it (Camera::fromScene) under that light, shadowed
+//      (GlScenePass: opaque batches instanced per mesh, then the transparent ones back to front);
+//   4. the text overlay: drawText() queues a text for the next render(), drawn after the 3D pass
+//      (GlTextPass, bitmaps from the TextCache set with setTextCache), then the queue is emptied;
+//      a text must be queued again every frame it is to be seen;
+//   5. the user interface of the list set with setUiDrawList() (GlUiPass).
+// It draws into its own framebuffer and copies that to the window, so the last frame can still
+// be read for a screenshot after it was shown.
 #pragma once
 
 #include "engine/render/Camera.h"
+#include "engine/render/GlMeshCache.h"
+#include "engine/render/GlRenderTargets.h"
+#include "engine/render/GlShadowPass.h"
 #include "engine/render/GlTextPass.h"
-#include "engine/render/PrimitiveMesh.h"
 #include "engine/render/RenderList.h"
 #include "engine/render/Renderer.h"
 
 #include <cstdint>
-#include <map>
+#include <filesystem>
 #include <memory>
 #include <string>
-#include <tuple>
 #include <vector>
 
 namespace engine {
 
 class SdlWindow;
+class GlDrawBatches;
+class GlScenePass;
+class GlUiPass;
 
 class GlRenderer final : public Renderer {
 public:
@@ -51,7 +58,7 @@ public:
     [[nodiscard]] Capture capture();
 
     // Does not own `cache`; it must live while texts are drawn, or until set back to null.
-    // Without a cache queued texts are dropped (logged once).
+    // Without a cache queued texts and the interface's texts are dropped (logged once).
     void setTextCache(TextCache* cache) { textCache_ = cache; }
     [[nodiscard]] TextCache* textCache() const { return textCache_; }
     // Queues `text` for the next frame only.
@@ -60,32 +67,48 @@ public:
     // The text pass, once a frame has drawn text (null before).
     [[nodiscard]] const GlTextPass* textPass() const { return textPass_.get(); }
 
+    // The folder the interface's image paths are relative to. Until one is set, the asset root
+    // of the current engine (Engine::get().resources().root()) is used.
+    void setAssetRoot(std::filesystem::path root) { assetRoot_ = std::move(root); }
+    // The interface pass (texture counts, for tests and diagnostics).
+    [[nodiscard]] const GlUiPass& uiPass() const { return *uiPass_; }
+
+    void setShadowSettings(const ShadowSettings& settings) { shadowSettings_ = settings; }
+    [[nodiscard]] const ShadowSettings& shadowSettings() const { return shadowSettings_; }
+    // Shadow casters in the last frame's shadow map (0: no shadows that frame).
+    [[nodiscard]] size_t lastShadowCasterCount() const;
+    // Shadow maps drawn so far (frames whose casters stood still draw none).
+    [[nodiscard]] uint64_t shadowMapsDrawn() const;
+    // Render-target textures alive now.
+    [[nodiscard]] size_t renderTargetCount() const { return renderTargets_.count(); }
+
     [[nodiscard]] const Camera& lastCamera() const { return camera_; }
     [[nodiscard]] uint64_t framesRendered() const { return frames_; }
-    // How many objects the last frame drew.
+    // How many objects (and particles) the last frame drew in the 3D pass.
     [[nodiscard]] size_t lastDrawCount() const { return drawCount_; }
+    // Draw calls of the last frame's 3D pass (opaque items share one per mesh).
+    [[nodiscard]] size_t lastSceneDrawCalls() const { return sceneDrawCalls_; }
 
 private:
-    struct GpuMesh {
-        unsigned vao = 0, vbo = 0, ebo = 0;
-        int indexCount = 0;
-    };
-    using MeshKey = std::tuple<int, float, float, float>;
-
     explicit GlRenderer(std::shared_ptr<SdlWindow> window);
-    [[nodiscard]] bool buildProgram(std::string* error);
+    [[nodiscard]] bool buildPasses(std::string* error);
     void ensureTarget(glm::ivec2 size);
     void releaseTarget();
-    const GpuMesh& mesh(const MeshDef& def);
-    void draw(const DrawItem& item);
     void drawTexts(glm::ivec2 size);
 
     std::shared_ptr<SdlWindow> window_;
-    unsigned program_ = 0;
     unsigned fbo_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;
     glm::ivec2 targetSize_{0};
     bool hasFrame_ = false;
-    std::map<MeshKey, GpuMesh> meshes_;
+    GlMeshCache meshes_;
+    std::unique_ptr<GlDrawBatches> batches_;   // the frame's scene
+    std::unique_ptr<GlDrawBatches> rtBatches_; // scratch of the render targets
+    std::unique_ptr<GlScenePass> scenePass_;
+    std::unique_ptr<GlShadowPass> shadowPass_;
+    std::unique_ptr<GlUiPass> uiPass_;
+    GlRenderTargets renderTargets_;
+    ShadowSettings shadowSettings_;
+    std::filesystem::path assetRoot_;
     RenderList list_;
     Camera camera_;
     uint64_t frames_ = 0;
@@ -95,9 +118,7 @@ private:
     bool textPassFailed_ = false;
     bool warnedNoCache_ = false;
     size_t drawCount_ = 0;
-    // Uniform locations.
-    int uModel_ = -1, uNormalMat_ = -1, uViewProj_ = -1, uColor_ = -1, uKind_ = -1, uShininess_ = -1,
-        uLightDir_ = -1, uLightColor_ = -1, uAmbient_ = -1, uCameraPos_ = -1;
+    size_t sceneDrawCalls_ = 0;
 };
 
 } // namespace engine

@@ -8,6 +8,7 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+#include <fmt/format.h>
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
@@ -75,9 +76,7 @@ protected:
         glm::vec3 s = renderer_->lastCamera().worldToScreenPoint(world);
         return {int(s.x), int(s.y)};
     }
-    static std::string describe(glm::u8vec4 c) {
-        return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
-    }
+    static std::string describe(glm::u8vec4 c) { return fmt::format("({}, {}, {})", c.r, c.g, c.b); }
     static bool near(glm::u8vec4 c, glm::ivec3 expected, int tolerance) {
         return std::abs(c.r - expected.r) <= tolerance && std::abs(c.g - expected.g) <= tolerance &&
                std::abs(c.b - expected.b) <= tolerance;
@@ -170,6 +169,29 @@ TEST_F(GlRendererRenderTest, FollowsTheWindowSizeAndTheCameraAspect) {
     EXPECT_FLOAT_EQ(renderer_->lastCamera().aspect(), 1.0f);
     glm::ivec2 p = pixelOf({-1.5f, 1.5f, -0.5f});
     EXPECT_TRUE(near(frame.at(p.x, p.y), {255, 0, 0}, 2)) << describe(frame.at(p.x, p.y));
+}
+
+TEST_F(GlRendererRenderTest, ManyItemsOfOneMeshDrawInOneCallEachInItsColourAndPlace) {
+    add("Main Camera", {0, 0, -10}, {{"camera", {{"clearColor", {0, 0, 0, 1}}}}});
+    std::vector<std::pair<glm::vec3, glm::ivec3>> boxes;
+    for (int i = 0; i < 24; ++i) {
+        const glm::vec3 at(float(i % 4) * 1.2f - 1.8f, float(i / 4) * 1.2f - 3.0f, 0.0f);
+        const glm::ivec3 colour(i * 10, 255 - i * 10, (i * 37) % 256);
+        add("box" + std::to_string(i), at,
+            {{"mesh", {{"type", "box"}, {"size", 0.8}}},
+             {"material",
+              {{"color", {colour.r / 255.0, colour.g / 255.0, colour.b / 255.0}}, {"kind", "unlit"}}}});
+        boxes.emplace_back(at, colour);
+    }
+    renderer_->render(scene());
+    EXPECT_EQ(renderer_->lastDrawCount(), 24u);
+    EXPECT_EQ(renderer_->lastSceneDrawCalls(), 1u) << "one instanced call for the one mesh";
+    const engine::GlRenderer::Capture frame = renderer_->capture();
+    for (const auto& [at, colour] : boxes) {
+        const glm::ivec2 p = pixelOf(at - glm::vec3(0, 0, 0.4f));
+        EXPECT_TRUE(near(frame.at(p.x, p.y), colour, 2))
+            << at.x << "," << at.y << ": " << describe(frame.at(p.x, p.y));
+    }
 }
 
 TEST_F(GlRendererRenderTest, AnEmptySceneIsTheDefaultClearColour) {

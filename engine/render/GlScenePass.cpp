@@ -1,0 +1,190 @@
+#include "engine/render/GlScenePass.h"
+
+#include "engine/render/GlProgram.h"
+
+#include <epoxy/gl.h>
+#include <glm/gtc/type_ptr.hpp>
+
+namespace engine {
+namespace {
+
+const char* kVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in mat4 iModel;
+layout(location = 6) in mat3 iNormalMat;
+layout(location = 9) in vec4 iColor;
+layout(location = 10) in vec2 iParams;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+flat out vec4 vColor;
+flat out vec2 vParams;
+void main() {
+    vec4 world = iModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = iNormalMat * aNormal;
+    vColor = iColor;
+    vParams = iParams;
+    gl_Position = uViewProj * world;
+}
+)";
+
+// Kind (vParams.x): 0 lit, 1 unlit, 2 glass (MaterialKind order); vParams.y the shininess.
+const char* kFragmentShader = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+flat in vec4 vColor;
+flat in vec2 vParams;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform float uAmbient;
+uniform vec3 uCameraPos;
+uniform bool uShadows;
+uniform sampler2DShadow uShadowMap;
+uniform mat4 uLightViewProj;
+uniform vec2 uShadowTexel;
+uniform float uNormalOffset;
+uniform float uShadowStrength;
+out vec4 fragColor;
+
+// 1 where the light reaches the point, 0 in full shadow.
+float lightReaching(vec3 world, vec3 n) {
+    vec4 clip = uLightViewProj * vec4(world + n * uNormalOffset, 1.0);
+    vec3 p = clip.xyz * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0)
+        return 1.0;
+    // Four taps half a texel apart, each a 2x2 filtered comparison.
+    // Four taps half a texel apart, each a 2x2 filtered comparison.
+    float s = texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, p.z));
+    s += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * uShadowTexel, p.z));
+    s += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * uShadowTexel, p.z));
+    s += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, p.z));
+    return mix(1.0, s * 0.25, uShadowStrength);
+}
+
+void main() {
+    int kind = int(vParams.x + 0.5);
+    if (kind == 1) {
+        fragColor = vColor;
+        return;
+    }
+    float shininess = vParams.y;
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing)
+        n = -n;
+    vec3 toLight = -normalize(uLightDir);
+    vec3 toEye = normalize(uCameraPos - vWorld);
+    float diffuse = max(dot(n, toLight), 0.0);
+    float lit = (uShadows && diffuse > 0.0) ? lightReaching(vWorld, n) : 1.0;
+    float specular = 0.0;
+    if (shininess > 0.0 && diffuse > 0.0)
+        specular = lit * pow(max(dot(n, normalize(toLight + toEye)), 0.0), shininess);
+    diffuse *= lit;
+    vec3 rgb = vColor.rgb * (uAmbient + (1.0 - uAmbient) * diffuse) * uLightColor;
+    float alpha = vColor.a;
+    if (kind == 2) {
+        // Glass: a strong highlight and a bright, more opaque rim where it is seen edge-on.
+        float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0);
+        rgb = mix(rgb + 0.9 * specular * uLightColor, vec3(1.0), 0.5 * rim);
+        alpha = clamp(alpha + 0.5 * rim + specular, 0.0, 1.0);
+    } else {
+        rgb += 0.25 * specular * uLightColor;
+    }
+    fragColor = vec4(rgb, alpha);
+}
+)";
+
+} // namespace
+
+std::unique_ptr<GlScenePass> GlScenePass::create(std::string* error) {
+    std::unique_ptr<GlScenePass> pass(new GlScenePass());
+    pass->program_ = GlProgram::build(kVertexShader, kFragmentShader, "scene", error);
+    if (!pass->program_)
+        return nullptr;
+    const unsigned p = pass->program_;
+    pass->uViewProj_ = glGetUniformLocation(p, "uViewProj");
+    pass->uLightDir_ = glGetUniformLocation(p, "uLightDir");
+    pass->uLightColor_ = glGetUniformLocation(p, "uLightColor");
+    pass->uAmbient_ = glGetUniformLocation(p, "uAmbient");
+    pass->uCameraPos_ = glGetUniformLocation(p, "uCameraPos");
+    pass->uShadows_ = glGetUniformLocation(p, "uShadows");
+    pass->uShadowMap_ = glGetUniformLocation(p, "uShadowMap");
+    pass->uLightViewProj_ = glGetUniformLocation(p, "uLightViewProj");
+    pass->uShadowTexel_ = glGetUniformLocation(p, "uShadowTexel");
+    pass->uNormalOffset_ = glGetUniformLocation(p, "uNormalOffset");
+    pass->uShadowStrength_ = glGetUniformLocation(p, "uShadowStrength");
+    return pass;
+}
+
+GlScenePass::~GlScenePass() {
+    if (program_)
+        glDeleteProgram(program_);
+}
+
+void GlScenePass::drawBatch(const GlDrawBatches& batches, const GlDrawBatches::Batch& batch, uint32_t count) {
+    GlMeshCache::bindInstances(*batch.mesh, batches.buffer(), batch.first);
+    glDrawElementsInstanced(GL_TRIANGLES, batch.mesh->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(count));
+}
+
+void GlScenePass::draw(const GlDrawBatches& batches, const Camera& camera, const DirectionalLight& light,
+                       const ShadowMapView* shadow) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    // Meshes wind so that cross(b - a, c - a) points outward; in the left-handed world that is
+    // clockwise on screen.
+    glFrontFace(GL_CW);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+
+    glUseProgram(program_);
+    const glm::mat4 viewProj = camera.projectionMatrix() * camera.viewMatrix();
+    glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform3fv(uLightDir_, 1, glm::value_ptr(light.direction));
+    const glm::vec3 lightColor = light.color * light.intensity;
+    glUniform3fv(uLightColor_, 1, glm::value_ptr(lightColor));
+    glUniform1f(uAmbient_, light.ambient);
+    glUniform3fv(uCameraPos_, 1, glm::value_ptr(camera.position));
+    const bool shadows = shadow && shadow->texture;
+    glUniform1i(uShadows_, shadows ? 1 : 0);
+    // The shadow map sits on unit 1, away from the unit the 2D passes use.
+    glUniform1i(uShadowMap_, 1);
+    if (shadows) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadow->texture);
+        glActiveTexture(GL_TEXTURE0);
+        glUniformMatrix4fv(uLightViewProj_, 1, GL_FALSE, glm::value_ptr(shadow->lightViewProj));
+        glUniform2fv(uShadowTexel_, 1, glm::value_ptr(shadow->texelSize));
+        glUniform1f(uNormalOffset_, shadow->normalOffset);
+        glUniform1f(uShadowStrength_, shadow->strength);
+    }
+
+    for (const GlDrawBatches::Batch& batch : batches.opaque())
+        drawBatch(batches, batch, batch.count);
+
+    if (!batches.transparent().empty()) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        for (const GlDrawBatches::Batch& item : batches.transparent()) {
+            glCullFace(GL_FRONT); // the far side first, seen through the near one
+            drawBatch(batches, item, 1);
+            glCullFace(GL_BACK);
+            glDrawElementsInstanced(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr, 1);
+        }
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+
+    if (shadows) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glActiveTexture(GL_TEXTURE0);
+    }
+    glBindVertexArray(0);
+    glUseProgram(0);
+}
+
+} // namespace engine
