@@ -1,4 +1,5 @@
 #include "engine/render/Camera.h"
+#include "engine/scene/ComponentData.h"
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -9,18 +10,6 @@
 
 namespace engine {
 namespace {
-// The definition member `key` of an object: directly in data() or under "components".
-const nlohmann::json* member(const nlohmann::json& data, const char* key) {
-    if (!data.is_object())
-        return nullptr;
-    if (auto it = data.find(key); it != data.end() && it->is_object())
-        return &*it;
-    if (auto c = data.find("components"); c != data.end() && c->is_object())
-        if (auto it = c->find(key); it != c->end() && it->is_object())
-            return &*it;
-    return nullptr;
-}
-
 void readPositive(const nlohmann::json& def, const char* key, float& out) {
     if (auto it = def.find(key); it != def.end() && it->is_number() && it->get<float>() > 0.0f)
         out = it->get<float>();
@@ -40,7 +29,7 @@ Camera Camera::fromObject(const GameObject& object, glm::vec2 viewport) {
     camera.viewport = viewport;
     camera.position = object.transform().position();
     camera.rotation = object.transform().rotation();
-    if (const nlohmann::json* def = member(object.data(), "camera"))
+    if (const nlohmann::json* def = ComponentData::findObject(object.data(), "camera"))
         camera.applyDefinition(*def);
     return camera;
 }

@@ -1,4 +1,5 @@
 #include "engine/render/DirectionalLight.h"
+#include "engine/scene/ComponentData.h"
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -7,23 +8,12 @@
 #include <nlohmann/json.hpp>
 
 namespace engine {
-namespace {
-const nlohmann::json* lightMember(const nlohmann::json& data) {
-    if (auto it = data.find("light"); it != data.end() && it->is_object())
-        return &*it;
-    if (auto c = data.find("components"); c != data.end() && c->is_object())
-        if (auto it = c->find("light"); it != c->end() && it->is_object())
-            return &*it;
-    return nullptr;
-}
-} // namespace
-
 DirectionalLight DirectionalLight::fromScene(const Scene& scene) {
     DirectionalLight light;
     for (GameObject* object : scene.objects()) {
         if (!object->activeInHierarchy() || !object->data().is_object())
             continue;
-        if (const nlohmann::json* def = lightMember(object->data())) {
+        if (const nlohmann::json* def = ComponentData::findObject(object->data(), "light")) {
             light.direction = glm::normalize(object->transform().forward());
             light.applyDefinition(*def);
             break;

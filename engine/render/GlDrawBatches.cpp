@@ -1,4 +1,5 @@
 #include "engine/render/GlDrawBatches.h"
+#include "engine/scene/ComponentData.h"
 
 #include "engine/scene/GameObject.h"
 
@@ -32,17 +33,6 @@ GlDrawBatches::Bounds worldBounds(const GlMeshCache::GpuMesh& mesh, const glm::m
     return {centre - extent, centre + extent};
 }
 
-const nlohmann::json* meshOf(const nlohmann::json& data) {
-    if (!data.is_object())
-        return nullptr;
-    if (auto it = data.find("mesh"); it != data.end())
-        return &*it;
-    if (auto c = data.find("components"); c != data.end() && c->is_object())
-        if (auto it = c->find("mesh"); it != c->end())
-            return &*it;
-    return nullptr;
-}
-
 } // namespace
 
 std::unique_ptr<GlDrawBatches> GlDrawBatches::create() {
@@ -59,7 +49,7 @@ GlDrawBatches::~GlDrawBatches() {
 bool GlDrawBatches::castsShadow(const DrawItem& item) {
     if (!item.object)
         return false;
-    const nlohmann::json* mesh = meshOf(item.object->data());
+    const nlohmann::json* mesh = ComponentData::find(item.object->data(), "mesh");
     if (!mesh || !mesh->is_object())
         return false;
     if (auto flag = mesh->find("castShadows"); flag != mesh->end() && flag->is_boolean())

@@ -1,28 +1,15 @@
 #include "engine/render/MeshRenderer.h"
 
+#include "engine/scene/ComponentData.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {
 namespace {
-// The container (data() or data()["components"]) holding `key`, or null.
-template <typename Json>
-Json* holderOf(Json& data, const char* key) {
-    if (!data.is_object())
-        return nullptr;
-    if (data.contains(key))
-        return &data;
-    if (auto c = data.find("components"); c != data.end() && c->is_object() && c->contains(key))
-        return &*c;
-    return nullptr;
-}
-
+// The object's mesh definition, or null when it has none (or not as an object).
 template <typename Json>
 Json* meshOf(Json& data) {
-    Json* holder = holderOf(data, "mesh");
-    if (!holder)
-        return nullptr;
-    Json& mesh = (*holder)["mesh"];
-    return mesh.is_object() ? &mesh : nullptr;
+    Json* mesh = ComponentData::find(data, "mesh");
+    return mesh != nullptr && mesh->is_object() ? mesh : nullptr;
 }
 } // namespace
 
@@ -48,7 +35,7 @@ void MeshRenderer::setVisible(GameObject& obj, bool visible) {
 }
 
 nlohmann::json MeshRenderer::material(const GameObject& obj) {
-    const nlohmann::json* holder = holderOf(obj.data(), "material");
+    const nlohmann::json* holder = ComponentData::holderOf(obj.data(), "material");
     return holder ? holder->at("material") : nlohmann::json();
 }
 
@@ -56,9 +43,9 @@ void MeshRenderer::setMaterial(GameObject& obj, const nlohmann::json& material) 
     nlohmann::json& data = obj.data();
     if (!data.is_object())
         data = nlohmann::json::object();
-    nlohmann::json* holder = holderOf(data, "material");
+    nlohmann::json* holder = ComponentData::holderOf(data, "material");
     if (!holder)
-        holder = holderOf(data, "mesh");
+        holder = ComponentData::holderOf(data, "mesh");
     if (material.is_null()) {
         if (holder)
             holder->erase("material");

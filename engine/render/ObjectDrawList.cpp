@@ -1,4 +1,5 @@
 #include "engine/render/ObjectDrawList.h"
+#include "engine/scene/ComponentData.h"
 
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEffect.h"
@@ -10,42 +11,17 @@
 #include <nlohmann/json.hpp>
 
 namespace engine {
-namespace {
-const nlohmann::json* member(const nlohmann::json& data, const char* key) {
-    if (!data.is_object())
-        return nullptr;
-    if (auto it = data.find(key); it != data.end())
-        return &*it;
-    if (auto c = data.find("components"); c != data.end() && c->is_object())
-        if (auto it = c->find(key); it != c->end())
-            return &*it;
-    return nullptr;
-}
-
-MeshDef particleMesh(ParticleShape shape) {
-    switch (shape) {
-    case ParticleShape::Box:
-        return {MeshShape::Box, glm::vec3(1.0f)};
-    case ParticleShape::Quad:
-        return {MeshShape::Plane, glm::vec3(1.0f, 0.0f, 1.0f)};
-    case ParticleShape::Sphere:
-        break;
-    }
-    return {MeshShape::Sphere, glm::vec3(1.0f)};
-}
-} // namespace
-
 void ObjectDrawList::addObject(const GameObject& object, const glm::mat4& model,
                                const glm::mat4* worldToPlacement, const Camera& camera) {
     if (!object.activeSelf() || object.isDestroyed())
         return;
-    if (const nlohmann::json* meshJson = member(object.data(), "mesh");
+    if (const nlohmann::json* meshJson = ComponentData::find(object.data(), "mesh");
         meshJson && !(meshJson->is_object() && !MeshRenderer::meshVisible(*meshJson))) {
         if (auto mesh = PrimitiveMesh::parse(*meshJson)) {
             DrawItem item;
             item.object = &object;
             item.mesh = *mesh;
-            if (const nlohmann::json* materialJson = member(object.data(), "material"))
+            if (const nlohmann::json* materialJson = ComponentData::find(object.data(), "material"))
                 item.material = Material::parse(*materialJson);
             item.model = model;
             item.depth = camera.depthOf(glm::vec3(item.model[3]));
@@ -61,7 +37,7 @@ void ObjectDrawList::addObject(const GameObject& object, const glm::mat4& model,
         const glm::mat4 facing =
             glm::mat4_cast(camera.rotation * glm::angleAxis(glm::radians(-90.0f), glm::vec3(1, 0, 0)));
         const Material base = Material::parse(effect->material());
-        const MeshDef mesh = particleMesh(effect->settings.shape);
+        const MeshDef mesh = ParticleEffect::unitMesh(effect->settings.shape);
         for (const Particle& p : effect->particles()) {
             const float size = p.size * scale;
             if (!(size > 1e-6f))

@@ -76,6 +76,18 @@ float uniformScale(const Transform& t) {
 }
 } // namespace
 
+MeshDef ParticleEffect::unitMesh(ParticleShape shape) {
+    switch (shape) {
+    case ParticleShape::Box:
+        return {MeshShape::Box, glm::vec3(1.0f)};
+    case ParticleShape::Quad:
+        return {MeshShape::Plane, glm::vec3(1.0f, 0.0f, 1.0f)};
+    case ParticleShape::Sphere:
+        break;
+    }
+    return {MeshShape::Sphere, glm::vec3(1.0f)};
+}
+
 void ParticleEffect::registerBehaviour() {
     BehaviourRegistry::add<ParticleEffect>("ParticleEffect");
 }

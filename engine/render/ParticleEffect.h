@@ -33,6 +33,7 @@
 // property throws std::invalid_argument from load(), which the template load reports.
 #pragma once
 
+#include "engine/render/PrimitiveMesh.h"
 #include "engine/scene/Behaviour.h"
 
 #include <glm/glm.hpp>
@@ -59,6 +60,10 @@ public:
 
     // Registers the type under "ParticleEffect"; calling it again changes nothing.
     static void registerBehaviour();
+    // The unit mesh a particle of `shape` is drawn with, scaled to the particle's size by its
+    // model matrix: renderers keep one mesh per shape and size, so a mesh of each particle's own
+    // size would grow their caches without bound.
+    [[nodiscard]] static MeshDef unitMesh(ParticleShape shape);
 
     void load(const nlohmann::json& props) override;
     void start() override;

@@ -1,4 +1,5 @@
 #include "engine/render/RenderList.h"
+#include "engine/scene/ComponentData.h"
 
 #include "engine/core/Log.h"
 #include "engine/render/MeshRenderer.h"
@@ -11,30 +12,6 @@
 #include <nlohmann/json.hpp>
 
 namespace engine {
-namespace {
-const nlohmann::json* member(const nlohmann::json& data, const char* key) {
-    if (auto it = data.find(key); it != data.end())
-        return &*it;
-    if (auto c = data.find("components"); c != data.end() && c->is_object())
-        if (auto it = c->find(key); it != c->end())
-            return &*it;
-    return nullptr;
-}
-// Unit meshes scaled by the model matrix: the renderer keeps one mesh per shape and size, so a
-// mesh of each particle's own size would grow its cache without bound.
-MeshDef particleMesh(ParticleShape shape) {
-    switch (shape) {
-    case ParticleShape::Box:
-        return {MeshShape::Box, glm::vec3(1.0f)};
-    case ParticleShape::Quad:
-        return {MeshShape::Plane, glm::vec3(1.0f, 0.0f, 1.0f)};
-    case ParticleShape::Sphere:
-        break;
-    }
-    return {MeshShape::Sphere, glm::vec3(1.0f)};
-}
-} // namespace
-
 void RenderList::collectParticles(const Scene& scene, const Camera& camera) {
     // A quad is a plane facing +Y: turned so that +Y points back at the camera.
     const glm::mat4 facing =
@@ -43,7 +20,7 @@ void RenderList::collectParticles(const Scene& scene, const Camera& camera) {
         if (!effect->isActiveAndEnabled() || effect->particles().empty())
             continue;
         const Material base = Material::parse(effect->material());
-        const MeshDef mesh = particleMesh(effect->settings.shape);
+        const MeshDef mesh = ParticleEffect::unitMesh(effect->settings.shape);
         for (const Particle& p : effect->particles()) {
             if (!(p.size > 1e-6f))
                 continue; // shrunk to nothing: no picture, and a singular model matrix
@@ -68,7 +45,7 @@ void RenderList::collect(const Scene& scene, const Camera& camera) {
     for (GameObject* object : scene.objects()) {
         if (!object->activeInHierarchy() || object->isDestroyed() || !object->data().is_object())
             continue;
-        const nlohmann::json* meshJson = member(object->data(), "mesh");
+        const nlohmann::json* meshJson = ComponentData::find(object->data(), "mesh");
         if (!meshJson || (meshJson->is_object() && !MeshRenderer::meshVisible(*meshJson)))
             continue;
         std::string error;
@@ -82,7 +59,7 @@ void RenderList::collect(const Scene& scene, const Camera& camera) {
         DrawItem item;
         item.object = object;
         item.mesh = *mesh;
-        if (const nlohmann::json* materialJson = member(object->data(), "material"))
+        if (const nlohmann::json* materialJson = ComponentData::find(object->data(), "material"))
             item.material = Material::parse(*materialJson);
         item.model = object->transform().localToWorldMatrix();
         item.depth = camera.depthOf(glm::vec3(item.model[3]));

@@ -7,6 +7,12 @@
 namespace engine {
 
 void UiDrawList::clear() {
+    // Shared pictures and render targets are let go now, not when their slot is next reused: a
+    // released picture or 3D holder must not keep its texture alive through an idle list.
+    for (size_t i = 0; i < count_; ++i) {
+        commands_[i].image.reset();
+        commands_[i].target.reset();
+    }
     count_ = 0;
     clips_.clear();
 }

@@ -78,3 +78,25 @@ TEST(UiDrawListTest, FillIsActiveOnlyWhenItCutsSomething) {
 }
 
 } // namespace
+
+namespace {
+
+// A picture or 3D holder dropped by the interface is released when the list is cleared, even
+// though the list keeps the command's storage for the next frame.
+TEST(UiDrawListTest, ClearLetsGoOfPicturesAndRenderTargets) {
+    engine::UiDrawList list;
+    auto picture = std::make_shared<engine::UiImageData>();
+    auto target = std::make_shared<engine::UiRenderTarget>();
+    list.add(engine::UiDrawKind::Image).image = picture;
+    list.add(engine::UiDrawKind::RenderTexture).target = target;
+    std::weak_ptr<engine::UiImageData> pictureLeft = picture;
+    std::weak_ptr<engine::UiRenderTarget> targetLeft = target;
+    picture.reset();
+    target.reset();
+    EXPECT_FALSE(pictureLeft.expired()) << "the list holds them while the frame is drawn";
+    list.clear();
+    EXPECT_TRUE(pictureLeft.expired());
+    EXPECT_TRUE(targetLeft.expired());
+}
+
+} // namespace
