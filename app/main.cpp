@@ -9,6 +9,9 @@
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/text/FontTable.h"
+#include "engine/text/TextCache.h"
+#include "engine/text/TextRasterizer.h"
 #include "engine/window/SdlPlatform.h"
 #include "engine/window/SdlWindow.h"
 #include "game/core/GameBehaviours.h"
@@ -16,6 +19,7 @@
 #include "game/core/GameSettings.h"
 #include "game/player/PlayerData.h"
 #include "game/sdk/DesktopSdk.h"
+#include "uikit/UiTextMeasure.h"
 
 #include <CLI/CLI.hpp>
 #include <chrono>
@@ -165,6 +169,19 @@ int main(int argc, char** argv) {
     if (ec)
         return fatal("cannot create the data folder " + dataDir.string() + ": " + ec.message());
 
+    // Text: the fonts the renderer draws with also measure the UI's layout, headless or not, so a
+    // headless run lays its windows out as a windowed one does. They outlive the engine, whose
+    // renderer keeps a pointer to the cache.
+    std::unique_ptr<engine::TextRasterizer> rasterizer;
+    std::unique_ptr<engine::TextCache> textCache;
+    if (auto fonts = engine::FontTable::load(config.assetRoot / "fonts.json"); fonts.value) {
+        rasterizer = std::make_unique<engine::TextRasterizer>(std::move(*fonts.value));
+        textCache = std::make_unique<engine::TextCache>(*rasterizer, 512);
+        uikit::UiTextMeasure::useRasterizer(*rasterizer);
+    } else {
+        return fatal(fonts.error);
+    }
+
     engine::Engine engine(config);
     if (auto opened = engine.prefs().open(dataDir / "prefs.sqlite"); !opened.ok)
         return fatal("cannot open the save data: " + opened.error);
@@ -177,6 +194,7 @@ int main(int argc, char** argv) {
         auto renderer = engine::GlRenderer::create(window, &error);
         if (!renderer)
             return fatal("cannot start the renderer: " + error);
+        renderer->setTextCache(textCache.get());
         engine.setRenderer(std::move(renderer));
         engine.setPlatform(std::make_unique<engine::SdlPlatform>(window));
     }

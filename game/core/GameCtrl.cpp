@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpDate.h"
+#include "engine/render/Renderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -30,6 +31,15 @@
 #include "game/player/PlayerLabTask.h"
 #include "game/sdk/PlatformUtils.h"
 #include "game/store/GameData.h"
+#include "game/ui/BaseWindow.h"
+#include "game/service/ServiceWindows.h"
+#include "game/ui/LayerManager.h"
+#include "game/ui/UIFrameDriver.h"
+#include "game/util/WebManager.h"
+#include "uikit/UiButton.h"
+#include "uikit/UiPackage.h"
+#include "uikit/UiRoot.h"
+#include "uikit/UiTextField.h"
 
 #include <chrono>
 #include <fmt/format.h>
@@ -139,7 +149,7 @@ bool GameCtrl::startUp() {
         fail(*error);
         return false;
     }
-    // Later: BaseWindow::eventNameOnOpen = "WINDOW_OPENED" once the window base exists.
+    BaseWindow::eventNameOnOpen = std::string(GameEvents::WINDOW_OPENED);
 
     if (auto error = DataConfig::LoadConfigs()) {
         fail(error->message);
@@ -169,12 +179,37 @@ bool GameCtrl::startUp() {
 }
 
 void GameCtrl::init() {
-    // The frame cap (60), single touch, the UI's 750 x 1334 content scale, the desktop window
-    // size and the default font belong to the window and the UI toolkit, which set them when
-    // they start; headless there is nothing to set.
+    // The frame cap (60), single touch and the desktop window size belong to the window, which
+    // sets them when it starts; headless there is nothing to set.
+    initUI();
     scene().dontDestroyOnLoad(gameObject());
     startTask(savePlayerDataLoop());
     SetMute(!GameData::GetData<bool>(GameData::OPT_SOUND));
+}
+
+void GameCtrl::initUI() {
+    uikit::UiRoot& root = uikit::UiRoot::inst();
+    root.setContentScale({uikit::UiRoot::kDesignWidth, uikit::UiRoot::kDesignHeight},
+                         uikit::UiScaleMode::MatchWidthOrHeight);
+    root.setScreenSize(engine::Engine::get().renderer().screenSize());
+    uikit::UiTextField::setDefaultFont("DIN-Medium");
+    // The layers exist from now on, below everything the game opens.
+    (void)LayerManager::getInst();
+    layerChildCount = [](std::string_view layer) { return LayerManager::getInst().childCount(layer); };
+    // The loading window, the exit confirmation and the cash layer's tips.
+    InstallServiceWindows();
+    Languages::InstallUIHooks();
+    // Button sounds are package sound items, played like every short sound (muted with it).
+    uikit::UiButton::setSoundPlayer([](const std::string& url) {
+        const uikit::UiPackageItem* item = uikit::UiPackage::getItemByUrl(url);
+        if (item != nullptr && item->type == uikit::UiItemType::Sound)
+            GameAudio::PlayShortSound(engine::Engine::get().resources().loadClip(item->assetPath));
+    });
+    // On this object, so that the UI runs every frame in every scene, and web pictures load.
+    if (gameObject().getBehaviour<UIFrameDriver>() == nullptr)
+        gameObject().addBehaviour<UIFrameDriver>();
+    if (gameObject().getBehaviour<WebManager>() == nullptr)
+        gameObject().addBehaviour<WebManager>();
 }
 
 engine::Task GameCtrl::savePlayerDataLoop() {

@@ -153,6 +153,9 @@ public:
 
 private:
     bool startUp();
+    // The UI part of init(): content scale, default font, layers, the toolkit's hooks, and the
+    // behaviours that run the UI every frame and load web pictures.
+    void initUI();
     void fail(std::string message);
     engine::Task savePlayerDataLoop();
     engine::Task detectDateTimeLoop();

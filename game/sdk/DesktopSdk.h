@@ -7,7 +7,8 @@
 //   adsReady        list of placement names that are ready
 //   adsReadyAll     every placement is ready
 //   videoWatched    a rewarded video is watched to the end
-//   videoDelay      seconds of real time before a video's result arrives (default 0.5, >= 0)
+//   videoDelay      seconds of real time a video plays (a placeholder with a countdown) before
+//                   its result arrives (default 3, >= 0; 0: at once, nothing shown)
 //   adOpenInLevel   the answer of IsAdBeOpenInLevel
 //   supportExit     the SDK has its own exit dialog
 //   login           the login result
@@ -41,7 +42,7 @@ public:
         std::vector<std::string> adsReady;
         bool adsReadyAll = false;
         bool videoWatched = false;
-        double videoDelay = 0.5;
+        double videoDelay = 3.0;
         bool adOpenInLevel = false;
         bool supportExit = false;
         bool login = false;

@@ -5,7 +5,9 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/net/HttpDate.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
 #include "engine/util/Clock.h"
@@ -20,8 +22,15 @@
 #include "game/menus/MainUI.h"
 #include "game/sdk/DesktopSdk.h"
 #include "game/store/GameData.h"
+#include "game/ui/BaseWindow.h"
+#include "game/ui/LayerManager.h"
+#include "game/ui/UIFrameDriver.h"
+#include "game/util/WebManager.h"
 #include "support/EngineFixture.h"
 #include "support/LoopbackHttpServer.h"
+#include "uikit/UiComponent.h"
+#include "uikit/UiRoot.h"
+#include "uikit/UiTextField.h"
 
 #include <algorithm>
 #include <atomic>
@@ -254,6 +263,43 @@ TEST_F(GameCtrlTest, BackKeyWithThePlatformExitDialogOpensItAndTheExitAdUnlessAd
     runFrames(1);
     EXPECT_FALSE(logged("exit_game"));
     EXPECT_EQ(confirms, 0);
+}
+
+TEST_F(GameCtrlTest, StartUpSetsTheUiUpAndRunsItOnTheControllersObject) {
+    GameCtrl& ctrl = startGame();
+    EXPECT_EQ(BaseWindow::eventNameOnOpen, "WINDOW_OPENED");
+    EXPECT_EQ(uikit::UiTextField::defaultFont(), "DIN-Medium");
+    uikit::UiRoot& root = uikit::UiRoot::inst();
+    EXPECT_EQ(root.designSize(), glm::vec2(750, 1334));
+    EXPECT_EQ(root.scaleMode(), uikit::UiScaleMode::MatchWidthOrHeight);
+    for (const char* layer : LayerManager::arr)
+        EXPECT_NE(LayerManager::getInst().getLayer(layer), nullptr) << layer;
+    EXPECT_NE(ctrl.gameObject().getBehaviour<UIFrameDriver>(), nullptr);
+    EXPECT_NE(ctrl.gameObject().getBehaviour<WebManager>(), nullptr);
+    EXPECT_EQ(WebManager::getInst(), ctrl.gameObject().getBehaviour<WebManager>());
+
+    // The layer questions count the real layers' children.
+    EXPECT_FALSE(GameCtrl::isShowingLayerUpperWindow());
+    auto overlay = std::make_shared<uikit::UiComponent>();
+    LayerManager::getInst().getLayer(LayerManager::Guide)->addChild(overlay);
+    EXPECT_TRUE(GameCtrl::isShowingLayerGuide());
+    EXPECT_FALSE(GameCtrl::isShowingLayerTop());
+    EXPECT_TRUE(GameCtrl::isShowingLayerUpperWindow());
+    overlay->dispose();
+    EXPECT_FALSE(GameCtrl::isShowingLayerGuide());
+
+    runFrames(1);
+    EXPECT_EQ(engine().renderer().uiDrawList(), &root.drawList());
+}
+
+TEST_F(GameCtrlTest, TheMainScreenBringsTheNormalGravityBack) {
+    startGame();
+    engine::PhysicsWorld* world = engine::PhysicsWorld::current();
+    if (world == nullptr)
+        world = &engine::PhysicsWorld::install(engine());
+    world->setGravity({0.0f, -20.0f, 0.0f}); // as a battle may leave it
+    TankorbUI::ShowMainUI();
+    EXPECT_EQ(world->gravity(), glm::vec3(0.0f, -9.8f, 0.0f));
 }
 
 TEST_F(GameCtrlTest, FocusChangesAreDispatched) {

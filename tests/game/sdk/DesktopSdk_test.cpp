@@ -53,7 +53,7 @@ TEST_F(DesktopSdkTest, AbsentMembersKeepTheStubAnswers) {
     EXPECT_TRUE(c.adsReady.empty());
     EXPECT_FALSE(c.videoWatched);
     EXPECT_FALSE(c.login);
-    EXPECT_DOUBLE_EQ(c.videoDelay, 0.5);
+    EXPECT_DOUBLE_EQ(c.videoDelay, 3.0);
 }
 
 TEST_F(DesktopSdkTest, BadFilesAreErrorsThatNameTheFileAndLeaveTheConfigurationAlone) {

@@ -1,0 +1,400 @@
+// The service windows wired into the game (the loading window of a scene load, the exit
+// confirmation of the back key, the cash layer's tips), and the UI package they are built from:
+// it loads cleanly, its windows stay centred and shaded on any screen shape, and every text of
+// both languages fits its box when laid out with the real fonts.
+#include "game/service/ServiceWindows.h"
+
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/text/FontTable.h"
+#include "engine/text/TextRasterizer.h"
+#include "game/cash/HongbaoData.h"
+#include "game/core/GameBehaviours.h"
+#include "game/core/GameCtrl.h"
+#include "game/i18n/GameStrings.h"
+#include "game/sdk/DesktopSdk.h"
+#include "game/service/LoadingWin.h"
+#include "game/service/SettingWin.h"
+#include "game/service/TipExitGameWin.h"
+#include "game/service/TipFloatWin.h"
+#include "game/ui/BaseSprite.h"
+#include "game/ui/BaseWindow.h"
+#include "game/ui/LayerManager.h"
+#include "support/ServiceUiFixture.h"
+#include "uikit/UiButton.h"
+#include "uikit/UiComponent.h"
+#include "uikit/UiPackage.h"
+#include "uikit/UiProgressBar.h"
+#include "uikit/UiTextField.h"
+#include "uikit/UiTextMeasure.h"
+
+#include <algorithm>
+#include <fmt/format.h>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <pugixml.hpp>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace Tankorb {
+namespace {
+
+class ServiceWindowsTest : public testsupport::ServiceUiFixture {
+protected:
+    void SetUp() override {
+        ServiceUiFixture::SetUp();
+        InstallServiceWindows();
+    }
+    // The one window of a layer as its component, or null.
+    [[nodiscard]] uikit::UiComponent* onlyWindowOf(const char* layer) const {
+        uikit::UiComponent* l = LayerManager::getInst().getLayer(layer);
+        return l->numChildren() == 1 ? l->getChildAt(0)->as<uikit::UiComponent>() : nullptr;
+    }
+};
+
+// --- the hooks ---
+
+TEST_F(ServiceWindowsTest, TheLoadingHookShowsALoadingWindowThatFollowsAndClosesWithTheLoad) {
+    std::unique_ptr<GameCtrl::LoadingView> view = GameCtrl::createLoadingWindow();
+    uikit::UiComponent* shown = onlyWindowOf(LayerManager::Window);
+    ASSERT_NE(shown, nullptr);
+    auto* bar = shown->getChildByPath("win/progress")->as<uikit::UiProgressBar>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FLOAT_EQ(bar->ratio(), 0.1f);
+    view->Set(0.5f);
+    EXPECT_FLOAT_EQ(bar->ratio(), 0.5f);
+    view->Close();
+    view->Set(0.9f); // after Close: nothing
+    runUi(0.0f);
+    EXPECT_EQ(layerCount(LayerManager::Window), 0);
+    EXPECT_EQ(BaseWindow::OpenCount(), 0u);
+}
+
+TEST_F(ServiceWindowsTest, ALoadingViewDroppedWithoutCloseStillClosesItsWindow) {
+    GameCtrl::createLoadingWindow().reset();
+    runUi(0.0f);
+    EXPECT_EQ(layerCount(LayerManager::Window), 0);
+
+    // A window disposed by someone else first: the view leaves it alone.
+    std::unique_ptr<GameCtrl::LoadingView> view = GameCtrl::createLoadingWindow();
+    BaseWindow::DisposeAll();
+    view->Set(0.5f);
+    view->Close();
+    view.reset();
+    EXPECT_EQ(BaseWindow::OpenCount(), 0u);
+}
+
+TEST_F(ServiceWindowsTest, TheExitHookOpensOneConfirmationAndTheTipHookShowsTheText) {
+    GameCtrl::showExitConfirm();
+    GameCtrl::showExitConfirm();
+    EXPECT_EQ(layerCount(LayerManager::TopTop), 1);
+    ASSERT_NE(TipExitGameWin::inst, nullptr);
+
+    HongbaoData::showTip(HongbaoData::TIP_CHECK_NETWORK);
+    ASSERT_EQ(layerCount(LayerManager::TopTop), 2);
+    uikit::UiObject* tipWindow = LayerManager::getInst().getLayer(LayerManager::TopTop)->getChildAt(1);
+    EXPECT_EQ(tipWindow->as<uikit::UiComponent>()->getChildByPath("win/tip")->text(), "请检查网络");
+    runUi(1.5f);
+    EXPECT_EQ(layerCount(LayerManager::TopTop), 1);
+}
+
+// The running game: the controller's scene loads and back key reach the windows.
+class ServiceWindowsInGameTest : public ServiceWindowsTest {
+protected:
+    void startGame() {
+        RegisterGameBehaviours();
+        GameCtrl::dateUrls = {"http://127.0.0.1:9/"};
+        Qs::DesktopSdk::SetChannel("bh");
+        auto loaded = engine().scenes().loadScene("Tankorb_Main");
+        ASSERT_TRUE(loaded.ok) << loaded.error;
+        ASSERT_EQ(GameCtrl::startupError(), "");
+        InstallServiceWindows();
+    }
+};
+
+TEST_F(ServiceWindowsInGameTest, ASceneLoadShowsTheLoadingWindowUntilTheSceneIsUp) {
+    startGame();
+    bool loaded = false;
+    GameCtrl::GoMainScene([&] { loaded = true; });
+    uikit::UiComponent* shown = onlyWindowOf(LayerManager::Window);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_NE(shown->getChildByPath("win/progress"), nullptr);
+    for (int i = 0; i < 20 && !loaded; ++i)
+        runFrames(1);
+    ASSERT_TRUE(loaded);
+    runFrames(1);
+    EXPECT_EQ(layerCount(LayerManager::Window), 0);
+}
+
+TEST_F(ServiceWindowsInGameTest, PressingBackTwiceOpensOneExitConfirmation) {
+    startGame();
+    runSeconds(1.0); // the controller ignores the back key in its first second
+    engine().input().injectBackKey();
+    runFrames(1);
+    ASSERT_EQ(layerCount(LayerManager::TopTop), 1);
+    runSeconds(1.1);
+    engine().input().injectBackKey();
+    runFrames(1);
+    EXPECT_EQ(layerCount(LayerManager::TopTop), 1);
+    EXPECT_NE(TipExitGameWin::inst, nullptr);
+}
+
+// --- the package ---
+
+TEST_F(ServiceWindowsTest, ThePackageLoadsCleanlyAndEveryComponentBuilds) {
+    uikit::UiPackage::AddResult added = uikit::UiPackage::add("UI/Tankorb");
+    for (const std::string& e : added.errors)
+        ADD_FAILURE() << e;
+    ASSERT_NE(added.package, nullptr);
+    clearLog();
+    int components = 0;
+    for (const auto& item : added.package->items())
+        if (item->type == uikit::UiItemType::Component) {
+            ++components;
+            EXPECT_NE(uikit::UiPackage::createObject("Tankorb", item->name), nullptr) << item->name;
+        }
+    EXPECT_GE(components, 17);
+    for (const std::string& line : logLines())
+        ADD_FAILURE() << line; // a missing item, child or controller page is logged by the builder
+}
+
+struct ScreenCase {
+    int width, height;
+};
+
+void PrintTo(const ScreenCase& c, std::ostream* os) {
+    *os << c.width << "x" << c.height;
+}
+
+class ServiceWindowsLayoutTest : public ServiceWindowsTest, public testing::WithParamInterface<ScreenCase> {};
+
+// The global box of an object.
+struct Box {
+    glm::vec2 min, max;
+};
+Box globalBox(const uikit::UiObject& o) {
+    return {o.localToGlobal({0.0f, 0.0f}), o.localToGlobal(o.size())};
+}
+
+TEST_P(ServiceWindowsLayoutTest, WindowsStayCentredAndShadedOnEveryScreenShape) {
+    root().setScreenSize({GetParam().width, GetParam().height});
+    const glm::vec2 rootSize = root().size();
+    const std::vector<std::pair<const char*, std::function<BaseWindow*()>>> windows{
+        {"SettingWin", [] { return new SettingWin(); }},
+        {"TipExitGameWin",
+         [] {
+             TipExitGameWin::Show();
+             return TipExitGameWin::inst;
+         }},
+        {"LoadingWin", [] { return new LoadingWin(); }},
+        {"TipFloatWin", [] { return new TipFloatWin("x", 5.0f); }},
+    };
+    for (const auto& [name, make] : windows) {
+        SCOPED_TRACE(name);
+        BaseWindow* w = make();
+        runUi(0.5f);
+        ASSERT_NE(w->win, nullptr);
+        const Box body = globalBox(*w->win);
+        EXPECT_NEAR((body.min.x + body.max.x) * 0.5f, rootSize.x * 0.5f, 1.0f);
+        EXPECT_NEAR((body.min.y + body.max.y) * 0.5f, rootSize.y * 0.5f, 1.0f);
+        EXPECT_GE(body.min.x, 0.0f);
+        EXPECT_LE(body.max.x, rootSize.x);
+        if (w->mask && w->mask->visible()) {
+            const Box shade = globalBox(*w->mask);
+            EXPECT_EQ(shade.min, glm::vec2(0.0f));
+            EXPECT_EQ(shade.max, rootSize);
+        }
+        if (uikit::UiObject* ad = BaseComponent::GetChild(w->mainView, "ad")) {
+            const Box strip = globalBox(*ad);
+            EXPECT_GE(strip.min.y, body.max.y); // below the body
+            EXPECT_LE(strip.max.y, rootSize.y); // on screen
+        }
+        w->CloseImmediate();
+        runUi(0.0f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ServiceWindowsLayoutTest,
+                         testing::Values(ScreenCase{750, 1334}, ScreenCase{1080, 2340}, ScreenCase{540, 960},
+                                         ScreenCase{1200, 1600}),
+                         [](const testing::TestParamInfo<ScreenCase>& info) {
+                             return fmt::format("{}x{}", info.param.width, info.param.height);
+                         });
+
+// --- the texts ---
+
+// Lays the text of `field` out in a copy at its designed size (no shrinking) and reports when it
+// does not fit the field's box.
+testing::AssertionResult fitsItsBox(const uikit::UiTextField& field, std::string_view text) {
+    uikit::UiTextField probe;
+    probe.setFont(field.font());
+    probe.setFontSize(field.fontSize());
+    probe.setBold(field.bold());
+    probe.setSingleLine(field.singleLine());
+    probe.setLineSpacing(field.lineSpacing());
+    probe.setMarkup(field.markup());
+    probe.setSize(field.size());
+    probe.setText(text);
+    const glm::vec2 used = probe.layout().textSize();
+    const glm::vec2 box = field.size();
+    if (used.x <= box.x + 0.5f && used.y <= box.y + 0.5f)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "\"" << text << "\" needs " << used.x << " x " << used.y
+                                       << " in a box of " << box.x << " x " << box.y;
+}
+
+// The text field an entry of the UI strings names: the element itself, or a button's title.
+const uikit::UiTextField* textFieldOf(uikit::UiObject* element) {
+    if (!element)
+        return nullptr;
+    if (auto* field = element->as<uikit::UiTextField>())
+        return field;
+    if (auto* label = element->as<uikit::UiLabel>())
+        return label->titleField();
+    return nullptr;
+}
+
+struct UiString {
+    std::string item, element, text;
+};
+
+std::vector<UiString> readUiStrings(const std::string& file) {
+    pugi::xml_document doc;
+    const std::string path = std::string(TANKORB_SOURCE_ASSETS) + "/" + file;
+    EXPECT_TRUE(doc.load_file(path.c_str())) << path;
+    std::vector<UiString> out;
+    for (pugi::xml_node s : doc.document_element().children("string")) {
+        const std::string name = s.attribute("name").value();
+        const size_t dash = name.find('-');
+        EXPECT_NE(dash, std::string::npos) << name;
+        out.push_back({name.substr(0, dash), name.substr(dash + 1), s.text().get()});
+    }
+    return out;
+}
+
+class ServiceTextsTest : public ServiceWindowsTest, public testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        ServiceWindowsTest::SetUp();
+        auto table = engine::FontTable::load(std::string(TANKORB_SOURCE_ASSETS) + "/fonts.json");
+        ASSERT_TRUE(table.value) << table.error;
+        raster = std::make_unique<engine::TextRasterizer>(std::move(*table.value));
+        uikit::UiTextMeasure::useRasterizer(*raster);
+        uikit::UiTextField::setDefaultFont(GetParam());
+        ASSERT_TRUE(BaseSprite::LoadPackage("Tankorb"));
+    }
+    void TearDown() override {
+        uikit::UiTextMeasure::set({});
+        ServiceWindowsTest::TearDown();
+    }
+    std::unique_ptr<engine::TextRasterizer> raster;
+};
+
+TEST_P(ServiceTextsTest, EveryUiStringOfBothLanguagesFitsItsElement) {
+    for (const char* lang : {"cn", "en"}) {
+        SCOPED_TRACE(lang);
+        useLanguage(lang);
+        const std::vector<UiString> strings = readUiStrings(std::string("UIStrings_") + lang + ".xml");
+        ASSERT_GE(strings.size(), 10u);
+        for (const UiString& s : strings) {
+            SCOPED_TRACE(s.item + "-" + s.element);
+            uikit::UiObjectPtr built = uikit::UiPackage::createObject("Tankorb", s.item);
+            ASSERT_NE(built, nullptr);
+            const uikit::UiTextField* field =
+                textFieldOf(built->as<uikit::UiComponent>()->getChildById(s.element));
+            ASSERT_NE(field, nullptr) << "no text element for this entry";
+            EXPECT_EQ(field->text(), s.text); // the translation reached the element
+            EXPECT_TRUE(fitsItsBox(*field, s.text));
+        }
+    }
+}
+
+TEST_P(ServiceTextsTest, EveryDesignedTextOfTheWindowsHasBothTranslations) {
+    // Texts that are the same in every language.
+    const std::set<std::string> untranslated{"LoadingWin_win-logo", "ComboBox-arrow"};
+    std::set<std::string> cn, en;
+    for (const UiString& s : readUiStrings("UIStrings_cn.xml"))
+        cn.insert(s.item + "-" + s.element);
+    for (const UiString& s : readUiStrings("UIStrings_en.xml"))
+        en.insert(s.item + "-" + s.element);
+    EXPECT_EQ(cn, en);
+    for (const char* item : {"TipExitGameWin_win", "SettingWin_win", "LoadingWin_win", "TipFloatWin_win",
+                             "ComboBox", "ButtonOrange", "ButtonBlue", "ButtonGrey"}) {
+        uikit::UiObjectPtr built = uikit::UiPackage::createObject("Tankorb", item);
+        ASSERT_NE(built, nullptr) << item;
+        for (const auto& child : built->as<uikit::UiComponent>()->children()) {
+            const uikit::UiTextField* field = textFieldOf(child.get());
+            const std::string key = std::string(item) + "-" + child->id();
+            if (!field || field->text().empty() || untranslated.count(key))
+                continue;
+            EXPECT_TRUE(cn.count(key)) << key << " has no Chinese entry";
+            EXPECT_TRUE(en.count(key)) << key << " has no English entry";
+        }
+    }
+}
+
+TEST_P(ServiceTextsTest, TextsTheCodeShowsFitTheirBoxesInBothLanguages) {
+    for (const char* lang : {"cn", "en"}) {
+        SCOPED_TRACE(lang);
+        useLanguage(lang);
+        // The language names in the combo box's head and its items.
+        uikit::UiObjectPtr combo = uikit::UiPackage::createObject("Tankorb", "ComboBox");
+        uikit::UiObjectPtr item = uikit::UiPackage::createObject("Tankorb", "ComboBox_item");
+        const auto* head = combo->as<uikit::UiComponent>()->getChildAs<uikit::UiTextField>("title");
+        const auto* itemTitle = item->as<uikit::UiLabel>()->titleField();
+        ASSERT_TRUE(head && itemTitle);
+        for (const std::string& name : {GameStrings::English(), GameStrings::Chinese()}) {
+            ASSERT_FALSE(name.empty());
+            EXPECT_TRUE(fitsItsBox(*head, name));
+            EXPECT_TRUE(fitsItsBox(*itemTitle, name));
+        }
+        // Floating tips the service windows and the cash layer show.
+        uikit::UiObjectPtr tipBody = uikit::UiPackage::createObject("Tankorb", "TipFloatWin_win");
+        const auto* tip = tipBody->as<uikit::UiComponent>()->getChildAs<uikit::UiTextField>("tip");
+        ASSERT_NE(tip, nullptr);
+        const std::string needLevel = fmt::format(fmt::runtime(GameStrings::Get("fmtNeedUserLevel")), 99);
+        for (const std::string& text :
+             {needLevel, GameStrings::Get("noAdVideo"), std::string(HongbaoData::TIP_CHECK_NETWORK)}) {
+            ASSERT_FALSE(text.empty());
+            EXPECT_TRUE(fitsItsBox(*tip, text));
+        }
+    }
+}
+
+TEST_F(ServiceWindowsTest, EveryItemAndStringTheAdComponentsAskForIsMerged) {
+    // The ad components list what they need in ads_items.json; the package file and the UI
+    // strings must carry it as listed.
+    const std::string folder = std::string(TANKORB_SOURCE_ASSETS) + "/UI/Tankorb/";
+    std::ifstream in(folder + "ads_items.json");
+    if (!in)
+        GTEST_SKIP() << "no ads_items.json: nothing waits to be merged";
+    const nlohmann::json wanted = nlohmann::json::parse(in);
+    std::ifstream packageFile(folder + "package.json");
+    const nlohmann::json package = nlohmann::json::parse(packageFile);
+    for (const nlohmann::json& item : wanted.at("items")) {
+        const auto& items = package.at("items");
+        EXPECT_NE(std::find(items.begin(), items.end(), item), items.end()) << item.dump();
+    }
+    for (const char* lang : {"cn", "en"}) {
+        std::map<std::string, std::string> have;
+        for (const UiString& s : readUiStrings(std::string("UIStrings_") + lang + ".xml"))
+            have[s.item + "-" + s.element] = s.text;
+        for (const auto& [key, text] : wanted.at("strings").at(lang).items())
+            EXPECT_EQ(have[key], text.get<std::string>()) << lang << " " << key;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, ServiceTextsTest, testing::Values("DIN-Medium", "default"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param) == "DIN-Medium" ? std::string("DinMedium")
+                                                                            : std::string("DefaultFont");
+                         });
+
+} // namespace
+} // namespace Tankorb
