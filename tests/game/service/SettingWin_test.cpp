@@ -37,6 +37,7 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -340,6 +341,38 @@ TEST_F(SettingWinRenderTest, DrawsTheShadeThePanelAndTheSwitchesInTheirColours) 
     const glm::u8vec4 shakeOff = at(c, 55 + 450 + 96, 327 + 315 + 30); // right of the knob, off
     EXPECT_TRUE(near(shakeOff, {0xC9, 0xC2, 0xB7, 255}, 30))
         << int(shakeOff.r) << "," << int(shakeOff.g) << "," << int(shakeOff.b);
+}
+
+
+// The window's texts are drawn, in the language chosen: the panel holds dark type in both
+// languages, and the Chinese and English pictures differ where the texts stand.
+TEST_F(SettingWinRenderTest, DrawsItsTextsInBothLanguages) {
+    engine::GameObject& camera = scene().createObject("Main Camera");
+    camera.data() = {{"camera", {{"clearColor", {1, 1, 1, 1}}}}};
+    std::map<std::string, std::vector<bool>> ink;
+    for (const char* lang : {"cn", "en"}) {
+        GameCtrl::InitLanguage(lang);
+        auto* win = new SettingWin();
+        const engine::GlRenderer::Capture c = draw();
+        if (const char* dir = std::getenv("TANKORB_SAVE_SHOTS"))
+            (void)renderer->saveScreenshot(std::string(dir) + "/settings_" + lang + ".png");
+        std::vector<bool>& marks = ink[lang];
+        int dark = 0;
+        for (float y = 327; y < 887; y += 2)
+            for (float x = 55; x < 695; x += 2) {
+                const glm::u8vec4 p = at(c, x, y);
+                const bool isInk = p.r + p.g + p.b < 3 * 110;
+                marks.push_back(isInk);
+                dark += isInk ? 1 : 0;
+            }
+        EXPECT_GT(dark, 150) << lang << ": the panel shows its texts";
+        win->CloseImmediate();
+        BaseComponent::ReleaseDisposed();
+    }
+    int differ = 0;
+    for (size_t i = 0; i < ink["cn"].size(); ++i)
+        differ += ink["cn"][i] != ink["en"][i] ? 1 : 0;
+    EXPECT_GT(differ, 100) << "the two languages draw different texts";
 }
 
 } // namespace
