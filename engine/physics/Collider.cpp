@@ -1,5 +1,6 @@
 #include "engine/physics/Collider.h"
 
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 
@@ -23,6 +24,18 @@ float readPositive(const nlohmann::json& j, const char* member) {
 }
 
 } // namespace
+
+Collider::~Collider() {
+    PhysicsWorld::behavioursChanged();
+}
+
+void Collider::onEnable() {
+    PhysicsWorld::behavioursChanged();
+}
+
+void Collider::onDisable() {
+    PhysicsWorld::behavioursChanged();
+}
 
 ColliderShape Collider::parseShape(std::string_view name) {
     if (name == "box")

@@ -29,10 +29,15 @@ struct ColliderDef {
     bool isTrigger = false;
 };
 
-class Collider : public Behaviour {
+class Collider final : public Behaviour {
 public:
     Collider() = default;
     explicit Collider(ColliderDef def) : def_(std::move(def)) {}
+    ~Collider() override;
+
+    // Tell the physics worlds to look for colliders again.
+    void onEnable() override;
+    void onDisable() override;
 
     // Reads a collider definition: {"type": "box"|"sphere"|"capsule"|"cylinder"|"cone"|"convex",
     // "center": [x,y,z], "size": [x,y,z], "radius": r, "height": h, "points": [[x,y,z]...],

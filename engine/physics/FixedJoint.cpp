@@ -1,8 +1,21 @@
 #include "engine/physics/FixedJoint.h"
 
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {
+
+FixedJoint::~FixedJoint() {
+    PhysicsWorld::behavioursChanged();
+}
+
+void FixedJoint::onEnable() {
+    PhysicsWorld::behavioursChanged();
+}
+
+void FixedJoint::onDisable() {
+    PhysicsWorld::behavioursChanged();
+}
 
 Rigidbody* FixedJoint::connectedBody() const {
     if (!connected_ || !connectedAlive_ || !*connectedAlive_ || connected_->isDestroyed())

@@ -10,9 +10,14 @@ namespace engine {
 
 class Rigidbody;
 
-class FixedJoint : public Behaviour {
+class FixedJoint final : public Behaviour {
 public:
     FixedJoint() = default;
+    ~FixedJoint() override;
+
+    // Tell the physics worlds to look for joints again.
+    void onEnable() override;
+    void onDisable() override;
 
     // The other body; a handle, since that body may be destroyed before the joint.
     [[nodiscard]] Rigidbody* connectedBody() const;

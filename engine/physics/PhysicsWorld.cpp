@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/StaticState.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/FixedJoint.h"
@@ -14,10 +15,12 @@
 #include <algorithm>
 #include <btBulletDynamicsCommon.h>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <stdexcept>
 #include <unordered_map>
+#include <utility>
 
 namespace engine {
 
@@ -43,6 +46,14 @@ bool alive(const std::shared_ptr<const bool>& token) {
     return token && *token;
 }
 
+// Grows whenever a Rigidbody, Collider or FixedJoint may have joined the set that a world gathers
+// (enabled on an active object) or may have gone from memory: worlds keep their lists of these
+// behaviours while it stands still. Leaving the set by a destruction request raises no hook, so
+// the worlds still check each listed behaviour at every step. Resetting the process state only
+// raises it: every world then looks again.
+uint64_t physicsGeneration = 0;
+const StaticState::Registrar kResetGeneration{[] { ++physicsGeneration; }};
+
 // One collider's part of a body, in the body's frame; compared step to step to know when the
 // compound shape must be rebuilt.
 struct Part {
@@ -58,25 +69,52 @@ enum class Kind { Dynamic, Static, Trigger };
 
 // A Bullet object of the world and what it was made from.
 struct Record {
+    // What every step reads comes first.
     Kind kind = Kind::Static;
-    uint32_t id = 0;             // creation order: keeps pair keys and iteration stable between runs
-    const void* key = nullptr;   // where `records` keeps it
-    GameObject* owner = nullptr; // the object whose placement the Bullet object has
-    std::shared_ptr<const bool> ownerAlive;
-    Rigidbody* rb = nullptr; // Dynamic: its body; Trigger: the body above it, or null
-    std::shared_ptr<const bool> rbAlive;
-    std::shared_ptr<const bool> keyAlive; // the thing the record is keyed by
-    std::vector<Part> parts, nextParts;
-    unsigned rbVersion = 0;
     bool seen = false;
-    std::unique_ptr<btCompoundShape> shape; // null when the single part is used as it is
-    btCollisionShape* collisionShape = nullptr;
-    std::vector<std::unique_ptr<btCollisionShape>> childShapes;
-    std::unique_ptr<btDefaultMotionState> motion;
+    bool kinematic = false; // Dynamic: the body's kinematic flag when it was last built
+    uint32_t id = 0;        // creation order: keeps pair keys and iteration stable between runs
+    unsigned rbVersion = 0;
+    GameObject* owner = nullptr;               // the object whose placement the Bullet object has
+    Rigidbody* rb = nullptr;                   // Dynamic: its body; Trigger: the body above it, or null
     std::unique_ptr<btCollisionObject> object; // a btRigidBody unless Kind::Trigger
+    std::unique_ptr<btDefaultMotionState> motion;
     glm::vec3 lastPos{0.0f};
     glm::quat lastRot{1.0f, 0.0f, 0.0f, 0.0f};
     btVector3 preStepVelocity{0, 0, 0};
+    // The parts the Bullet object was built from. A gather offers the parts it finds in order;
+    // while they equal these, nothing is written (`matched` counts them), and from the first
+    // difference on they are collected in nextParts.
+    std::vector<Part> parts, nextParts;
+    size_t matched = 0;
+    bool partsDiffer = false;
+    const void* key = nullptr; // where `records` keeps it
+    std::shared_ptr<const bool> ownerAlive;
+    std::shared_ptr<const bool> rbAlive;
+    std::shared_ptr<const bool> keyAlive;   // the thing the record is keyed by
+    std::unique_ptr<btCompoundShape> shape; // null when the single part is used as it is
+    btCollisionShape* collisionShape = nullptr;
+    std::vector<std::unique_ptr<btCollisionShape>> childShapes;
+
+    void offer(const Part& p) {
+        if (!partsDiffer) {
+            if (matched < parts.size() && parts[matched] == p) {
+                ++matched;
+                return;
+            }
+            partsDiffer = true;
+            nextParts.assign(parts.begin(), parts.begin() + static_cast<std::ptrdiff_t>(matched));
+        }
+        nextParts.push_back(p);
+    }
+    // Whether the parts offered in this gather differ from `parts`; if so, nextParts holds them.
+    [[nodiscard]] bool partsChanged() {
+        if (!partsDiffer && matched != parts.size()) {
+            partsDiffer = true;
+            nextParts.assign(parts.begin(), parts.begin() + static_cast<std::ptrdiff_t>(matched));
+        }
+        return partsDiffer;
+    }
 
     [[nodiscard]] btRigidBody* body() const {
         return kind == Kind::Trigger ? nullptr : static_cast<btRigidBody*>(object.get());
@@ -300,6 +338,25 @@ struct PhysicsWorld::Impl {
     std::vector<Record*> order; // creation order
     std::vector<std::unique_ptr<JointRecord>> joints;
     std::unordered_map<GameObject*, std::shared_ptr<const bool>> imported;
+    // The scene's physics behaviours in the order they were added, as of physicsGeneration
+    // `listsGeneration`; entries are checked again before each use.
+    struct BodyEntry {
+        Rigidbody* rb = nullptr;
+        Record* record = nullptr; // its record, while recordsEpoch is entriesEpoch
+    };
+    struct ColliderEntry {
+        Collider* collider = nullptr;
+        int ownBody = -1; // the entry of the first enabled Rigidbody of its own object, or -1
+    };
+    std::vector<BodyEntry> bodies;
+    std::vector<ColliderEntry> colliders;
+    std::vector<FixedJoint*> fixedJoints;
+    // The entry of the first enabled Rigidbody of each object, from the same look.
+    std::unordered_map<const GameObject*, size_t> bodyOf;
+    uint64_t listsGeneration = 0;
+    bool listsMade = false;
+    // Grows whenever a record is destroyed: the records kept in `bodies` may then be gone.
+    uint64_t recordsEpoch = 0, entriesEpoch = 0;
     // Pairs touching after the last step, sorted (a sorted vector: no allocation per pair).
     std::vector<uint64_t> touching, nextTouching;
     std::vector<uint64_t> reported; // pairs that began in this step (few)
@@ -307,9 +364,21 @@ struct PhysicsWorld::Impl {
     long long steps = 0;
 
     void importData();
+    void refreshLists();
+    // Collider::attachedRigidbody(), answered from the lists, with the body's record when the
+    // lists hold it (after the bodies of this gather are in).
+    [[nodiscard]] std::pair<Rigidbody*, Record*> bodyAbove(const ColliderEntry& e) const;
     // The record for that key, made when new; keyed by a behaviour (its life decides the record's)
     // or, when keyBehaviour is null, by the owner object.
     Record& want(const void* key, Kind kind, GameObject& owner, const Behaviour* keyBehaviour);
+    // Marks the record wanted in this gather, its parts to be gathered afresh.
+    static void touch(Record& r) {
+        if (!r.seen) {
+            r.seen = true;
+            r.matched = 0;
+            r.partsDiffer = false;
+        }
+    }
     void gather();
     void build(Record& r);
     void removeFromWorld(Record& r);
@@ -328,12 +397,19 @@ struct PhysicsWorld::Impl {
 };
 
 void PhysicsWorld::Impl::importData() {
-    if (imported.size() > 64 && imported.size() > 2 * scene.objectCount())
+    // The scene lists its objects in creation order, and every object it listed at the last look
+    // was imported then: the new ones are those after the newest imported object.
+    const std::vector<GameObject*> all = scene.objects();
+    if (imported.size() > 64 && imported.size() > 2 * all.size())
         std::erase_if(imported, [](const auto& kv) { return !alive(kv.second); });
-    for (GameObject* o : scene.objects()) {
-        auto it = imported.find(o);
+    size_t first = all.size();
+    for (; first > 0; --first) {
+        auto it = imported.find(all[first - 1]);
         if (it != imported.end() && alive(it->second))
-            continue;
+            break;
+    }
+    for (size_t i = first; i < all.size(); ++i) {
+        GameObject* o = all[i];
         imported[o] = o->lifeToken();
         const auto& data = o->data();
         if (!data.is_object())
@@ -359,6 +435,50 @@ void PhysicsWorld::Impl::importData() {
     }
 }
 
+void PhysicsWorld::Impl::refreshLists() {
+    if (!listsMade || listsGeneration != physicsGeneration) {
+        bodies.clear();
+        colliders.clear();
+        bodyOf.clear();
+        for (Rigidbody* rb : scene.findBehaviours<Rigidbody>()) {
+            if (rb->enabled())
+                bodyOf.try_emplace(&rb->gameObject(), bodies.size());
+            bodies.push_back({rb, nullptr});
+        }
+        for (Collider* c : scene.findBehaviours<Collider>()) {
+            auto it = bodyOf.find(&c->gameObject());
+            colliders.push_back({c, it == bodyOf.end() ? -1 : static_cast<int>(it->second)});
+        }
+        fixedJoints = scene.findBehaviours<FixedJoint>();
+        listsGeneration = physicsGeneration;
+        listsMade = true;
+    }
+    if (entriesEpoch != recordsEpoch) {
+        for (BodyEntry& e : bodies)
+            e.record = nullptr;
+        entriesEpoch = recordsEpoch;
+    }
+}
+
+std::pair<Rigidbody*, Record*> PhysicsWorld::Impl::bodyAbove(const ColliderEntry& e) const {
+    // No Rigidbody has been enabled since the lists were made (that would have raised the
+    // generation), so an object without an entry still has none; one whose listed body has been
+    // destroyed since may have a second one: that case asks the collider.
+    const Collider& c = *e.collider;
+    auto answer = [&](size_t index) -> std::pair<Rigidbody*, Record*> {
+        const BodyEntry& b = bodies[index];
+        if (b.rb->isActiveAndEnabled())
+            return {b.rb, b.record};
+        return {c.attachedRigidbody(), nullptr};
+    };
+    if (e.ownBody >= 0)
+        return answer(static_cast<size_t>(e.ownBody));
+    for (const GameObject* o = c.gameObject().parent(); o; o = o->parent())
+        if (auto it = bodyOf.find(o); it != bodyOf.end())
+            return answer(it->second);
+    return {nullptr, nullptr};
+}
+
 Record& PhysicsWorld::Impl::want(const void* key, Kind kind, GameObject& owner,
                                  const Behaviour* keyBehaviour) {
     auto& slot = records[key];
@@ -376,47 +496,57 @@ Record& PhysicsWorld::Impl::want(const void* key, Kind kind, GameObject& owner,
         slot->ownerAlive = owner.lifeToken();
         order.push_back(slot.get());
     }
-    Record& r = *slot;
-    if (!r.seen) {
-        r.seen = true;
-        r.nextParts.clear();
-    }
-    return r;
+    touch(*slot);
+    return *slot;
 }
 
 void PhysicsWorld::Impl::gather() {
     // Records keyed by something that has gone are dropped first: its address may be reused.
-    dropRecords([](const Record& r) { return !alive(r.keyAlive) || !alive(r.ownerAlive); });
+    // Nothing a record is keyed by or placed from can go without a physics behaviour ending or
+    // going from memory, which raises the generation.
+    if (!listsMade || listsGeneration != physicsGeneration)
+        dropRecords([](const Record& r) { return !alive(r.keyAlive) || !alive(r.ownerAlive); });
     for (Record* r : order)
         r->seen = false;
-    for (Rigidbody* rb : scene.findBehaviours<Rigidbody>()) {
-        if (!rb->enabled())
+    refreshLists();
+    for (BodyEntry& e : bodies) {
+        Rigidbody* rb = e.rb;
+        if (!rb->isActiveAndEnabled())
             continue;
+        if (e.record) {
+            touch(*e.record);
+            continue;
+        }
         Record& r = want(rb, Kind::Dynamic, rb->gameObject(), rb);
         if (r.rb != rb) {
             r.rb = rb;
             r.rbAlive = rb->lifeToken();
         }
+        e.record = &r;
     }
-    for (Collider* c : scene.findBehaviours<Collider>()) {
-        if (!c->enabled())
+    for (const ColliderEntry& e : colliders) {
+        Collider* c = e.collider;
+        if (!c->isActiveAndEnabled())
             continue;
-        Rigidbody* above = c->attachedRigidbody();
+        auto [above, bodyRecord] = bodyAbove(e);
         if (c->isTrigger()) {
             Record& r = want(c, Kind::Trigger, c->gameObject(), c);
             if (r.rb != above || (above && !alive(r.rbAlive))) {
                 r.rb = above;
                 r.rbAlive = above ? above->lifeToken() : nullptr;
             }
-            r.nextParts.push_back(makePart(*c, c->gameObject()));
-        } else if (auto it = above ? records.find(above) : records.end();
-                   it != records.end() && it->second->seen) {
-            Record& r = *it->second;
-            r.nextParts.push_back(makePart(*c, *r.owner));
+            r.offer(makePart(*c, c->gameObject()));
+            continue;
+        }
+        if (above && !bodyRecord)
+            if (auto it = records.find(above); it != records.end())
+                bodyRecord = it->second.get();
+        if (bodyRecord && bodyRecord->seen) {
+            bodyRecord->offer(makePart(*c, *bodyRecord->owner));
         } else {
             GameObject& o = c->gameObject();
             Record& r = want(&o, Kind::Static, o, nullptr);
-            r.nextParts.push_back(makePart(*c, o));
+            r.offer(makePart(*c, o));
         }
     }
     // Joints go before the bodies they hold.
@@ -424,7 +554,7 @@ void PhysicsWorld::Impl::gather() {
     dropRecords([](const Record& r) { return !r.seen; });
     for (Record* r : order) {
         unsigned v = r->kind == Kind::Dynamic ? r->rb->version() : 0;
-        if (!r->object || r->parts != r->nextParts || v != r->rbVersion)
+        if (r->partsChanged() || !r->object || v != r->rbVersion)
             build(*r);
         place(*r);
     }
@@ -464,6 +594,7 @@ void PhysicsWorld::Impl::dropConstraint(JointRecord& j) {
 }
 
 void PhysicsWorld::Impl::destroyRecord(Record& r) {
+    ++recordsEpoch;
     for (auto& j : joints)
         if (j->a == &r || j->b == &r) {
             dropConstraint(*j);
@@ -479,7 +610,8 @@ void PhysicsWorld::Impl::destroyRecord(Record& r) {
 void PhysicsWorld::Impl::build(Record& r) {
     const bool fresh = !r.object;
     removeFromWorld(r);
-    r.parts = r.nextParts;
+    if (r.partsChanged())
+        r.parts = r.nextParts;
     auto shape = std::make_unique<btCompoundShape>(true, static_cast<int>(r.parts.size()));
     std::vector<std::unique_ptr<btCollisionShape>> children;
     float inner = 1e30f;
@@ -518,6 +650,7 @@ void PhysicsWorld::Impl::build(Record& r) {
                                      ? RigidbodyDef{r.rb->mass(), r.rb->useGravity(), r.rb->isKinematic()}
                                      : RigidbodyDef{0.0f, false, false};
         const bool dynamic = r.kind == Kind::Dynamic && !def.isKinematic;
+        r.kinematic = r.kind == Kind::Dynamic && def.isKinematic;
         float mass = dynamic ? def.mass : 0.0f;
         btVector3 inertia(0, 0, 0);
         if (dynamic) {
@@ -584,8 +717,8 @@ void PhysicsWorld::Impl::build(Record& r) {
 void PhysicsWorld::Impl::syncJoints() {
     for (auto& j : joints)
         j->seen = false;
-    for (FixedJoint* fj : scene.findBehaviours<FixedJoint>()) {
-        if (!fj->enabled())
+    for (FixedJoint* fj : fixedJoints) {
+        if (!fj->isActiveAndEnabled())
             continue;
         Rigidbody* other = fj->connectedBody();
         Rigidbody* mine = nullptr;
@@ -627,8 +760,7 @@ void PhysicsWorld::Impl::place(Record& r) {
         return;
     }
     btRigidBody* b = r.body();
-    const bool kinematic = r.kind == Kind::Dynamic && r.rb->isKinematic();
-    if (kinematic) {
+    if (r.kind == Kind::Dynamic && r.kinematic) {
         // Bullet reads kinematic bodies from their motion state and derives their velocity.
         r.motion->setWorldTransform(toBt(t.position(), t.rotation()));
         return;
@@ -650,7 +782,7 @@ void PhysicsWorld::Impl::place(Record& r) {
 
 void PhysicsWorld::Impl::writeBack() {
     for (Record* r : order) {
-        if (r->kind != Kind::Dynamic || r->rb->isKinematic())
+        if (r->kind != Kind::Dynamic || r->kinematic)
             continue;
         btRigidBody* b = r->body();
         if (!b->isActive())
@@ -685,19 +817,23 @@ void PhysicsWorld::Impl::collectContacts() {
                 continue;
         }
         const uint64_t key = pairKey(*ra, *rb);
-        // A pair starts touching at a contact within a hair of the surfaces and stays touching
-        // while Bullet keeps any point for it, so resting contacts do not flicker.
+        // A pair stays touching while Bullet keeps any point for it, so resting contacts do not
+        // flicker...
+        if (std::binary_search(touching.begin(), touching.end(), key)) {
+            nextTouching.push_back(key);
+            continue;
+        }
+        // ... and starts touching at a contact within a hair of the surfaces.
         int deepest = 0;
         for (int k = 1; k < points; ++k)
             if (m->getContactPoint(k).getDistance() < m->getContactPoint(deepest).getDistance())
                 deepest = k;
         const btManifoldPoint& pt = m->getContactPoint(deepest);
-        const bool was = std::binary_search(touching.begin(), touching.end(), key);
-        if (!was && pt.getDistance() > 0.005f)
+        if (pt.getDistance() > 0.005f)
             continue;
         nextTouching.push_back(key);
         // A compound body meets another through several manifolds in one step: report one.
-        if (was || std::find(reported.begin(), reported.end(), key) != reported.end())
+        if (std::find(reported.begin(), reported.end(), key) != reported.end())
             continue;
         reported.push_back(key);
         Contact c;
@@ -739,6 +875,10 @@ PhysicsWorld& PhysicsWorld::install(Engine& engine) {
     PhysicsWorld& ref = *world;
     engine.setPhysicsHook(std::move(world));
     return ref;
+}
+
+void PhysicsWorld::behavioursChanged() {
+    ++physicsGeneration;
 }
 
 void PhysicsWorld::registerBehaviours() {

@@ -90,6 +90,13 @@ public:
     [[nodiscard]] long long stepCount() const;
 
 private:
+    friend class Rigidbody;
+    friend class Collider;
+    friend class FixedJoint;
+    // Called by those behaviours when they become enabled on an active object, stop being so,
+    // or go from memory: the worlds must look for them again.
+    static void behavioursChanged();
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -1,6 +1,7 @@
 #include "engine/physics/Rigidbody.h"
 
 #include "engine/core/Log.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/GameObject.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -22,7 +23,17 @@ glm::vec3 toGlm(const btVector3& v) {
 
 } // namespace
 
-Rigidbody::~Rigidbody() = default;
+Rigidbody::~Rigidbody() {
+    PhysicsWorld::behavioursChanged();
+}
+
+void Rigidbody::onEnable() {
+    PhysicsWorld::behavioursChanged();
+}
+
+void Rigidbody::onDisable() {
+    PhysicsWorld::behavioursChanged();
+}
 
 void Rigidbody::load(const nlohmann::json& props) {
     if (auto it = props.find("mass"); it != props.end()) {

@@ -29,11 +29,15 @@ struct RigidbodyDef {
     bool isKinematic = false;
 };
 
-class Rigidbody : public Behaviour {
+class Rigidbody final : public Behaviour {
 public:
     Rigidbody() = default;
     explicit Rigidbody(RigidbodyDef def) : def_(def) {}
     ~Rigidbody() override;
+
+    // Tell the physics worlds to look for bodies again.
+    void onEnable() override;
+    void onDisable() override;
 
     // {"mass": m, "useGravity": bool, "isKinematic": bool, "velocity": [x,y,z]}. Throws
     // std::invalid_argument on a malformed member.

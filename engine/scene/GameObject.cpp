@@ -11,7 +11,7 @@
 namespace engine {
 
 GameObject::GameObject(Scene& scene, std::string name)
-    : scene_(&scene), transform_(*this), name_(std::move(name)) {}
+    : scene_(&scene), transform_(*this, parent_), name_(std::move(name)) {}
 
 GameObject::~GameObject() {
     *alive_ = false;
@@ -70,6 +70,7 @@ void GameObject::setParent(GameObject* parent, bool keepWorld) {
     parent_ = parent;
     if (parent_)
         parent_->children_.push_back(this);
+    transform_.markStale();
 
     if (keepWorld) {
         transform_.setPosition(worldPos);

@@ -49,38 +49,67 @@ glm::mat4 Transform::localMatrix() const {
     return m;
 }
 
-glm::mat4 Transform::localToWorldMatrix() const {
-    const Transform* p = parent();
-    return p ? p->localToWorldMatrix() * localMatrix() : localMatrix();
+void Transform::refresh() const {
+    const GameObject* p = *ownerParent_;
+    if (p != cachedParent_) {
+        // Moved by the scene without setParent: what hangs below was cached on the old chain.
+        cachedParent_ = p;
+        for (GameObject* c : owner_->children())
+            c->transform_.markStale();
+    }
+    if (p) {
+        const Transform& pt = p->transform_;
+        const World& pw = pt.world();
+        world_.position = glm::vec3(pt.worldMatrix() * glm::vec4(localPosition_, 1.0f));
+        world_.rotation = glm::normalize(pw.rotation * localRotation_);
+        world_.scale = pw.scale * localScale_;
+    } else {
+        world_.position = localPosition_;
+        world_.rotation = localRotation_;
+        world_.scale = localScale_;
+    }
+    stale_ = false;
+    matrixFresh_ = false;
+    inverseFresh_ = false;
 }
 
-glm::mat4 Transform::worldToLocalMatrix() const {
-    return glm::inverse(localToWorldMatrix());
+const glm::mat4& Transform::worldMatrix() const {
+    (void)world();
+    if (!matrixFresh_) {
+        const GameObject* p = *ownerParent_;
+        matrix_ = p ? p->transform_.worldMatrix() * localMatrix() : localMatrix();
+        matrixFresh_ = true;
+    }
+    return matrix_;
 }
 
-glm::vec3 Transform::position() const {
-    const Transform* p = parent();
-    return p ? p->transformPoint(localPosition_) : localPosition_;
+const glm::mat4& Transform::inverseMatrix() const {
+    const glm::mat4& m = worldMatrix();
+    if (!inverseFresh_) {
+        inverse_ = glm::inverse(m);
+        inverseFresh_ = true;
+    }
+    return inverse_;
+}
+
+void Transform::markStale() {
+    if (stale_)
+        return; // its subtree is stale already
+    stale_ = true;
+    for (GameObject* c : owner_->children())
+        c->transform_.markStale();
 }
 
 void Transform::setPosition(const glm::vec3& world) {
-    const Transform* p = parent();
-    localPosition_ = p ? p->inverseTransformPoint(world) : world;
-}
-
-glm::quat Transform::rotation() const {
-    const Transform* p = parent();
-    return p ? glm::normalize(p->rotation() * localRotation_) : localRotation_;
+    const GameObject* p = *ownerParent_;
+    localPosition_ = p ? glm::vec3(p->transform_.inverseMatrix() * glm::vec4(world, 1.0f)) : world;
+    markStale();
 }
 
 void Transform::setRotation(const glm::quat& world) {
-    const Transform* p = parent();
-    localRotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * world : world);
-}
-
-glm::vec3 Transform::lossyScale() const {
-    const Transform* p = parent();
-    return p ? p->lossyScale() * localScale_ : localScale_;
+    const GameObject* p = *ownerParent_;
+    localRotation_ = glm::normalize(p ? glm::inverse(p->transform_.rotation()) * world : world);
+    markStale();
 }
 
 void Transform::lookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp) {
@@ -99,11 +128,11 @@ void Transform::lookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp) {
 }
 
 glm::vec3 Transform::transformPoint(const glm::vec3& local) const {
-    return glm::vec3(localToWorldMatrix() * glm::vec4(local, 1.0f));
+    return glm::vec3(worldMatrix() * glm::vec4(local, 1.0f));
 }
 
 glm::vec3 Transform::inverseTransformPoint(const glm::vec3& world) const {
-    return glm::vec3(worldToLocalMatrix() * glm::vec4(world, 1.0f));
+    return glm::vec3(inverseMatrix() * glm::vec4(world, 1.0f));
 }
 
 glm::vec3 Transform::transformDirection(const glm::vec3& local) const {
@@ -115,11 +144,11 @@ glm::vec3 Transform::inverseTransformDirection(const glm::vec3& world) const {
 }
 
 glm::vec3 Transform::transformVector(const glm::vec3& local) const {
-    return glm::vec3(localToWorldMatrix() * glm::vec4(local, 0.0f));
+    return glm::vec3(worldMatrix() * glm::vec4(local, 0.0f));
 }
 
 glm::vec3 Transform::inverseTransformVector(const glm::vec3& world) const {
-    return glm::vec3(worldToLocalMatrix() * glm::vec4(world, 0.0f));
+    return glm::vec3(inverseMatrix() * glm::vec4(world, 0.0f));
 }
 
 void Transform::translate(const glm::vec3& delta, Space space) {
@@ -130,7 +159,7 @@ void Transform::translate(const glm::vec3& delta, Space space) {
 void Transform::rotate(const glm::vec3& eulerDegrees, Space space) {
     glm::quat q = fromEuler(eulerDegrees);
     if (space == Space::Self)
-        localRotation_ = glm::normalize(localRotation_ * q);
+        setLocalRotation(localRotation_ * q);
     else
         setRotation(glm::normalize(q * rotation()));
 }

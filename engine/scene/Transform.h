@@ -2,6 +2,12 @@
 // with the world placement derived. Conventions: +X right, +Y up, +Z forward, left-handed;
 // angles in degrees at the API; Euler angles (x, y, z) compose z first, then x, then y.
 // A Transform belongs to its GameObject (one each) and lives exactly as long as it.
+//
+// The world placement is cached: reading it costs nothing while neither this transform nor an
+// ancestor changed. A local change marks the transform and its whole subtree stale (a stale
+// transform's descendants are always stale too, so marking stops at the first stale one); a read
+// refreshes the chain from the nearest fresh ancestor down, with the same arithmetic as deriving
+// it from scratch, so cached and uncached values are bit-identical.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -16,7 +22,6 @@ enum class Space { Self, World };
 
 class Transform {
 public:
-    explicit Transform(GameObject& owner) : owner_(&owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -32,26 +37,38 @@ public:
 
     // --- local ---
     [[nodiscard]] const glm::vec3& localPosition() const { return localPosition_; }
-    void setLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+    void setLocalPosition(const glm::vec3& p) {
+        localPosition_ = p;
+        markStale();
+    }
     [[nodiscard]] const glm::quat& localRotation() const { return localRotation_; }
-    void setLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
+    void setLocalRotation(const glm::quat& q) {
+        localRotation_ = glm::normalize(q);
+        markStale();
+    }
     [[nodiscard]] const glm::vec3& localScale() const { return localScale_; }
-    void setLocalScale(const glm::vec3& s) { localScale_ = s; }
+    void setLocalScale(const glm::vec3& s) {
+        localScale_ = s;
+        markStale();
+    }
     [[nodiscard]] glm::vec3 localEulerAngles() const { return toEuler(localRotation_); }
-    void setLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = fromEuler(degrees); }
+    void setLocalEulerAngles(const glm::vec3& degrees) {
+        localRotation_ = fromEuler(degrees);
+        markStale();
+    }
 
     // --- world ---
-    [[nodiscard]] glm::vec3 position() const;
+    [[nodiscard]] glm::vec3 position() const { return world().position; }
     void setPosition(const glm::vec3& world);
-    [[nodiscard]] glm::quat rotation() const;
+    [[nodiscard]] glm::quat rotation() const { return world().rotation; }
     void setRotation(const glm::quat& world);
     [[nodiscard]] glm::vec3 eulerAngles() const { return toEuler(rotation()); }
     void setEulerAngles(const glm::vec3& degrees) { setRotation(fromEuler(degrees)); }
     // World scale as seen along the object's own axes (exact without skew).
-    [[nodiscard]] glm::vec3 lossyScale() const;
+    [[nodiscard]] glm::vec3 lossyScale() const { return world().scale; }
     [[nodiscard]] glm::mat4 localMatrix() const;
-    [[nodiscard]] glm::mat4 localToWorldMatrix() const;
-    [[nodiscard]] glm::mat4 worldToLocalMatrix() const;
+    [[nodiscard]] glm::mat4 localToWorldMatrix() const { return worldMatrix(); }
+    [[nodiscard]] glm::mat4 worldToLocalMatrix() const { return inverseMatrix(); }
 
     // World directions of the local axes.
     [[nodiscard]] glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
@@ -84,10 +101,49 @@ public:
     [[nodiscard]] static glm::vec3 toEuler(const glm::quat& q);
 
 private:
+    friend class GameObject;
+
+    // Made by GameObject: `ownerParent` is its owner's parent pointer, read to notice when the
+    // scene unlinks the object from its parent.
+    Transform(GameObject& owner, GameObject* const& ownerParent)
+        : owner_(&owner), ownerParent_(&ownerParent) {}
+
+    // The derived world placement. `position` and `scale` are computed on their own (the parent's
+    // matrix applied to the local position; the product of the local scales up to the root), not
+    // read off the matrix; the matrix and its inverse are made only when asked for.
+    struct World {
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 scale{1.0f};
+    };
+
+    // The cached world placement, refreshed first when stale or when the scene moved the object
+    // to another parent behind its back (a released subtree's objects all lose their parents).
+    [[nodiscard]] const World& world() const {
+        if (stale_ || cachedParent_ != *ownerParent_)
+            refresh();
+        return world_;
+    }
+    void refresh() const;
+    // The world matrix and its inverse, cached with the placement.
+    [[nodiscard]] const glm::mat4& worldMatrix() const;
+    [[nodiscard]] const glm::mat4& inverseMatrix() const;
+    // Marks this transform and every descendant stale; GameObject calls it when the parent changes.
+    void markStale();
+
+    // What every read touches comes first, within two cache lines; the matrices after it.
     GameObject* owner_;
+    GameObject* const* ownerParent_;
+    mutable const GameObject* cachedParent_ = nullptr;
+    mutable bool stale_ = true;
+    mutable bool matrixFresh_ = false;
+    mutable bool inverseFresh_ = false;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
+    mutable World world_;
+    mutable glm::mat4 matrix_{1.0f};  // valid when matrixFresh_
+    mutable glm::mat4 inverse_{1.0f}; // valid when inverseFresh_
 };
 
 } // namespace engine

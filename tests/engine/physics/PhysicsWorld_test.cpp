@@ -6,8 +6,10 @@
 #include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"
 
+#include <functional>
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -397,6 +399,136 @@ TEST_F(PhysicsWorldTest, SameSceneGivesTheSamePlacements) {
     auto second = run();
     EXPECT_EQ(first, second);
     EXPECT_LT(first[16], 6.0f); // the top box fell onto the others
+}
+
+TEST_F(PhysicsWorldTest, ChangesToWhichBehavioursTakePartAreSeenAtTheNextLook) {
+    // The world keeps its lists of physics behaviours between steps; each change below must still
+    // show at the next sync. Every case starts from: "piece" (a box with its own body) under an
+    // empty "carrier", a "crate" body and a static "lid" -- three Bullet objects.
+    struct Parts {
+        engine::Scene& scene;
+        engine::PhysicsWorld& world;
+        GameObject& carrier;
+        GameObject& piece;
+        GameObject& crate;
+        GameObject& lid;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Parts&)> change;
+        size_t objects;
+        const char* bodyOf; // an object whose Rigidbody is checked for its Bullet body
+        bool hasBody;
+    };
+    const Case cases[] = {
+        {"a destruction request takes the body out at once",
+         [](Parts& p) { p.scene.destroy(*p.piece.getBehaviour<Rigidbody>()); }, 3, "piece", false},
+        {"a body destroyed hands its collider to the body above",
+         [](Parts& p) {
+             p.carrier.addBehaviour<Rigidbody>();
+             p.world.sync();
+             ASSERT_EQ(p.world.objectCount(), 4u);
+             p.scene.destroy(*p.piece.getBehaviour<Rigidbody>());
+         },
+         3, "carrier", true},
+        {"a Rigidbody added to a static collider's object makes it a body",
+         [](Parts& p) { p.lid.addBehaviour<Rigidbody>(); }, 3, "lid", true},
+        {"a static collider moved under a body joins it", [](Parts& p) { p.lid.setParent(&p.crate); }, 2,
+         "crate", true},
+        {"a deactivated object's body leaves", [](Parts& p) { p.piece.setActive(false); }, 2, "piece", false},
+        {"an object deactivated with its parent leaves", [](Parts& p) { p.carrier.setActive(false); }, 2,
+         "piece", false},
+        {"an object activated again is a body again",
+         [](Parts& p) {
+             p.piece.setActive(false);
+             p.world.sync();
+             ASSERT_EQ(p.world.objectCount(), 2u);
+             p.piece.setActive(true);
+         },
+         3, "piece", true},
+        {"a disabled Rigidbody leaves its collider static",
+         [](Parts& p) { p.piece.getBehaviour<Rigidbody>()->setEnabled(false); }, 3, "piece", false},
+        {"a Rigidbody enabled again is a body again",
+         [](Parts& p) {
+             p.piece.getBehaviour<Rigidbody>()->setEnabled(false);
+             p.world.sync();
+             p.piece.getBehaviour<Rigidbody>()->setEnabled(true);
+         },
+         3, "piece", true},
+        {"a disabled collider leaves", [](Parts& p) { p.lid.getBehaviour<Collider>()->setEnabled(false); }, 2,
+         "piece", true},
+        {"a collider added later to a static object is seen",
+         [](Parts& p) {
+             ColliderDef d;
+             d.isTrigger = true;
+             p.scene.createObject("sensor").addBehaviour<Collider>(d);
+         },
+         4, "crate", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Time time;
+        engine::Scene s(time);
+        engine::PhysicsWorld w(s);
+        auto boxOn = [&s](const char* name, GameObject* parent, const glm::vec3& pos,
+                          bool body) -> GameObject& {
+            auto& o = s.createObject(name, parent);
+            o.transform().setPosition(pos);
+            o.addBehaviour<Collider>();
+            if (body)
+                o.addBehaviour<Rigidbody>();
+            return o;
+        };
+        auto& carrier = s.createObject("carrier");
+        carrier.transform().setPosition({0.0f, 3.0f, 0.0f});
+        Parts p{s,
+                w,
+                carrier,
+                boxOn("piece", &carrier, {0.0f, 3.0f, 0.0f}, true),
+                boxOn("crate", nullptr, {5.0f, 3.0f, 0.0f}, true),
+                boxOn("lid", nullptr, {-5.0f, 3.0f, 0.0f}, false)};
+        w.step(0.02);
+        ASSERT_EQ(w.objectCount(), 3u);
+        c.change(p);
+        w.sync();
+        EXPECT_EQ(w.objectCount(), c.objects);
+        // The first Rigidbody of the object, destroyed or not.
+        Rigidbody* rb = nullptr;
+        for (const auto& b : s.findByName(c.bodyOf, true)->behaviours())
+            if (!rb)
+                rb = dynamic_cast<Rigidbody*>(b.get());
+        ASSERT_NE(rb, nullptr);
+        EXPECT_EQ(rb->hasBody(), c.hasBody);
+        w.step(0.02); // and steps on from there
+    }
+}
+
+TEST_F(PhysicsWorldTest, TemplateDataOfObjectsMadeLaterIsRead) {
+    floor();
+    simulate(0.1);
+    auto withData = [this](const std::string& name, float x) -> GameObject& {
+        auto& o = scene().createObject(name);
+        o.transform().setPosition({x, 1.0f, 0.0f});
+        o.data()["rigidbody"] = {{"mass", 1.0}};
+        o.data()["colliders"] = nlohmann::json::array({{{"type", "sphere"}, {"radius", 0.25}}});
+        return o;
+    };
+    auto& first = withData("first", 0.0f);
+    simulate(0.1);
+    ASSERT_NE(first.getBehaviour<Rigidbody>(), nullptr);
+    // Objects made after it, one without data among them, and one made after an imported object
+    // has gone (its memory may be reused).
+    scene().createObject("plain");
+    auto& second = withData("second", 2.0f);
+    scene().destroy(first);
+    simulate(0.1);
+    auto& third = withData("third", -2.0f);
+    simulate(2.0);
+    for (GameObject* o : {&second, &third}) {
+        ASSERT_NE(o->getBehaviour<Rigidbody>(), nullptr) << o->name();
+        EXPECT_EQ(o->getBehaviours<Collider>().size(), 1u) << o->name();
+        EXPECT_NEAR(o->transform().position().y, 0.25f, 0.03f) << o->name();
+    }
 }
 
 } // namespace

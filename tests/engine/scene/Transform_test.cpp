@@ -1,10 +1,16 @@
 // Transform: Euler composition (z, then x, then y; left-handed, degrees), round trips between
-// Euler angles and rotations, world/local conversions through a parent chain, lookAt.
+// Euler angles and rotations, world/local conversions through a parent chain, lookAt, and the
+// cached world placement against one derived from the local values from scratch.
 #include "support/EngineFixture.h"
 
 #include "engine/scene/Transform.h"
 
+#include <functional>
 #include <glm/gtc/epsilon.hpp>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
 
 using engine::Transform;
 
@@ -138,6 +144,95 @@ TEST_F(TransformTest, RotateAroundUsesWorldSpaceUnderATurnedScaledParent) {
         child.transform().rotateAround({5, 0, 0}, {0, 1, 0}, 36);
     EXPECT_TRUE(near(child.transform().position(), {6, 0, 0}, 1e-3f));
     EXPECT_TRUE(near(child.transform().forward(), {0, 0, -1}, 1e-3f));
+}
+
+// The world placement derived from the local values up the parent chain, with nothing cached: the
+// arithmetic the cache must reproduce exactly.
+struct Derived {
+    glm::mat4 matrix;
+    glm::vec3 position;
+    glm::quat rotation;
+    glm::vec3 scale;
+};
+
+Derived derive(const engine::GameObject& o) {
+    const Transform& t = o.transform();
+    if (!o.parent())
+        return {t.localMatrix(), t.localPosition(), t.localRotation(), t.localScale()};
+    const Derived p = derive(*o.parent());
+    return {p.matrix * t.localMatrix(), glm::vec3(p.matrix * glm::vec4(t.localPosition(), 1.0f)),
+            glm::normalize(p.rotation * t.localRotation()), p.scale * t.localScale()};
+}
+
+::testing::AssertionResult sameAsDerived(const engine::GameObject& o) {
+    const Derived d = derive(o);
+    const Transform& t = o.transform();
+    if (t.position() != d.position || t.rotation() != d.rotation || t.lossyScale() != d.scale ||
+        t.localToWorldMatrix() != d.matrix || t.worldToLocalMatrix() != glm::inverse(d.matrix))
+        return ::testing::AssertionFailure()
+               << o.name() << " reads (" << t.position().x << ", " << t.position().y << ", " << t.position().z
+               << "), derived (" << d.position.x << ", " << d.position.y << ", " << d.position.z << ")";
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(TransformTest, CachedWorldPlacementFollowsEveryChangeAboveIt) {
+    // A tree of objects read after every change, so that most reads come from the cache; each
+    // change is drawn from the operations that move an object or its ancestors.
+    std::vector<engine::GameObject*> objects;
+    for (int i = 0; i < 10; ++i)
+        objects.push_back(
+            &scene().createObject("o" + std::to_string(i), i == 0 ? nullptr : objects[(i - 1) / 2]));
+    std::mt19937 rng(7);
+    auto pick = [&] { return objects[std::uniform_int_distribution<size_t>(0, objects.size() - 1)(rng)]; };
+    auto number = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+    auto vec = [&](float lo, float hi) { return glm::vec3(number(lo, hi), number(lo, hi), number(lo, hi)); };
+    const std::vector<std::pair<const char*, std::function<void(engine::GameObject&)>>> operations = {
+        {"setLocalPosition", [&](engine::GameObject& o) { o.transform().setLocalPosition(vec(-3, 3)); }},
+        {"setLocalEulerAngles",
+         [&](engine::GameObject& o) { o.transform().setLocalEulerAngles(vec(0, 360)); }},
+        {"setLocalRotation",
+         [&](engine::GameObject& o) { o.transform().setLocalRotation(Transform::fromEuler(vec(0, 360))); }},
+        {"setLocalScale", [&](engine::GameObject& o) { o.transform().setLocalScale(vec(0.5f, 2)); }},
+        {"setPosition", [&](engine::GameObject& o) { o.transform().setPosition(vec(-5, 5)); }},
+        {"setRotation",
+         [&](engine::GameObject& o) { o.transform().setRotation(Transform::fromEuler(vec(0, 360))); }},
+        {"translate", [&](engine::GameObject& o) { o.transform().translate(vec(-1, 1)); }},
+        {"rotate self", [&](engine::GameObject& o) { o.transform().rotate(vec(0, 90)); }},
+        {"rotate world",
+         [&](engine::GameObject& o) { o.transform().rotate(vec(0, 90), engine::Space::World); }},
+        {"rotateAround",
+         [&](engine::GameObject& o) { o.transform().rotateAround(vec(-1, 1), vec(0.1f, 1), 30); }},
+        {"lookAt", [&](engine::GameObject& o) { o.transform().lookAt(vec(-9, 9)); }},
+        {"setParent keeping the world placement", [&](engine::GameObject& o) { o.setParent(pick(), true); }},
+        {"setParent keeping the local placement", [&](engine::GameObject& o) { o.setParent(pick(), false); }},
+        {"to the root", [&](engine::GameObject& o) { o.setParent(nullptr, number(0, 1) < 0.5f); }},
+    };
+    for (int step = 0; step < 400; ++step) {
+        const auto& [what, operation] =
+            operations[std::uniform_int_distribution<size_t>(0, operations.size() - 1)(rng)];
+        operation(*pick());
+        for (const engine::GameObject* o : objects)
+            ASSERT_TRUE(sameAsDerived(*o)) << "after " << what << " (step " << step << ")";
+    }
+}
+
+TEST_F(TransformTest, AnObjectTheSceneUnlinksReadsItsLocalPlacementAsWorld) {
+    // Destroyed at once, the subtree is unlinked from its parent while its memory stays for the
+    // rest of the frame; what was cached under the old parent must not be read.
+    auto& top = scene().createObject("top");
+    top.transform().setPosition({10, 0, 0});
+    top.transform().setLocalScale(glm::vec3(2.0f));
+    auto& middle = scene().createObject("middle", &top);
+    middle.transform().setLocalPosition({1, 0, 0});
+    auto& leaf = scene().createObject("leaf", &middle);
+    leaf.transform().setLocalPosition({0, 1, 0});
+    ASSERT_TRUE(near(leaf.transform().position(), {12, 2, 0}));
+    scene().destroyImmediate(middle);
+    ASSERT_EQ(middle.parent(), nullptr);
+    EXPECT_TRUE(near(middle.transform().position(), {1, 0, 0}));
+    EXPECT_TRUE(near(leaf.transform().position(), {0, 1, 0}));
+    EXPECT_TRUE(near(leaf.transform().lossyScale(), {1, 1, 1}));
+    EXPECT_TRUE(sameAsDerived(leaf));
 }
 
 } // namespace
