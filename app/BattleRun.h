@@ -4,7 +4,7 @@
 // writes the battle's report.
 #pragma once
 
-#include "game/battle/BattleAutoPlayer.h"
+#include "game/autoplay/BattleAutoPlayer.h"
 
 #include <memory>
 #include <nlohmann/json.hpp>

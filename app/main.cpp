@@ -1,7 +1,7 @@
 // tankorb: the game program. Reads the command line, opens the save data, configures the desktop
 // SDK and the settings, boots the engine with the first scene and runs it.
 #include "app/BattleRun.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"

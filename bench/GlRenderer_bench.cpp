@@ -2,7 +2,7 @@
 // plane, the light) drawn by the GL renderer at 540 x 960 and shown, under whatever display
 // there is (Xvfb's software renderer in CI). Reports the median over repetitions. Skipped
 // without a display.
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/window/SdlWindow.h"

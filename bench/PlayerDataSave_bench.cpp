@@ -3,7 +3,7 @@
 // upserts into a table of the same shape, in the same run. With nothing changed the reference
 // still writes all nine keys (a save without change detection); with five fields changed it
 // writes those five.
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/prefs/Preferences.h"
 #include "game/config/DataConfig.h"
 #include "game/player/PlayerData.h"

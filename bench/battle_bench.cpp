@@ -14,7 +14,7 @@
 // the benchmark chapter and its configuration row.
 #include "BenchTempDir.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/StaticState.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -26,7 +26,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
-#include "game/battle/BattleAutoPlayer.h"
+#include "game/autoplay/BattleAutoPlayer.h"
 #include "game/battle/BattleChapter.h"
 #include "game/battle/BattleCtrl.h"
 #include "game/core/GameBehaviours.h"

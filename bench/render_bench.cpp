@@ -7,7 +7,7 @@
 // shadows cost); and the same frame with 400 particles and a HUD-sized interface (40 rounded
 // rectangles and 12 texts) over it. Reports the median frame time over repetitions; the target
 // is below 16 ms. Skipped when there is no display.
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/UiDrawList.h"

@@ -1,6 +1,6 @@
 #include "uikit/UiPackage.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/StaticState.h"
 #include "engine/resources/Resources.h"

@@ -23,7 +23,7 @@ Rigidbody* FixedJoint::connectedBody() const {
     return connected_;
 }
 
-void FixedJoint::set_connectedBody(Rigidbody* body) {
+void FixedJoint::setConnectedBody(Rigidbody* body) {
     connected_ = body;
     connectedAlive_ = body ? body->lifeToken() : nullptr;
 }

@@ -21,7 +21,7 @@ public:
 
     // The other body; a handle, since that body may be destroyed before the joint.
     [[nodiscard]] Rigidbody* connectedBody() const;
-    void set_connectedBody(Rigidbody* body);
+    void setConnectedBody(Rigidbody* body);
 
 private:
     Rigidbody* connected_ = nullptr;

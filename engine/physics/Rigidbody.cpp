@@ -57,7 +57,7 @@ void Rigidbody::load(const nlohmann::json& props) {
     ++version_;
 }
 
-void Rigidbody::set_mass(float mass) {
+void Rigidbody::setMass(float mass) {
     if (!(mass > 0.0f)) {
         logf("Rigidbody of \"{}\": mass {} refused, it must be above 0", gameObject().name(), mass);
         return;
@@ -68,14 +68,14 @@ void Rigidbody::set_mass(float mass) {
     }
 }
 
-void Rigidbody::set_useGravity(bool on) {
+void Rigidbody::setUseGravity(bool on) {
     if (def_.useGravity != on) {
         def_.useGravity = on;
         ++version_;
     }
 }
 
-void Rigidbody::set_isKinematic(bool on) {
+void Rigidbody::setKinematic(bool on) {
     if (def_.isKinematic != on) {
         def_.isKinematic = on;
         ++version_;
@@ -86,7 +86,7 @@ glm::vec3 Rigidbody::velocity() const {
     return body_ ? toGlm(body_->getLinearVelocity()) : velocity_;
 }
 
-void Rigidbody::set_velocity(const glm::vec3& v) {
+void Rigidbody::setVelocity(const glm::vec3& v) {
     velocity_ = v;
     if (body_) {
         body_->setLinearVelocity(toBt(v));
@@ -98,7 +98,7 @@ glm::vec3 Rigidbody::angularVelocity() const {
     return body_ ? toGlm(body_->getAngularVelocity()) : angularVelocity_;
 }
 
-void Rigidbody::set_angularVelocity(const glm::vec3& w) {
+void Rigidbody::setAngularVelocity(const glm::vec3& w) {
     angularVelocity_ = w;
     if (body_) {
         body_->setAngularVelocity(toBt(w));

@@ -45,17 +45,17 @@ public:
 
     [[nodiscard]] float mass() const { return def_.mass; }
     // Values <= 0 are refused (logged): a dynamic body needs a mass.
-    void set_mass(float mass);
+    void setMass(float mass);
     [[nodiscard]] bool useGravity() const { return def_.useGravity; }
-    void set_useGravity(bool on);
+    void setUseGravity(bool on);
     [[nodiscard]] bool isKinematic() const { return def_.isKinematic; }
-    void set_isKinematic(bool on);
+    void setKinematic(bool on);
 
     // World linear velocity (units/s) and angular velocity (radians/s).
     [[nodiscard]] glm::vec3 velocity() const;
-    void set_velocity(const glm::vec3& v);
+    void setVelocity(const glm::vec3& v);
     [[nodiscard]] glm::vec3 angularVelocity() const;
-    void set_angularVelocity(const glm::vec3& w);
+    void setAngularVelocity(const glm::vec3& w);
     // World position of the body's centre (the object's position).
     [[nodiscard]] glm::vec3 position() const;
 

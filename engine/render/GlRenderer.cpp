@@ -1,6 +1,6 @@
 #include "engine/render/GlRenderer.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/GlDrawBatches.h"

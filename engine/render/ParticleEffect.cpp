@@ -1,6 +1,6 @@
 #include "engine/render/ParticleEffect.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/scene/BehaviourRegistry.h"
 #include "engine/scene/GameObject.h"

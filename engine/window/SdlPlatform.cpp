@@ -1,6 +1,6 @@
 #include "engine/window/SdlPlatform.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/window/SdlWindow.h"
 

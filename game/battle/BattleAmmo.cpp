@@ -55,9 +55,9 @@ void BattleAmmo::Shoot(int id, float mass) {
     isSkill = id > 5;
     engine::GameObject& body = gameObject();
     engine::Rigidbody& rb = BodyOf(body);
-    rb.set_mass(mass);
+    rb.setMass(mass);
     if (BattleCtrl* ctrl = BattleCtrl::inst())
-        rb.set_velocity(transform().forward() * ctrl->shootVelocity);
+        rb.setVelocity(transform().forward() * ctrl->shootVelocity);
     else
         engine::log("BattleAmmo: no BattleCtrl, the shell is not launched");
     SetTrigger(body, false);

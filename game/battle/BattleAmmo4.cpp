@@ -17,7 +17,7 @@ void BattleAmmo4::Shoot(BattleAmmo& base) {
     BattleCtrl* ctrl = BattleCtrl::inst();
     if (!ctrl)
         return;
-    BattleAmmo::BodyOf(gameObject()).set_velocity(transform().forward() * ctrl->shootVelocity);
+    BattleAmmo::BodyOf(gameObject()).setVelocity(transform().forward() * ctrl->shootVelocity);
     // Both parts run this; the root spins once, about its forward axis (the line of flight).
     if (engine::GameObject* root = gameObject().parent(); root && !root->getBehaviour<TurnRound>())
         root->addBehaviour<TurnRound>().angleSpeedZ = ctrl->ammo4TurnSpeed;

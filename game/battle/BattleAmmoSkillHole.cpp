@@ -17,11 +17,11 @@ void BattleAmmoSkillHole::Shoot(BattleAmmo& base) {
     ammo = engine::BehaviourRef<BattleAmmo>(&base);
     // A weightless, unstoppable trigger: it passes through the rack instead of bouncing.
     engine::Rigidbody& rb = BattleAmmo::BodyOf(gameObject());
-    rb.set_useGravity(false);
-    rb.set_mass(1000000.0f);
+    rb.setUseGravity(false);
+    rb.setMass(1000000.0f);
     BattleAmmo::SetTrigger(gameObject(), true);
     if (BattleCtrl* ctrl = BattleCtrl::inst()) {
-        rb.set_velocity(transform().forward() * ctrl->shootVelocitySkill);
+        rb.setVelocity(transform().forward() * ctrl->shootVelocitySkill);
         transform().setLocalScale(transform().localScale() * ctrl->ammoScaleSkill);
     }
     engine::MeshRenderer::setVisible(gameObject(), false);

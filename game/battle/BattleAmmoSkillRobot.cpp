@@ -1,6 +1,6 @@
 #include "game/battle/BattleAmmoSkillRobot.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -58,8 +58,8 @@ void collectPieces(engine::GameObject& node, std::vector<engine::GameObject*>& o
 void BattleAmmoSkillRobot::Shoot(BattleAmmo& base) {
     ammo = engine::BehaviourRef<BattleAmmo>(&base);
     engine::Rigidbody& rb = BattleAmmo::BodyOf(gameObject());
-    rb.set_useGravity(false);
-    rb.set_velocity(glm::vec3(0.0f));
+    rb.setUseGravity(false);
+    rb.setVelocity(glm::vec3(0.0f));
     engine::MeshRenderer::setVisible(gameObject(), false);
     BattleAmmo::SetTrigger(gameObject(), true);
 

@@ -56,7 +56,7 @@ void BattleChapter::SetGoalUseGravity() {
     isSetUseGravity = true;
     for (BattleGoal* goal : gameObject().getBehavioursInChildren<BattleGoal>()) {
         if (auto* rb = goal->gameObject().getBehaviour<engine::Rigidbody>())
-            rb->set_useGravity(true);
+            rb->setUseGravity(true);
         else
             engine::log("没刚体：" + goal->gameObject().name());
     }

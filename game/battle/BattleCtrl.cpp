@@ -1,6 +1,6 @@
 #include "game/battle/BattleCtrl.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/core/Log.h"
 #include "engine/core/StaticState.h"
@@ -463,7 +463,7 @@ void BattleCtrl::onAmmoPrefab(int kind, int token, const std::shared_ptr<const e
         engine::GameObject* part2 = shell.findChild("2");
         if (part1 != nullptr && part2 != nullptr) {
             auto& joint = part1->addBehaviour<engine::FixedJoint>();
-            joint.set_connectedBody(part2->getBehaviour<engine::Rigidbody>());
+            joint.setConnectedBody(part2->getBehaviour<engine::Rigidbody>());
         }
         for (engine::GameObject* part : {part1, part2})
             if (part != nullptr)

@@ -22,7 +22,7 @@ void BattleGoal::RestoreOutHole() {
     auto* rb = gameObject().getBehaviour<engine::Rigidbody>();
     if (rb == nullptr)
         rb = &gameObject().addBehaviour<engine::Rigidbody>();
-    rb->set_mass(mass_);
+    rb->setMass(mass_);
 }
 
 void BattleGoal::doDisappear() {

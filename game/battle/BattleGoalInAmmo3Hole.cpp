@@ -10,8 +10,8 @@ BattleGoalInAmmo3Hole& BattleGoalInAmmo3Hole::GoHole(engine::GameObject& hole) {
     hole_ = hole.handle();
     gameObject().setParent(&hole, true);
     if (auto* rb = gameObject().getBehaviour<engine::Rigidbody>()) {
-        rb->set_useGravity(false);
-        rb->set_velocity(glm::vec3(0.0f));
+        rb->setUseGravity(false);
+        rb->setVelocity(glm::vec3(0.0f));
         // Without a body of its own the goal rides rigidly with the shell.
         scene().destroy(*rb);
     }

@@ -1,6 +1,6 @@
 #include "game/battle/BattleGoalInAmmo5Clear.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
@@ -31,8 +31,8 @@ void BattleGoalInAmmo5Clear::startClear() {
     engine::GameObject& goal = gameObject();
     engine::MeshRenderer::setVisible(goal, false);
     if (auto* rb = goal.getBehaviour<engine::Rigidbody>()) {
-        rb->set_velocity(glm::vec3(0.0f));
-        rb->set_useGravity(false);
+        rb->setVelocity(glm::vec3(0.0f));
+        rb->setUseGravity(false);
     }
     GameCtrl::PlayShortSound("Sound_ammo5_disappearance");
     GameCtrl* gc = GameCtrl::inst();

@@ -1,6 +1,6 @@
 #include "game/battle/BattleGoalInSkillHole.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -21,8 +21,8 @@ BattleGoalInSkillHole& BattleGoalInSkillHole::GoHole(engine::GameObject& h) {
     self.setParent(&h, true);
     // The piece now moves only with the hole: no body of its own, no collisions.
     if (auto* rb = self.getBehaviour<engine::Rigidbody>()) {
-        rb->set_useGravity(false);
-        rb->set_velocity(glm::vec3(0.0f));
+        rb->setUseGravity(false);
+        rb->setVelocity(glm::vec3(0.0f));
         scene().destroy(*rb);
     }
     for (engine::Collider* c : self.getBehaviours<engine::Collider>())

@@ -1,6 +1,6 @@
 #include "game/battle/BattleGoalInSkillRobot.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/StaticState.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
@@ -44,8 +44,8 @@ BattleGoalInSkillRobot& BattleGoalInSkillRobot::GoHole(engine::GameObject& h) {
     self.setParent(&h, true);
     // The body stays (the pieces still knock each other about) but no longer falls by itself.
     if (auto* rb = self.getBehaviour<engine::Rigidbody>()) {
-        rb->set_useGravity(false);
-        rb->set_velocity(glm::vec3(0.0f));
+        rb->setUseGravity(false);
+        rb->setVelocity(glm::vec3(0.0f));
     }
     for (engine::Collider* c : self.getBehaviours<engine::Collider>())
         c->setIsTrigger(false);

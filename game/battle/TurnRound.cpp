@@ -1,6 +1,6 @@
 #include "game/battle/TurnRound.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Transform.h"
 

@@ -1,6 +1,6 @@
 #include "game/cash/CashRandom.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/util/Random.h"
 #include "game/cash/PlayerCashPoint.h"

@@ -1,6 +1,6 @@
 #include "game/cash/HongbaoSender.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/net/HttpClient.h"
 #include "game/cash/Encoder.h"

@@ -1,6 +1,6 @@
 #include "game/core/TankorbUI.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/StaticState.h"
 #include "engine/physics/PhysicsWorld.h"

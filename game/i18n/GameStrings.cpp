@@ -1,6 +1,6 @@
 #include "game/i18n/GameStrings.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/StaticState.h"
 #include "engine/resources/Resources.h"
 #include "engine/util/Json.h"

@@ -1,6 +1,6 @@
 #include "game/player/PlayerFreeEnergyBottle.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/StaticState.h"
 #include "game/player/PlayerLab.h"
 #include "game/store/PlayerPrefs.h"

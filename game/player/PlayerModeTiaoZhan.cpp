@@ -1,6 +1,6 @@
 #include "game/player/PlayerModeTiaoZhan.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/StaticState.h"
 #include "game/cash/PlayerCashTask.h"
 #include "game/player/PlayerLabTask.h"

@@ -1,6 +1,6 @@
 #include "game/player/PlayerSignIn.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/StaticState.h"
 #include "engine/util/Clock.h"
 #include "game/cash/PlayerCashTask.h"

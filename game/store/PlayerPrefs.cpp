@@ -1,6 +1,6 @@
 #include "game/store/PlayerPrefs.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/prefs/Preferences.h"
 
 namespace Tankorb {

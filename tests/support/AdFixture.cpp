@@ -1,6 +1,6 @@
 #include "support/AdFixture.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/text/FontTable.h"
 #include "engine/text/TextRasterizer.h"

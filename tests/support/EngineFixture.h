@@ -3,7 +3,7 @@
 // before and after. Log lines are captured in logLines().
 #pragma once
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 

@@ -6,7 +6,7 @@
 // engine alive as long as this object.
 #pragma once
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 
 #include <filesystem>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "support/ShellFixture.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/physics/FixedJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/resources/Resources.h"
@@ -28,13 +28,13 @@ engine::GameObject& ShellFixture::launch(int kind, glm::vec3 from, glm::vec3 tow
         if (!one || !two)
             throw std::logic_error("the kind 4 template has no parts \"1\" and \"2\"");
         world().sync(); // the parts' template rigid bodies become behaviours now
-        one->addBehaviour<engine::FixedJoint>().set_connectedBody(two->getBehaviour<engine::Rigidbody>());
+        one->addBehaviour<engine::FixedJoint>().setConnectedBody(two->getBehaviour<engine::Rigidbody>());
         bodies = {one, two};
     }
     for (engine::GameObject* body : bodies) {
         body->addBehaviour<Tankorb::BattleAmmo>().Shoot(kind, mass);
         if (speed > 0.0f)
-            body->getBehaviour<engine::Rigidbody>()->set_velocity(body->transform().forward() * speed);
+            body->getBehaviour<engine::Rigidbody>()->setVelocity(body->transform().forward() * speed);
     }
     return shell;
 }

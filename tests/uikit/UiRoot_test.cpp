@@ -4,7 +4,7 @@
 // an unchanged interface producing its frame's draw list without allocating.
 #include "support/UiFixture.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
 #include "uikit/UiGraph.h"

@@ -10,7 +10,7 @@
 // destroyed the next Instance() starts over; the reset between tests forgets the manager.
 #pragma once
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/StaticState.h"
 #include "engine/scene/Behaviour.h"

@@ -1,6 +1,6 @@
 #include "game/sdk/extend/Sound.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/StaticState.h"
 #include "engine/scene/Scene.h"
 

@@ -1,6 +1,6 @@
 #include "game/sdk/pc/SocialPc.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "game/sdk/DesktopSdk.h"
 #include "game/sdk/SocialManager.h"
 #include "game/sdk/extend/SingletonInterfaceExtend.h"

@@ -1,6 +1,6 @@
 #include "game/sdk/pc/ToolPc.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "game/sdk/extend/SingletonInterfaceExtend.h"
 
 namespace Qs {

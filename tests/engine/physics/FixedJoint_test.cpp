@@ -15,10 +15,10 @@ class FixedJointTest : public PhysicsContext {};
 TEST_F(FixedJointTest, HoldsTheBodiesTogetherUntilDestroyed) {
     floor();
     auto& anchor = box("anchor", {0.0f, 3.0f, 0.0f}, glm::vec3(0.5f));
-    anchor.getBehaviour<Rigidbody>()->set_isKinematic(true);
+    anchor.getBehaviour<Rigidbody>()->setKinematic(true);
     auto& hanging = box("hanging", {1.0f, 3.0f, 0.0f}, glm::vec3(0.5f));
     auto& joint = anchor.addBehaviour<FixedJoint>();
-    joint.set_connectedBody(hanging.getBehaviour<Rigidbody>());
+    joint.setConnectedBody(hanging.getBehaviour<Rigidbody>());
     simulate(2.0);
     EXPECT_EQ(world().jointCount(), 1u);
     EXPECT_NEAR(hanging.transform().position().y, 3.0f, 0.05f);
@@ -36,25 +36,25 @@ TEST_F(FixedJointTest, TwoFlyingPartsStayTogetherAndSplitWhenTheJointGoes) {
     auto& root = scene().createObject("shell");
     auto& one = box("1", {0.0f, 0.0f, 0.0f}, glm::vec3(0.2f), 1.0f, &root);
     auto& two = box("2", {0.3f, 0.0f, 0.0f}, glm::vec3(0.2f), 1.0f, &root);
-    one.addBehaviour<FixedJoint>().set_connectedBody(two.getBehaviour<Rigidbody>());
+    one.addBehaviour<FixedJoint>().setConnectedBody(two.getBehaviour<Rigidbody>());
     simulate(0.05);
-    one.getBehaviour<Rigidbody>()->set_velocity({0.0f, 0.0f, 4.0f}); // only one part pushed
+    one.getBehaviour<Rigidbody>()->setVelocity({0.0f, 0.0f, 4.0f}); // only one part pushed
     simulate(0.5);
     EXPECT_NEAR(glm::distance(one.transform().position(), two.transform().position()), 0.3f, 0.02f);
     EXPECT_GT(two.transform().position().z, 0.5f); // dragged along
 
     scene().destroyImmediate(*one.getBehaviour<FixedJoint>());
-    one.getBehaviour<Rigidbody>()->set_velocity({-2.0f, 0.0f, 0.0f});
+    one.getBehaviour<Rigidbody>()->setVelocity({-2.0f, 0.0f, 0.0f});
     simulate(0.5);
     EXPECT_GT(glm::distance(one.transform().position(), two.transform().position()), 0.9f);
 }
 
 TEST_F(FixedJointTest, BreaksWhenTheConnectedBodyGoes) {
     auto& a = box("a", {0.0f, 3.0f, 0.0f}, glm::vec3(0.5f));
-    a.getBehaviour<Rigidbody>()->set_isKinematic(true);
+    a.getBehaviour<Rigidbody>()->setKinematic(true);
     auto& b = box("b", {1.0f, 3.0f, 0.0f}, glm::vec3(0.5f));
     auto& joint = a.addBehaviour<FixedJoint>();
-    joint.set_connectedBody(b.getBehaviour<Rigidbody>());
+    joint.setConnectedBody(b.getBehaviour<Rigidbody>());
     simulate(0.1);
     ASSERT_EQ(world().jointCount(), 1u);
     scene().destroyImmediate(b);

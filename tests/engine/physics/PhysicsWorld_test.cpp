@@ -79,7 +79,7 @@ TEST_F(PhysicsWorldTest, ContactStartsAgainAfterTheBodiesPartAndMeet) {
     record(b);
     simulate(1.5);
     ASSERT_EQ(journalCount("box>floor"), 1);
-    b.getBehaviour<Rigidbody>()->set_velocity({0.0f, 6.0f, 0.0f});
+    b.getBehaviour<Rigidbody>()->setVelocity({0.0f, 6.0f, 0.0f});
     simulate(3.0);
     EXPECT_EQ(journalCount("box>floor"), 2);
 }
@@ -110,8 +110,8 @@ TEST_F(PhysicsWorldTest, TriggerOnAMovingBodyEntersStaticColliders) {
     record(hole);
     hole.getBehaviour<Collider>()->setIsTrigger(true);
     auto* rb = hole.getBehaviour<Rigidbody>();
-    rb->set_useGravity(false);
-    rb->set_velocity({3.0f, 0.0f, 0.0f});
+    rb->setUseGravity(false);
+    rb->setVelocity({3.0f, 0.0f, 0.0f});
     simulate(2.0);
     EXPECT_EQ(journalCount("hole~wall"), 1);
     EXPECT_GT(hole.transform().position().x, 4.5f); // went through it
@@ -120,8 +120,8 @@ TEST_F(PhysicsWorldTest, TriggerOnAMovingBodyEntersStaticColliders) {
 
 TEST_F(PhysicsWorldTest, GravityCanBeTurnedOffPerBodyAndSetForTheWorld) {
     auto& still = box("still", {0.0f, 5.0f, 0.0f});
-    still.getBehaviour<Rigidbody>()->set_useGravity(false);
-    still.getBehaviour<Rigidbody>()->set_velocity({2.0f, 0.0f, 0.0f});
+    still.getBehaviour<Rigidbody>()->setUseGravity(false);
+    still.getBehaviour<Rigidbody>()->setVelocity({2.0f, 0.0f, 0.0f});
     auto& falling = box("falling", {10.0f, 5.0f, 0.0f});
     world().setGravity({0.0f, -2.0f, 0.0f});
     EXPECT_EQ(world().gravity(), glm::vec3(0.0f, -2.0f, 0.0f));
@@ -130,7 +130,7 @@ TEST_F(PhysicsWorldTest, GravityCanBeTurnedOffPerBodyAndSetForTheWorld) {
     EXPECT_NEAR(still.transform().position().x, 2.0f, 0.05f);
     EXPECT_NEAR(falling.transform().position().y, 5.0f - 1.0f, 0.06f); // g t² / 2 with g = 2
     // Turned on again, the body falls too.
-    still.getBehaviour<Rigidbody>()->set_useGravity(true);
+    still.getBehaviour<Rigidbody>()->setUseGravity(true);
     simulate(1.0);
     EXPECT_LT(still.transform().position().y, 4.2f);
 }
@@ -153,7 +153,7 @@ public:
 TEST_F(PhysicsWorldTest, KinematicBodyFollowsItsObjectAndPushesDynamicBodies) {
     floor();
     auto& pusher = box("pusher", {-2.0f, 0.55f, 0.0f});
-    pusher.getBehaviour<Rigidbody>()->set_isKinematic(true);
+    pusher.getBehaviour<Rigidbody>()->setKinematic(true);
     pusher.addBehaviour<Pusher>();
     auto& crate = box("crate", {0.0f, 0.5f, 0.0f}, glm::vec3(1.0f), 0.5f);
     simulate(2.0); // the pusher goes 4 units: 2 to reach the crate, then 2 more
@@ -339,7 +339,7 @@ TEST_F(PhysicsWorldTest, FastShellDoesNotPassThroughAThinGoal) {
     auto& goal = box("goal", {0.0f, 0.0f, 3.0f}, {1.0f, 1.0f, 0.1f}, 0.0f);
     auto& shell = sphere("shell", {0.0f, 0.0f, 0.0f}, 0.05f, 0.2f);
     record(shell);
-    shell.getBehaviour<Rigidbody>()->set_velocity({0.0f, 0.0f, 25.0f}); // 0.5 units a step
+    shell.getBehaviour<Rigidbody>()->setVelocity({0.0f, 0.0f, 25.0f}); // 0.5 units a step
     simulate(0.5);
     EXPECT_EQ(journalCount("shell>goal"), 1);
     EXPECT_LT(shell.transform().position().z, 3.0f);

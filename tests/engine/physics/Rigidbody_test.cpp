@@ -56,7 +56,7 @@ TEST_F(RigidbodyTest, SettingsMadeBeforeTheBodyExistsAreApplied) {
     auto& o = box("b", {0.0f, 0.0f, 0.0f}, glm::vec3(0.5f), 2.0f);
     auto* rb = o.getBehaviour<Rigidbody>();
     ASSERT_FALSE(rb->hasBody());
-    rb->set_velocity({1.0f, 0.0f, 0.0f});
+    rb->setVelocity({1.0f, 0.0f, 0.0f});
     rb->addForce({0.0f, 4.0f, 0.0f}, ForceMode::Impulse);        // +2 on y at mass 2
     rb->addForce({0.0f, 0.0f, 3.0f}, ForceMode::VelocityChange); // +3 on z whatever the mass
     simulate(1.0);
@@ -69,8 +69,8 @@ TEST_F(RigidbodyTest, MassChangesHowMuchAnImpulseMoves) {
     auto& o = box("b", {0.0f, 0.0f, 0.0f}, glm::vec3(0.5f), 1.0f);
     auto* rb = o.getBehaviour<Rigidbody>();
     simulate(0.02);
-    rb->set_mass(4.0f);
-    rb->set_mass(-1.0f); // refused
+    rb->setMass(4.0f);
+    rb->setMass(-1.0f); // refused
     EXPECT_FLOAT_EQ(rb->mass(), 4.0f);
     EXPECT_TRUE(logged("mass -1 refused"));
     simulate(0.02);
@@ -81,7 +81,7 @@ TEST_F(RigidbodyTest, MassChangesHowMuchAnImpulseMoves) {
 TEST_F(RigidbodyTest, VelocityOutlivesRemovalAndReturnOfTheBody) {
     auto& o = box("b", {0.0f, 0.0f, 0.0f}, glm::vec3(0.5f), 1.0f);
     auto* rb = o.getBehaviour<Rigidbody>();
-    rb->set_velocity({0.0f, 0.0f, 2.0f});
+    rb->setVelocity({0.0f, 0.0f, 2.0f});
     simulate(0.5);
     rb->setEnabled(false);
     simulate(0.5);

@@ -3,7 +3,7 @@
 #include "support/EngineFixture.h"
 #include "support/RecordingBehaviour.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
 

@@ -4,7 +4,7 @@
 // GL renderer.
 #include "support/WindowFixture.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/GlRenderer.h"

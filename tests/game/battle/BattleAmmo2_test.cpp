@@ -1,4 +1,4 @@
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/battle/BattleAmmo.h"
@@ -80,11 +80,11 @@ TEST_F(BattleAmmo2Test, AfterItsBlastItIsAPlainShell) {
     auto glassB = named("glass b")->handle();
     engine::Collision hit;
     // A later goal contact at speed: the glass breaks and nothing blasts again.
-    rb->set_velocity({0, 8, 0});
+    rb->setVelocity({0, 8, 0});
     hit.gameObject = glassA.get();
     power->onCollisionEnter(hit);
     // A slow contact leaves the glass whole.
-    rb->set_velocity({0, 0.2f, 0});
+    rb->setVelocity({0, 0.2f, 0});
     hit.gameObject = glassB.get();
     power->onCollisionEnter(hit);
     runSeconds(1.0);

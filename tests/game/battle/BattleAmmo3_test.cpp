@@ -49,8 +49,8 @@ TEST_F(BattleAmmo3Test, PicksUpTheGoalsNearEachContactAndDropsThemAtRest) {
 
     // Bring the shell to rest in mid-air: the next step releases everything it carries.
     auto* rb = shell.getBehaviour<engine::Rigidbody>();
-    rb->set_useGravity(false);
-    rb->set_velocity(glm::vec3(0.0f));
+    rb->setUseGravity(false);
+    rb->setVelocity(glm::vec3(0.0f));
     std::map<std::string, glm::vec3> where;
     for (const char* name : {"first", "first beside", "second"})
         where[name] = named(name)->transform().position();

@@ -97,7 +97,7 @@ TEST_F(BattleAmmo5Test, ABombGoesOffOnlyWhenTheShellIsFast) {
         engine::GameObject& bomb = *named(c.bomb);
         const glm::vec3 from = rackPoint({0, 1.5f, -2});
         engine::GameObject& shell = launch(5, from, from + glm::vec3(0, 1, 0));
-        shell.getBehaviour<engine::Rigidbody>()->set_velocity({0, c.speed, 0});
+        shell.getBehaviour<engine::Rigidbody>()->setVelocity({0, c.speed, 0});
         auto* power = shell.getBehaviour<BattleAmmo5>();
         engine::Collision hit;
         hit.gameObject = &bomb;

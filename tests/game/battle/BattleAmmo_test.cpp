@@ -1,4 +1,4 @@
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
@@ -189,7 +189,7 @@ TEST_F(BattleAmmoTest, OrdinaryReactionByTagAndSpeed) {
         // A shell flying up into the sky, far from the goals, at the speed of the case.
         const glm::vec3 from = rackPoint({-4.2f + 1.2f * static_cast<float>(i), 1.5f, -2});
         engine::GameObject& shell = launch(1, from, from + glm::vec3(0, 1, 0));
-        shell.getBehaviour<engine::Rigidbody>()->set_velocity({0, cases[i].fast ? 10.0f : 0.3f, 0});
+        shell.getBehaviour<engine::Rigidbody>()->setVelocity({0, cases[i].fast ? 10.0f : 0.3f, 0});
         engine::GameObject& goal = piece("g" + std::to_string(i));
         handles.push_back(goal.handle());
         shell.getBehaviour<BattleAmmo>()->dealShootGoal(goal);

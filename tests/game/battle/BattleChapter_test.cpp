@@ -40,7 +40,7 @@ protected:
     engine::GameObject& shell(glm::vec3 velocity) {
         engine::GameObject& s = scene().createObject("1", ctrl().transPaodan());
         auto& rb = s.addBehaviour<engine::Rigidbody>(engine::RigidbodyDef{1.0f, false, false});
-        rb.set_velocity(velocity);
+        rb.setVelocity(velocity);
         s.addBehaviour<BattleAmmo>();
         return s;
     }
@@ -89,7 +89,7 @@ TEST_F(BattleChapterTest, GravityIsSwitchedOnOncePerChapterAndGoalsWithoutBodyAr
     EXPECT_TRUE(a->useGravity());
     EXPECT_TRUE(b->useGravity());
     EXPECT_TRUE(BattleChapter::inst()->isSetUseGravity);
-    b->set_useGravity(false);
+    b->setUseGravity(false);
     BattleChapter::inst()->SetGoalUseGravity();
     EXPECT_FALSE(b->useGravity()); // later calls do nothing
     EXPECT_EQ(std::count(logLines().begin(), logLines().end(), "没刚体：nobody"), 1);
@@ -160,15 +160,15 @@ INSTANTIATE_TEST_SUITE_P(
                    [](BattleChapterTest& t) -> std::function<void()> {
                        auto& self = static_cast<BattleChapterDefeatTest&>(t);
                        engine::Rigidbody* rb = &self.bodyOf("left");
-                       rb->set_velocity({0, 0.6f, 0});
-                       return [rb] { rb->set_velocity(glm::vec3(0.0f)); };
+                       rb->setVelocity({0, 0.6f, 0});
+                       return [rb] { rb->setVelocity(glm::vec3(0.0f)); };
                    }},
         DefeatCase{
             "a_shell_still_moving",
             [](BattleChapterTest& t) -> std::function<void()> {
                 auto& self = static_cast<BattleChapterDefeatTest&>(t);
                 engine::Rigidbody* rb = self.shellMoving({0, 0, 0.5f}).getBehaviour<engine::Rigidbody>();
-                return [rb] { rb->set_velocity({0, 0, 0.4f}); };
+                return [rb] { rb->setVelocity({0, 0, 0.4f}); };
             }},
         DefeatCase{"a_goal_without_body",
                    [](BattleChapterTest& t) -> std::function<void()> {

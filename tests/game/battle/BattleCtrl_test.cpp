@@ -590,7 +590,7 @@ TEST_F(BattleCtrlTest, SlowMeansARigidBodyBelowHalfAUnitPerSecond) {
                           Case{true, 0.5f, false}, Case{true, 3.0f, false}}) {
         engine::GameObject& o = scene().createObject("o");
         if (k.body)
-            o.addBehaviour<engine::Rigidbody>().set_velocity(glm::normalize(glm::vec3(1, 2, 2)) * k.speed);
+            o.addBehaviour<engine::Rigidbody>().setVelocity(glm::normalize(glm::vec3(1, 2, 2)) * k.speed);
         EXPECT_EQ(BattleCtrl::isLittleVelocity(o), k.slow) << k.body << " " << k.speed;
         EXPECT_EQ(BattleCtrl::CanBreakGlass(o), !k.slow) << k.body << " " << k.speed;
     }

@@ -28,7 +28,7 @@ TEST_F(BattleGoalInAmmo3HoleTest, PickUpRidesWithTheShellAndReleaseRestoresTheGo
     // A shell flying without gravity, as a kind-3 shell does when it strikes.
     engine::GameObject& shell = scene().createObject("3", c.transPaodan());
     shell.transform().setPosition(g.transform().position() + glm::vec3(-0.1f, 0, 0));
-    shell.addBehaviour<engine::Rigidbody>(engine::RigidbodyDef{7.6f, false, false}).set_velocity({0, 0, 1});
+    shell.addBehaviour<engine::Rigidbody>(engine::RigidbodyDef{7.6f, false, false}).setVelocity({0, 0, 1});
     stepPhysics(1);
 
     const glm::vec3 before = g.transform().position();

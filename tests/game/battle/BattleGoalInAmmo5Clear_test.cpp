@@ -64,8 +64,8 @@ TEST_F(BattleGoalInAmmo5ClearTest, TheClearingStopsTheGoalShowsTheEffectOfItsKin
     auto woodHandle = wood.handle();
     for (engine::GameObject* g : {&wood, &cone}) {
         auto* rb = g->getBehaviour<engine::Rigidbody>();
-        rb->set_useGravity(true);
-        rb->set_velocity({0, 1, 0});
+        rb->setUseGravity(true);
+        rb->setVelocity({0, 1, 0});
         g->addBehaviour<BattleGoalInAmmo5Clear>().SetStartDelay(0.0f, 5.0f); // the 5 s are not used
     }
     runFrames(1);

@@ -46,7 +46,7 @@ TEST_F(BattleGoalInSkillRobotTest, GoHoleWidensTheExtentsAndTakesThePieceIntoThe
     a.addBehaviour<Movement>();
     a.addBehaviour<TurnAround>();
     for (engine::GameObject* piece : {&a, &b, &c})
-        piece->getBehaviour<engine::Rigidbody>()->set_velocity({0, -3, 0});
+        piece->getBehaviour<engine::Rigidbody>()->setVelocity({0, -3, 0});
     const glm::vec3 aWorld = a.transform().position();
     for (engine::GameObject* piece : {&a, &b, &c})
         EXPECT_EQ(piece->addBehaviour<BattleGoalInSkillRobot>().GoHole(hole).hole.get(), &hole);

@@ -96,7 +96,7 @@ TEST_F(BattleGoalTest, RestoringKeepsAnExistingBodyAndGivesItTheMass) {
     engine::GameObject& g = chapterWith(2.0f);
     BattleGoal& goal = *g.getBehaviour<BattleGoal>();
     goal.SaveBeforeGoHole();
-    g.getBehaviour<engine::Rigidbody>()->set_mass(9.0f);
+    g.getBehaviour<engine::Rigidbody>()->setMass(9.0f);
     goal.RestoreOutHole();
     ASSERT_EQ(g.getBehaviours<engine::Rigidbody>().size(), 1u);
     EXPECT_FLOAT_EQ(g.getBehaviour<engine::Rigidbody>()->mass(), 2.0f);

@@ -23,7 +23,7 @@ protected:
     void drop(double seconds = 1.0) {
         for (BattleGoal* g : scene().findBehaviours<BattleGoal>())
             if (auto* rb = g->gameObject().getBehaviour<engine::Rigidbody>())
-                rb->set_useGravity(true);
+                rb->setUseGravity(true);
         runSeconds(seconds);
     }
 };
@@ -116,7 +116,7 @@ TEST_F(BattleGroundTest, PiecesThatAreNoGoalsStayOnTheGround) {
                                 goalNode("g", "kwib_goal_wood", kGoalSize, {1, 0.2f, 0})}));
     startBattle(BattleCtrl::MODE_TIAOZHAN);
     engine::GameObject& rock = *loadChapter(901).findChild("rock");
-    rock.getBehaviour<engine::Rigidbody>()->set_useGravity(true);
+    rock.getBehaviour<engine::Rigidbody>()->setUseGravity(true);
     runSeconds(1.0);
     EXPECT_EQ(rock.getBehaviour<BattleDisappear>(), nullptr);
     EXPECT_LT(rock.transform().position().y, -0.2f); // it did land

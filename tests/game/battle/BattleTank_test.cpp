@@ -3,7 +3,7 @@
 // real tank models in a headless battle.
 #include "game/battle/BattleTank.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"

@@ -3,7 +3,7 @@
 // the bands copied from a configuration loaded later, and the diagnostic line.
 #include "game/cash/CashRandom.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/util/Random.h"
 #include "game/cash/PlayerCashPoint.h"
 #include "game/config/DataConfig.h"

@@ -4,7 +4,7 @@
 // restart through a save file.
 #include "game/cash/PlayerCashPoint.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/util/Clock.h"
 #include "game/config/DataConfig.h"
 #include "game/core/GameCtrl.h"

@@ -3,7 +3,7 @@
 // to or removed from the configuration after a save, a damaged save, and a restart.
 #include "game/cash/PlayerCashTask.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "game/cash/PlayerCashPoint.h"
 #include "game/config/DataConfig.h"
 #include "game/player/PlayerData.h"

@@ -3,7 +3,7 @@
 // placeholders its users fill.
 #include "game/i18n/GameStrings.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "game/i18n/Languages.h"
 #include "support/EngineFixture.h"
 

@@ -3,7 +3,7 @@
 // save file.
 #include "game/player/PlayerData.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/StaticState.h"
 #include "engine/prefs/Preferences.h"
 #include "game/config/DataConfig.h"

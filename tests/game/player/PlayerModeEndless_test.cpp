@@ -3,7 +3,7 @@
 // through a save file.
 #include "game/player/PlayerModeEndless.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/StaticState.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/util/Clock.h"

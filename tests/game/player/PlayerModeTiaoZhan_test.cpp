@@ -4,7 +4,7 @@
 // restart through a save file.
 #include "game/player/PlayerModeTiaoZhan.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/StaticState.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/util/Clock.h"

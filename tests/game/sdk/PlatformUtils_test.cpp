@@ -3,7 +3,7 @@
 #include "support/EngineFixture.h"
 #include "support/RecordingJavaBridge.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "game/sdk/DesktopSdk.h"
 #include "game/sdk/PlatformUtils.h"
 

@@ -4,7 +4,7 @@
 // both languages fits its box when laid out with the real fonts.
 #include "game/service/ServiceWindows.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/text/FontTable.h"

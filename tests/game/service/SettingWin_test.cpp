@@ -4,7 +4,7 @@
 // as the OpenGL pass draws it.
 #include "game/service/SettingWin.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/text/FontTable.h"

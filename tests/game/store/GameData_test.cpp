@@ -1,7 +1,7 @@
 // GameData: the prefixed store's stored forms, the boolean rule, DeleteAll, and the typed cache.
 #include "game/store/GameData.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/StaticState.h"
 #include "engine/prefs/Preferences.h"
 #include "support/EngineFixture.h"

@@ -1,7 +1,7 @@
 // PlayerPrefs: the raw path writes the current engine's preferences under bare keys.
 #include "game/store/PlayerPrefs.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/prefs/Preferences.h"
 #include "support/EngineFixture.h"
 

@@ -1,6 +1,6 @@
 // The game program as a player or CI starts it: headless start-up, the save file it leaves, the
 // network time from a loopback server, and the clear failures of bad input.
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/prefs/Preferences.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/ProgramRun.h"

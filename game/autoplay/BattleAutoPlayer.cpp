@@ -1,6 +1,6 @@
-#include "game/battle/BattleAutoPlayer.h"
+#include "game/autoplay/BattleAutoPlayer.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"

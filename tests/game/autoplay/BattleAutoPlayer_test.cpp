@@ -1,9 +1,9 @@
 // The built-in player: which goal it picks, where it aims so that the shell meets the goal, and
 // whole chapters played through the real controller: to victory, to defeat when the shells run
 // out, with the skill gauge and the robot, and the stand check of the chapter validator.
-#include "game/battle/BattleAutoPlayer.h"
+#include "game/autoplay/BattleAutoPlayer.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
