@@ -10,6 +10,8 @@
 #include "game/cash/TixianRequest.h"
 #include "game/core/GameCtrl.h"
 #include "game/core/GameSettings.h"
+#include "game/events/EventManager.h"
+#include "game/events/GameEvents.h"
 #include "game/i18n/GameStrings.h"
 #include "game/player/PlayerData.h"
 #include "game/sdk/PlatformUtils.h"
@@ -72,6 +74,15 @@ bool parseWholeNumber(const std::string& text, long long& value) {
 
 void HongbaoData::Init() {
     PlayerCashPoint::sendAmountToServer = [] { SendAmountToServer(); };
+    // Subscribing again (a second Init) moves the same listener instead of adding one.
+    EventManager::GetInstance().AddEventListener(GameEvents::PLAYER_DATA_INIT,
+                                                 EventListener::Of<&HongbaoData::OweNewUserEvents>());
+}
+
+void HongbaoData::OweNewUserEvents() {
+    isNewUserForEvent_GetCashSwitch = true;
+    isNewUserForEvent_GetTixianSwitch = true;
+    isNewUserForEvent_OpenTixianUI = true;
 }
 
 void HongbaoData::guarded(const char* what, const std::function<void()>& call) {

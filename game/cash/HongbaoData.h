@@ -51,8 +51,9 @@ public:
     // Address of the withdrawal help page.
     static inline std::string descUrl;
 
-    // Events still owed this run; PlayerData sets them true each time it reads the player at
-    // start, and each is cleared only when its event was sent successfully.
+    // Events still owed this run; set true each time the player data is read at start
+    // (OweNewUserEvents on "PLAYER_DATA_INIT"), and each cleared only when its event was sent
+    // successfully.
     static inline bool isNewUserForEvent_GetCashSwitch = false;   // "cashUseValue"
     static inline bool isNewUserForEvent_OpenTixianUI = false;    // "withdrawUseValue"
     static inline bool isNewUserForEvent_GetTixianSwitch = false; // "withdrawRetValue"
@@ -71,9 +72,12 @@ public:
     static inline std::function<void(const std::string& text)> showTip;
 
     // Makes the cash-point model report its balance through SendAmountToServer when its setters
-    // change a value (PlayerCashPoint::sendAmountToServer). Called once at start-up, after the
-    // reset between tests too.
+    // change a value (PlayerCashPoint::sendAmountToServer), and the three events above owed again
+    // whenever the player data is read at start. Called once at start-up, before the player data
+    // is read, and after the reset between tests too.
     static void Init();
+    // Makes the three new-user events owed again.
+    static void OweNewUserEvents();
 
     // --- requests ---
 

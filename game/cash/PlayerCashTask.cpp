@@ -6,6 +6,8 @@
 #include "game/cash/CashTaskGotsData.h"
 #include "game/cash/PlayerCashPoint.h"
 #include "game/config/DataConfig.h"
+#include "game/events/EventManager.h"
+#include "game/events/GameEvents.h"
 #include "game/player/PlayerData.h"
 #include "game/store/GameData.h"
 
@@ -75,6 +77,21 @@ void PlayerCashTask::Destroy() {
 void PlayerCashTask::addCount(int32_t& counter) {
     ++counter;
     saveData();
+}
+
+namespace {
+void countSignIn() {
+    PlayerCashTask::inst().DoSign();
+}
+void countTiaoZhanRun() {
+    PlayerCashTask::inst().DoStageTZ();
+}
+} // namespace
+
+void PlayerCashTask::ListenToPlayerModels() {
+    EventManager& events = EventManager::GetInstance();
+    events.AddEventListener(GameEvents::PLAYER_SIGNED_IN, EventListener::Of<&countSignIn>());
+    events.AddEventListener(GameEvents::TIAOZHAN_RUN_END, EventListener::Of<&countTiaoZhanRun>());
 }
 
 void PlayerCashTask::DoSign() {

@@ -29,6 +29,11 @@ public:
     [[nodiscard]] static PlayerCashTask& inst();
     static void Destroy();
 
+    // Counts the player models' announcements: "PLAYER_SIGNED_IN" as DoSign, "TIAOZHAN_RUN_END"
+    // as DoStageTZ. Called once at start-up (again after the reset between tests); a second call
+    // changes nothing.
+    static void ListenToPlayerModels();
+
     // One more of a counted event, then save. DoSign: a daily sign-in (PlayerSignIn); DoStageTZ:
     // a finished challenge run (PlayerModeTiaoZhan); DoSkillHole: a shot with the hole skill (the
     // battle). The other three counters have no event in the game.

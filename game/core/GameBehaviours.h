@@ -1,9 +1,5 @@
-// Registers every behaviour type of the game with the engine's registry, so scene and template
-// files can name them. Called once by the program and by test fixtures before scenes load.
+// The program's entry point of the game's registration moved to the start-up unit; this header
+// stays for the includers that still name it here.
 #pragma once
 
-namespace Tankorb {
-
-void RegisterGameBehaviours();
-
-} // namespace Tankorb
+#include "game/startup/GameBehaviours.h"

@@ -1,6 +1,5 @@
 #include "game/core/GameCtrl.h"
 
-#include "engine/audio/AudioClip.h"
 #include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/StaticState.h"
@@ -8,17 +7,13 @@
 #include "engine/input/Input.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpDate.h"
-#include "engine/render/Renderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/scene/Template.h"
 #include "game/ads/ADUtils.h"
 #include "game/ads/AdNames.h"
 #include "game/audio/GameAudio.h"
-#include "game/cash/HongbaoData.h"
-#include "game/cash/PlayerCashPoint.h"
 #include "game/config/DataConfig.h"
 #include "game/core/GameSettings.h"
 #include "game/core/TankorbUI.h"
@@ -28,18 +23,8 @@
 #include "game/i18n/Languages.h"
 #include "game/player/PlayerData.h"
 #include "game/player/PlayerLab.h"
-#include "game/player/PlayerLabTask.h"
 #include "game/sdk/PlatformUtils.h"
 #include "game/store/GameData.h"
-#include "game/ui/BaseWindow.h"
-#include "game/service/ServiceWindows.h"
-#include "game/ui/LayerManager.h"
-#include "game/ui/UIFrameDriver.h"
-#include "game/util/WebManager.h"
-#include "uikit/UiButton.h"
-#include "uikit/UiPackage.h"
-#include "uikit/UiRoot.h"
-#include "uikit/UiTextField.h"
 
 #include <chrono>
 #include <fmt/format.h>
@@ -85,7 +70,6 @@ void GameCtrl::Reset() {
     isTestEnabled = true;
     isAdEnabled = false;
     isOverSeaVersion = false;
-    resSourndPath = "tankorb/sounds/";
     effectPrefabs.clear();
     battleEffectPrefabs.clear();
     ammoPrefabs.clear();
@@ -97,6 +81,8 @@ void GameCtrl::Reset() {
     createLoadingWindow = nullptr;
     showExitConfirm = nullptr;
     layerChildCount = nullptr;
+    connectModels = nullptr;
+    setUpUI = nullptr;
     startupFailure.clear();
 }
 
@@ -144,12 +130,12 @@ bool GameCtrl::startUp() {
     engine::log("isOverSeaVersion = " + boolText(isOverSeaVersion));
     if (isTestEnabled)
         isOverSeaVersion = true; // every test build runs as the overseas edition
+    // From here on the channel's flags are final: what depends on test mode starts below.
 
     if (auto error = GameStrings::Load()) {
         fail(*error);
         return false;
     }
-    BaseWindow::eventNameOnOpen = std::string(GameEvents::WINDOW_OPENED);
 
     if (auto error = DataConfig::LoadConfigs()) {
         fail(error->message);
@@ -157,11 +143,9 @@ bool GameCtrl::startUp() {
     }
     DataConfig::SetChapterConfigVer(4, DataConfig::CHAPTER_COUNT_NEW_PLAYER);
 
+    if (connectModels)
+        connectModels();
     PlayerData::Init();
-    // The cash layer: balance changes report to the cash server, and lab tasks pay cash points
-    // only while the layer is on.
-    HongbaoData::Init();
-    PlayerLabTask::isCashLayerEnabled = [] { return PlayerCashPoint::isEnabled; };
     {
         // Restores the task book of the lab being activated.
         PlayerLab& lab = PlayerLab::inst();
@@ -181,35 +165,11 @@ bool GameCtrl::startUp() {
 void GameCtrl::init() {
     // The frame cap (60), single touch and the desktop window size belong to the window, which
     // sets them when it starts; headless there is nothing to set.
-    initUI();
+    if (setUpUI)
+        setUpUI(*this);
     scene().dontDestroyOnLoad(gameObject());
     startTask(savePlayerDataLoop());
     SetMute(!GameData::GetData<bool>(GameData::OPT_SOUND));
-}
-
-void GameCtrl::initUI() {
-    uikit::UiRoot& root = uikit::UiRoot::inst();
-    root.setContentScale({uikit::UiRoot::kDesignWidth, uikit::UiRoot::kDesignHeight},
-                         uikit::UiScaleMode::MatchWidthOrHeight);
-    root.setScreenSize(engine::Engine::get().renderer().screenSize());
-    uikit::UiTextField::setDefaultFont("DIN-Medium");
-    // The layers exist from now on, below everything the game opens.
-    (void)LayerManager::getInst();
-    layerChildCount = [](std::string_view layer) { return LayerManager::getInst().childCount(layer); };
-    // The loading window, the exit confirmation and the cash layer's tips.
-    InstallServiceWindows();
-    Languages::InstallUIHooks();
-    // Button sounds are package sound items, played like every short sound (muted with it).
-    uikit::UiButton::setSoundPlayer([](const std::string& url) {
-        const uikit::UiPackageItem* item = uikit::UiPackage::getItemByUrl(url);
-        if (item != nullptr && item->type == uikit::UiItemType::Sound)
-            GameAudio::PlayShortSound(engine::Engine::get().resources().loadClip(item->assetPath));
-    });
-    // On this object, so that the UI runs every frame in every scene, and web pictures load.
-    if (gameObject().getBehaviour<UIFrameDriver>() == nullptr)
-        gameObject().addBehaviour<UIFrameDriver>();
-    if (gameObject().getBehaviour<WebManager>() == nullptr)
-        gameObject().addBehaviour<WebManager>();
 }
 
 engine::Task GameCtrl::savePlayerDataLoop() {
@@ -327,12 +287,6 @@ void GameCtrl::GoBattleScene(int sceneId, Callback callback) {
 
 // --- resources ---
 
-void GameCtrl::loadTemplateAsync(std::string path, std::function<void(TemplatePtr)> done) {
-    auto request = engine::Engine::get().resources().loadTemplateAsync(std::move(path));
-    request->onLoaded(
-        [done = std::move(done)](std::shared_ptr<const engine::Template> asset) { done(asset); });
-}
-
 void GameCtrl::LoadResource(const std::string& path, TemplateCallback callback) {
     TemplatePtr asset = engine::Engine::get().resources().loadTemplate(path);
     if (callback)
@@ -340,105 +294,48 @@ void GameCtrl::LoadResource(const std::string& path, TemplateCallback callback) 
 }
 
 void GameCtrl::LoadResourceAsync(const std::string& path, TemplateCallback callback) {
-    loadTemplateAsync(path, [callback = std::move(callback)](TemplatePtr asset) {
-        if (callback)
-            callback(asset);
-    });
+    engine::Engine::get().resources().loadTemplateAsync(path)->onLoaded(
+        [callback = std::move(callback)](TemplatePtr asset) {
+            if (callback)
+                callback(asset);
+        });
 }
 
 void GameCtrl::GetEffectPrefab(const std::string& name, TemplateCallback callback) {
-    if (auto it = effectPrefabs.find(name); it != effectPrefabs.end()) {
-        if (callback)
-            callback(it->second);
-        return;
-    }
-    loadTemplateAsync(resEffectPath + name, [name, callback = std::move(callback)](TemplatePtr asset) {
-        engine::log("load resource name: " + name);
-        if (asset)
-            asset = asset->renamed(name);
-        effectPrefabs[name] = asset;
-        if (callback)
-            callback(asset);
-    });
+    effectPrefabs.get(name, std::move(callback));
 }
 
 void GameCtrl::GetBattleEffectPrefab(const std::string& name, TemplateCallback callback) {
-    if (auto it = battleEffectPrefabs.find(name); it != battleEffectPrefabs.end()) {
-        if (callback)
-            callback(it->second);
-        return;
-    }
-    loadTemplateAsync(resBattleEffectPath + name, [name, callback = std::move(callback)](TemplatePtr asset) {
-        battleEffectPrefabs[name] = asset; // a miss is remembered as null
-        if (callback)
-            callback(asset);
-    });
+    battleEffectPrefabs.get(name, std::move(callback));
 }
 
 void GameCtrl::GetAmmoPrefab(int id, TemplateCallback callback) {
-    if (auto it = ammoPrefabs.find(id); it != ammoPrefabs.end()) {
-        if (callback)
-            callback(it->second);
-        return;
-    }
-    std::string key = std::to_string(id);
-    loadTemplateAsync(resAmmoPath + key, [id, key, callback = std::move(callback)](TemplatePtr asset) {
-        if (asset)
-            asset = asset->renamed(key);
-        ammoPrefabs[id] = asset;
-        if (callback)
-            callback(asset);
-    });
+    ammoPrefabs.get(std::to_string(id), std::move(callback));
+}
+
+std::string GameCtrl::TankPrefabKey(int id) {
+    return fmt::format("{:02}", id);
 }
 
 std::string GameCtrl::TankPrefabPath(int id) {
-    return fmt::format("{}{:02}", resTankPath, id);
+    return tankPrefabs.pathOf(TankPrefabKey(id));
 }
 
 void GameCtrl::GetTankPrefab(int id, TemplateCallback callback) {
-    TemplatePtr asset = engine::Engine::get().resources().loadTemplate(TankPrefabPath(id));
-    if (asset)
-        asset = asset->renamed(fmt::format("{:02}", id));
-    if (callback)
-        callback(asset);
+    tankPrefabs.get(TankPrefabKey(id), std::move(callback), TemplateCache::Load::Now);
 }
 
 void GameCtrl::GetTankPrefabAsync(int id, TemplateCallback callback) {
-    loadTemplateAsync(TankPrefabPath(id), [id, callback = std::move(callback)](TemplatePtr asset) {
-        if (asset)
-            asset = asset->renamed(fmt::format("{:02}", id));
-        if (callback)
-            callback(asset);
-    });
+    tankPrefabs.get(TankPrefabKey(id), std::move(callback), TemplateCache::Load::Later);
 }
 
 void GameCtrl::GetChapterPrefab(int id, TemplateCallback callback, bool isAsync) {
-    std::string path = resChapterPath + std::to_string(id);
-    auto named = [id](TemplatePtr asset) { return asset ? asset->renamed(std::to_string(id)) : asset; };
-    if (!isAsync) {
-        TemplatePtr asset = named(engine::Engine::get().resources().loadTemplate(path));
-        if (callback)
-            callback(asset);
-        return;
-    }
-    loadTemplateAsync(path, [named, callback = std::move(callback)](TemplatePtr asset) {
-        if (callback)
-            callback(named(asset));
-    });
+    chapterPrefabs.get(std::to_string(id), std::move(callback),
+                       isAsync ? TemplateCache::Load::Later : TemplateCache::Load::Now);
 }
 
 void GameCtrl::GetAudioClip(const std::string& name, ClipCallback callback) {
-    if (auto it = audioClips.find(name); it != audioClips.end()) {
-        if (callback)
-            callback(it->second);
-        return;
-    }
-    auto request = engine::Engine::get().resources().loadClipAsync(resSourndPath + name);
-    request->onLoaded([name, callback = std::move(callback)](ClipPtr clip) {
-        audioClips[name] = clip; // a miss is remembered as null
-        if (callback)
-            callback(clip);
-    });
+    audioClips.get(name, std::move(callback));
 }
 
 // --- sound and vibration ---

@@ -5,8 +5,8 @@
 // cached template and clip loads, sounds, vibration, the network clock and the back key.
 #pragma once
 
-#include "engine/resources/ResourceRequest.h"
 #include "engine/scene/Behaviour.h"
+#include "game/core/AssetCache.h"
 #include "engine/util/Clock.h"
 
 #include <functional>
@@ -52,14 +52,18 @@ public:
     static constexpr const char* resAmmoPath = "tankorb/ammos/";
     static constexpr const char* resTankPath = "tankorb/tanks/";
     static constexpr const char* resChapterPath = "tankorb/chapters/";
-    static inline std::string resSourndPath = "tankorb/sounds/";
+    static constexpr const char* resSourndPath = "tankorb/sounds/";
 
-    // Caches of assets asked for on every shot; never evicted. A battle effect or clip that does
-    // not exist is cached as null, so the miss is remembered.
-    static inline std::map<std::string, TemplatePtr> effectPrefabs;
-    static inline std::map<std::string, TemplatePtr> battleEffectPrefabs;
-    static inline std::map<int, TemplatePtr> ammoPrefabs;
-    static inline std::map<std::string, ClipPtr> audioClips;
+    // Caches of assets asked for on every shot, by name (shells by their id in decimal); never
+    // evicted. An asset that does not exist is cached as null, so the miss is remembered.
+    // Loaded templates of general effects and shells are named after their key.
+    static inline TemplateCache effectPrefabs{{resEffectPath, true, true, true}};
+    static inline TemplateCache battleEffectPrefabs{{resBattleEffectPath, true, false, false}};
+    static inline TemplateCache ammoPrefabs{{resAmmoPath, true, true, false}};
+    static inline ClipCache audioClips{{resSourndPath, true, false, false}};
+    // Tank and chapter templates are loaded again on every request, named after their key.
+    static inline TemplateCache tankPrefabs{{resTankPath, false, true, false}};
+    static inline TemplateCache chapterPrefabs{{resChapterPath, false, true, false}};
 
     // Network time: the launch moment (engine time 0) on the network clock once detected,
     // before that the device clock's launch time.
@@ -76,9 +80,9 @@ public:
     // asks the engine to quit; the program exits non-zero with this message.
     [[nodiscard]] static const std::string& startupError();
 
-    // --- hooks of the UI layer (the loading window, the exit confirmation, the layers) ---
-    // Filled by the UI layer when it starts; while empty, scene loads show no loading window, the
-    // back key opens no confirmation and no layer counts as showing.
+    // --- hooks of the layers above this one, installed by the start-up unit (GameStartup) ---
+    // While a hook is empty its part is skipped: scene loads show no loading window, the back
+    // key opens no confirmation, no layer counts as showing, and start-up sets no UI up.
     class LoadingView {
     public:
         virtual ~LoadingView() = default;
@@ -89,6 +93,12 @@ public:
     static inline std::function<void()> showExitConfirm;
     // How many children the UI layer of that name ("Top", "Guide") has.
     static inline std::function<int(std::string_view layer)> layerChildCount;
+    // Start-up, just before the player data is read: the models' announcements are connected
+    // to the layers that listen to them (the cash layer).
+    static inline std::function<void()> connectModels;
+    // Start-up, in init(): the UI toolkit (content scale, default font), the UI layers and the
+    // window base, and the behaviours on the controller's object that run the UI every frame.
+    static inline std::function<void(GameCtrl&)> setUpUI;
 
     // --- behaviour hooks ---
     void awake() override;
@@ -126,6 +136,8 @@ public:
     void GetAudioClip(const std::string& name, ClipCallback callback);
     // "tankorb/tanks/03" for tank 3.
     [[nodiscard]] static std::string TankPrefabPath(int id);
+    // The key of tank `id` in its folder: two digits at least ("03", "12").
+    [[nodiscard]] static std::string TankPrefabKey(int id);
 
     // --- sound and vibration ---
     static void PlayShortSound(const std::string& soundName);
@@ -153,9 +165,6 @@ public:
 
 private:
     bool startUp();
-    // The UI part of init(): content scale, default font, layers, the toolkit's hooks, and the
-    // behaviours that run the UI every frame and load web pictures.
-    void initUI();
     void fail(std::string message);
     engine::Task savePlayerDataLoop();
     engine::Task detectDateTimeLoop();
@@ -163,7 +172,6 @@ private:
     void requestDateTime(const std::string& url);
     static void onDateTimeResponse(const std::string& url, const engine::HttpResponse& response);
     void handleBackKey();
-    void loadTemplateAsync(std::string path, std::function<void(TemplatePtr)> done);
 
     bool isLive_ = false;
 };

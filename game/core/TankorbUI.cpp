@@ -1,15 +1,12 @@
 #include "game/core/TankorbUI.h"
 
-#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/StaticState.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/resources/Resources.h"
-#include "game/battle_ui/BattleUI.h"
+#include "engine/runtime/Engine.h"
 #include "game/core/GameCtrl.h"
 #include "game/i18n/Languages.h"
-#include "game/menus/MainUI.h"
-#include "game/ui/BaseSprite.h"
 #include "uikit/UiPackage.h"
 #include "uikit/UiTranslation.h"
 
@@ -17,45 +14,44 @@
 
 namespace Tankorb {
 namespace {
-// The screen of the current scene; replacing it disposes the previous one. Never destroyed at
-// exit (a screen's destructor reaches the UI root and the event bus, which may be gone by then);
-// StaticState resets it.
-struct Screens {
-    std::unique_ptr<MainUI> main;
-    std::unique_ptr<BattleUI> battle;
-    std::string uiStrings;
-};
-Screens& screens() {
-    static auto* s = new Screens();
-    return *s;
+std::string& appliedStrings() {
+    static auto* name = new std::string();
+    return *name;
 }
 
 engine::StaticState::Registrar resetUI{[] { TankorbUI::Reset(); }};
 
 constexpr const char* kPackage = "Tankorb";
+
+// The package of that name, loaded from "UI/<name>" on first use; it registers under the name its
+// file gives ("Tankorb").
+void loadPackage(std::string_view pkgName) {
+    std::string path = "UI/" + std::string(pkgName);
+    if (uikit::UiPackage::getByName(path) != nullptr || uikit::UiPackage::getByName(pkgName) != nullptr)
+        return;
+    (void)uikit::UiPackage::add(path);
+}
 } // namespace
 
 void TankorbUI::Reset() {
-    screens().main.reset();
-    screens().battle.reset();
-    screens().uiStrings.clear();
+    appliedStrings().clear();
+    createMainScreen = nullptr;
+    createBattleScreen = nullptr;
 }
 
 void TankorbUI::ShowMainUI() {
     // A battle may have changed the gravity; the menu's scene objects fall normally again.
     if (engine::PhysicsWorld* world = engine::PhysicsWorld::current())
         world->setGravity(glm::vec3(0.0f, -9.8f, 0.0f));
-    screens().battle.reset();
-    screens().main.reset(); // the old screen goes before the new one is built
-    screens().main = std::make_unique<MainUI>();
+    if (createMainScreen)
+        createMainScreen();
     GameCtrl::StopAllMusic();
     GameCtrl::PlayMusic("bgm");
 }
 
 void TankorbUI::ShowBattleUI(int sceneId) {
-    screens().main.reset();
-    screens().battle.reset();
-    screens().battle = std::make_unique<BattleUI>(sceneId);
+    if (createBattleScreen)
+        createBattleScreen(sceneId);
     GameCtrl::StopAllMusic();
     GameCtrl::PlayMusic(fmt::format("Sound_environment_{}", sceneId));
 }
@@ -72,7 +68,7 @@ void TankorbUI::SetCurrentLanguage() {
         engine::log(error);
         return;
     }
-    screens().uiStrings = name;
+    appliedStrings() = name;
 }
 
 std::string TankorbUI::UI_ItemUrl(std::string_view uiName) {
@@ -80,7 +76,7 @@ std::string TankorbUI::UI_ItemUrl(std::string_view uiName) {
 }
 
 std::string TankorbUI::UI_ItemUrl(std::string_view pkgName, std::string_view uiName) {
-    BaseSprite::LoadPackage(pkgName);
+    loadPackage(pkgName);
     return uikit::UiPackage::getItemUrl(pkgName, uiName);
 }
 
@@ -89,7 +85,7 @@ std::shared_ptr<engine::AudioClip> TankorbUI::UI_AudioUrl(std::string_view uiNam
 }
 
 std::shared_ptr<engine::AudioClip> TankorbUI::UI_AudioUrl(std::string_view pkgName, std::string_view uiName) {
-    BaseSprite::LoadPackage(pkgName);
+    loadPackage(pkgName);
     const uikit::UiPackage* pkg = uikit::UiPackage::getByName(pkgName);
     auto item = pkg ? pkg->item(uiName) : nullptr;
     if (!item || item->type != uikit::UiItemType::Sound)
@@ -97,14 +93,8 @@ std::shared_ptr<engine::AudioClip> TankorbUI::UI_AudioUrl(std::string_view pkgNa
     return engine::Engine::get().resources().loadClip(item->assetPath);
 }
 
-MainUI* TankorbUI::mainUI() {
-    return screens().main.get();
-}
-BattleUI* TankorbUI::battleUI() {
-    return screens().battle.get();
-}
 const std::string& TankorbUI::appliedUIStrings() {
-    return screens().uiStrings;
+    return appliedStrings();
 }
 
 } // namespace Tankorb

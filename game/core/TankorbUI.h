@@ -3,6 +3,7 @@
 // strings of the current language.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,9 +13,6 @@ class AudioClip;
 }
 
 namespace Tankorb {
-
-class MainUI;
-class BattleUI;
 
 class TankorbUI {
 public:
@@ -37,9 +35,10 @@ public:
     [[nodiscard]] static std::shared_ptr<engine::AudioClip> UI_AudioUrl(std::string_view pkgName,
                                                                         std::string_view uiName);
 
-    // The screen shown now (at most one of the two).
-    [[nodiscard]] static MainUI* mainUI();
-    [[nodiscard]] static BattleUI* battleUI();
+    // The screens are made by the layers above (the start-up unit, GameStartup, installs these):
+    // each replaces the screen shown before it. While empty, no screen is made.
+    static inline std::function<void()> createMainScreen;
+    static inline std::function<void(int sceneId)> createBattleScreen;
     // The UI strings resource last applied ("UIStrings_cn"), or "".
     [[nodiscard]] static const std::string& appliedUIStrings();
 

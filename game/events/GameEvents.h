@@ -48,6 +48,12 @@ public:
     static constexpr std::string_view ENERGY_GET = "ENERGY_GET";
     static constexpr std::string_view FREE_GOLD_GET = "FREE_GOLD_GET";
     static constexpr std::string_view FREE_DIAMOND_GET = "FREE_DIAMOND_GET";
+    // The player models' announcements that the cash layer listens to (connected at start-up):
+    // the player data was read at start (PlayerData::Init), a daily sign-in was taken, a
+    // challenge run ended (sender: its chapter score, int).
+    static constexpr std::string_view PLAYER_DATA_INIT = "PLAYER_DATA_INIT";
+    static constexpr std::string_view PLAYER_SIGNED_IN = "PLAYER_SIGNED_IN";
+    static constexpr std::string_view TIAOZHAN_RUN_END = "TIAOZHAN_RUN_END";
 };
 
 } // namespace Tankorb

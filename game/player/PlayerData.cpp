@@ -3,7 +3,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/StaticState.h"
 #include "game/analytics/GameTJ.h"
-#include "game/cash/HongbaoData.h"
 #include "game/config/DataConfig.h"
 #include "game/events/EventManager.h"
 #include "game/events/GameEvents.h"
@@ -205,10 +204,8 @@ bool PlayerData::ReadPlayerData() {
         finishChapter = PlayerPrefs::GetInt(KEY_FINISH_CHAPTER, 0);
     }
     isNewPlayerForHongbao = GameData::GetBool(KEY_NEW_FOR_HONGBAO, true);
-    // Each of the three red-packet events is owed again once per run.
-    HongbaoData::isNewUserForEvent_GetCashSwitch = true;
-    HongbaoData::isNewUserForEvent_GetTixianSwitch = true;
-    HongbaoData::isNewUserForEvent_OpenTixianUI = true;
+    // The cash layer makes its red-packet events owed again on this, once per run.
+    send(GameEvents::PLAYER_DATA_INIT);
     send(GameEvents::PLAYER_INFO_UPDATED);
     return isNewPlayer;
 }

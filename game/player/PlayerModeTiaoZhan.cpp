@@ -2,7 +2,8 @@
 
 #include "engine/runtime/Engine.h"
 #include "engine/core/StaticState.h"
-#include "game/cash/PlayerCashTask.h"
+#include "game/events/EventManager.h"
+#include "game/events/GameEvents.h"
 #include "game/player/PlayerLabTask.h"
 #include "game/store/PlayerPrefs.h"
 
@@ -87,7 +88,7 @@ void PlayerModeTiaoZhan::DoTiaoZhanEnd(int32_t score) {
     chapterScore_ = std::max(chapterScore_, score);
     saveData();
     PlayerLabTask::AddAmount(PlayerLabTask::CHALLENGE, 1);
-    PlayerCashTask::inst().DoStageTZ();
+    EventManager::GetInstance().DispatchEvent(GameEvents::TIAOZHAN_RUN_END, score);
 }
 
 void PlayerModeTiaoZhan::saveData() {

@@ -3,7 +3,8 @@
 #include "engine/runtime/Engine.h"
 #include "engine/core/StaticState.h"
 #include "engine/util/Clock.h"
-#include "game/cash/PlayerCashTask.h"
+#include "game/events/EventManager.h"
+#include "game/events/GameEvents.h"
 #include "game/store/PlayerPrefs.h"
 
 #include <string_view>
@@ -55,7 +56,7 @@ void PlayerSignIn::DoSignIn() {
         return;
     signedDayCount_ = signedDayCount() + 1;
     saveData();
-    PlayerCashTask::inst().DoSign();
+    EventManager::GetInstance().DispatchEvent(GameEvents::PLAYER_SIGNED_IN);
 }
 
 void PlayerSignIn::ResetForNewPlayer() {

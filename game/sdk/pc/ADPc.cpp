@@ -7,7 +7,6 @@
 #include "game/sdk/ADManager.h"
 #include "game/sdk/DesktopSdk.h"
 #include "game/sdk/extend/SingletonInterfaceExtend.h"
-#include "game/ui/BaseComponent.h"
 #include "uikit/UiRoot.h"
 
 #include <cmath>
@@ -34,9 +33,9 @@ void ADPc::Register() {
 }
 
 void ADPc::OpenAd(std::string_view adName) {
-    const DesktopAdView::Kind kind = DesktopAdView::KindOf(adName);
+    const AdPresentation::Kind kind = AdPresentation::KindOf(adName);
     switch (kind) {
-    case DesktopAdView::Kind::Video: {
+    case AdPresentation::Kind::Video: {
         const DesktopSdk::Config& config = DesktopSdk::config();
         std::string result = std::string(adName) + (config.videoWatched ? "#true" : "#false");
         if (config.videoDelay <= 0.0) {
@@ -51,14 +50,14 @@ void ADPc::OpenAd(std::string_view adName) {
         startCountdown(std::string(adName), config.videoDelay, std::move(result));
         return;
     }
-    case DesktopAdView::Kind::Interstitial:
+    case AdPresentation::Kind::Interstitial:
         show(adName, kind);
         startCountdown(std::string(adName), INTERSTITIAL_SECONDS, {});
         return;
-    case DesktopAdView::Kind::Banner:
+    case AdPresentation::Kind::Banner:
         show(adName, kind);
         return;
-    case DesktopAdView::Kind::Native:
+    case AdPresentation::Kind::Native:
         engine::logf("DesktopSdk: native ad {} opened without a rectangle; nothing to show", adName);
         return;
     }
@@ -72,14 +71,14 @@ void ADPc::OpenAd(std::string_view adName, int width, int height, int x, int y) 
     const glm::vec2 root = uikit::UiRoot::inst().size();
     const float sx = screenW > 0 ? root.x / static_cast<float>(screenW) : 1.0f;
     const float sy = screenH > 0 ? root.y / static_cast<float>(screenH) : 1.0f;
-    show(adName, DesktopAdView::Kind::Native, static_cast<float>(x) * sx, static_cast<float>(y) * sy,
+    show(adName, AdPresentation::Kind::Native, static_cast<float>(x) * sx, static_cast<float>(y) * sy,
          static_cast<float>(width) * sx, static_cast<float>(height) * sy);
 }
 
 void ADPc::CloseAd(std::string_view adName) {
     auto it = shown_.find(adName);
     // A playing video is not the game's to close: it ends with its result.
-    if (it == shown_.end() || it->second.view->kind == DesktopAdView::Kind::Video)
+    if (it == shown_.end() || it->second.kind == AdPresentation::Kind::Video)
         return;
     close(adName);
 }
@@ -92,18 +91,20 @@ bool ADPc::IsAdBeOpenInLevel(std::string_view, int) {
     return DesktopSdk::config().adOpenInLevel;
 }
 
-DesktopAdView* ADPc::ViewOf(std::string_view adName) const {
+AdPresentation* ADPc::ViewOf(std::string_view adName) const {
     auto it = shown_.find(adName);
     return it == shown_.end() ? nullptr : it->second.view.get();
 }
 
-void ADPc::show(std::string_view adName, DesktopAdView::Kind kind, float x, float y, float w, float h) {
+void ADPc::show(std::string_view adName, AdPresentation::Kind kind, float x, float y, float w, float h) {
     // Opening a shown banner or native ad again moves it rather than stacking a second one.
     close(adName);
-    auto view = std::make_unique<DesktopAdView>(std::string(adName), kind, x, y, w, h);
-    if (kind == DesktopAdView::Kind::Interstitial)
-        view->onClose = [this, name = std::string(adName)] { close(name); };
-    shown_[std::string(adName)].view = std::move(view);
+    Shown& shown = shown_[std::string(adName)];
+    shown.kind = kind;
+    if (presentAd)
+        shown.view = presentAd(std::string(adName), kind, x, y, w, h);
+    if (shown.view && kind == AdPresentation::Kind::Interstitial)
+        shown.view->onClose = [this, name = std::string(adName)] { close(name); };
 }
 
 void ADPc::startCountdown(const std::string& adName, double seconds, std::string result) {
@@ -126,9 +127,7 @@ void ADPc::close(std::string_view adName, bool stopCountdown) {
     shown_.erase(it);
     if (stopCountdown)
         shown.countdown.stop();
-    // Disposed now, deleted later: the close button's handler may be running.
-    shown.view->Dispose();
-    Tankorb::BaseComponent::DeleteLater(std::move(shown.view));
+    AdPresentation::Dismiss(std::move(shown.view));
 }
 
 engine::Task ADPc::countdown(std::weak_ptr<ADPc*> self, std::string adName, double seconds,
@@ -144,7 +143,7 @@ engine::Task ADPc::countdown(std::weak_ptr<ADPc*> self, std::string adName, doub
             (*owner)->close(adName, false);
             break;
         }
-        if (DesktopAdView* view = (*owner)->ViewOf(adName))
+        if (AdPresentation* view = (*owner)->ViewOf(adName))
             view->SetCountdown(static_cast<int>(std::ceil(left)));
         co_await engine::nextFrame();
     }

@@ -1,5 +1,6 @@
 // The desktop implementation of advertising. A placement is ready when the desktop SDK's file
-// lists it (or "adsReadyAll"), and what opens is shown as what it is (DesktopAdView):
+// lists it (or "adsReadyAll"), and what opens is shown as what it is (AdPresentation, made by
+// presentAd, which the game's start-up points at its desktop ad view):
 //   - a rewarded video (every name that is not a banner, interstitial or native placement) plays
 //     a full-screen placeholder with a countdown for "videoDelay" seconds of real time (a battle
 //     paused behind it still gets its result), then answers "VideoCallBack" with "videoWatched",
@@ -16,8 +17,9 @@
 
 #include "engine/task/Task.h"
 #include "game/sdk/ADBase.h"
-#include "game/sdk/pc/DesktopAdView.h"
+#include "game/sdk/pc/AdPresentation.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -43,16 +45,23 @@ public:
     [[nodiscard]] bool IsAdReady(std::string_view adName) override;
     [[nodiscard]] bool IsAdBeOpenInLevel(std::string_view adName, int level) override;
 
-    // The view shown for the placement, or null.
-    [[nodiscard]] DesktopAdView* ViewOf(std::string_view adName) const;
+    // The view shown for the placement, or null (also while no presentAd is installed).
+    [[nodiscard]] AdPresentation* ViewOf(std::string_view adName) const;
+
+    // Makes the view of an opened placement: the name, its kind and, for a native ad, its
+    // rectangle in UI units. While empty, ads run their course (countdowns, results) unseen.
+    using PresentAd = std::function<std::unique_ptr<AdPresentation>(std::string adName, AdPresentation::Kind kind,
+                                                                     float x, float y, float w, float h)>;
+    static inline PresentAd presentAd;
 
 private:
     struct Shown {
-        std::unique_ptr<DesktopAdView> view;
+        AdPresentation::Kind kind = AdPresentation::Kind::Video;
+        std::unique_ptr<AdPresentation> view; // null without presentAd
         engine::TaskHandle countdown;
     };
 
-    void show(std::string_view adName, DesktopAdView::Kind kind, float x = 0, float y = 0, float w = 0,
+    void show(std::string_view adName, AdPresentation::Kind kind, float x = 0, float y = 0, float w = 0,
               float h = 0);
     void startCountdown(const std::string& adName, double seconds, std::string result);
     // Takes the view down; `stopCountdown` is false when the countdown itself closes it.

@@ -6,7 +6,9 @@
 #include "game/ads/AdNames.h"
 #include "game/core/GameCtrl.h"
 #include "game/sdk/ADManager.h"
+#include "game/ads/DesktopAdView.h"
 #include "game/sdk/pc/ADPc.h"
+#include "game/startup/GameStartup.h"
 #include "uikit/UiComponent.h"
 
 #include <memory>
@@ -25,10 +27,12 @@ class AD_BannerTest : public testsupport::AdFixture {
 protected:
     void SetUp() override {
         AdFixture::SetUp();
+        Tankorb::GameStartup::Install(); // the game's desktop ad views
         desktopAds({kBanner});
     }
-    Qs::DesktopAdView* shownBanner() {
-        return dynamic_cast<Qs::ADPc&>(*Qs::ADManager::Instance()->Interface()).ViewOf(kBanner);
+    Tankorb::DesktopAdView* shownBanner() {
+        return dynamic_cast<Tankorb::DesktopAdView*>(
+            dynamic_cast<Qs::ADPc&>(*Qs::ADManager::Instance()->Interface()).ViewOf(kBanner));
     }
 };
 
@@ -36,7 +40,7 @@ TEST_F(AD_BannerTest, TheBannerIsShownAtTheFootAndHiddenAgain) {
     AD_Banner banner(kBanner);
     EXPECT_EQ(shownBanner(), nullptr) << "not before ShowAD";
     banner.ShowAD();
-    Qs::DesktopAdView* view = shownBanner();
+    Tankorb::DesktopAdView* view = shownBanner();
     ASSERT_NE(view, nullptr);
     ASSERT_NE(view->mainView, nullptr);
     EXPECT_EQ(view->mainView->y() + view->mainView->height(), root().size().y);

@@ -6,7 +6,9 @@
 #include "game/ads/AdNames.h"
 #include "game/core/GameCtrl.h"
 #include "game/sdk/ADManager.h"
+#include "game/ads/DesktopAdView.h"
 #include "game/sdk/pc/ADPc.h"
+#include "game/startup/GameStartup.h"
 #include "uikit/UiComponent.h"
 #include "uikit/UiObject.h"
 
@@ -26,14 +28,16 @@ class AD_LoadMsgTest : public testsupport::AdFixture {
 protected:
     void SetUp() override {
         AdFixture::SetUp();
+        Tankorb::GameStartup::Install(); // the game's desktop ad views
         desktopAds({kNative, std::string(AdNames::YUANS_TX_MSG)});
         ADManagerScreen();
     }
     static void ADManagerScreen() {
         Qs::ADManager::SetScreenSize([] { return std::pair<int, int>(1080, 1920); });
     }
-    Qs::DesktopAdView* shown(const std::string& name) {
-        return dynamic_cast<Qs::ADPc&>(*Qs::ADManager::Instance()->Interface()).ViewOf(name);
+    Tankorb::DesktopAdView* shown(const std::string& name) {
+        return dynamic_cast<Tankorb::DesktopAdView*>(
+            dynamic_cast<Qs::ADPc&>(*Qs::ADManager::Instance()->Interface()).ViewOf(name));
     }
     // A full-screen window component holding the marker, as a message window has it.
     uikit::UiObject* marker(float x, float y, bool anchoredAtCentre) {
@@ -47,7 +51,7 @@ protected:
         slot->setPosition(x, y);
         return window->addChild(slot);
     }
-    static void expectRect(const Qs::DesktopAdView* view, glm::vec4 rect) {
+    static void expectRect(const Tankorb::DesktopAdView* view, glm::vec4 rect) {
         ASSERT_NE(view, nullptr);
         ASSERT_NE(view->mainView, nullptr);
         EXPECT_NEAR(view->mainView->x(), rect.x, 1.0f);

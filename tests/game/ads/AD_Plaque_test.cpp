@@ -8,7 +8,9 @@
 #include "game/ads/AdNames.h"
 #include "game/core/GameCtrl.h"
 #include "game/sdk/ADManager.h"
+#include "game/ads/DesktopAdView.h"
 #include "game/sdk/pc/ADPc.h"
+#include "game/startup/GameStartup.h"
 #include "uikit/UiComponent.h"
 
 #include <memory>
@@ -27,20 +29,22 @@ class AD_PlaqueTest : public testsupport::AdFixture {
 protected:
     void SetUp() override {
         AdFixture::SetUp();
+        Tankorb::GameStartup::Install(); // the game's desktop ad views
         desktopAds({kPlaque});
         music = &scene().createObject("music").addBehaviour<engine::AudioSource>();
     }
-    Qs::DesktopAdView* shownPlaque() {
-        return dynamic_cast<Qs::ADPc&>(*Qs::ADManager::Instance()->Interface()).ViewOf(kPlaque);
+    Tankorb::DesktopAdView* shownPlaque() {
+        return dynamic_cast<Tankorb::DesktopAdView*>(
+            dynamic_cast<Qs::ADPc&>(*Qs::ADManager::Instance()->Interface()).ViewOf(kPlaque));
     }
     engine::AudioSource* music = nullptr;
 };
 
 TEST_F(AD_PlaqueTest, TheInterstitialMutesTheGameUntilTheWindowClosesIt) {
     AD_Plaque plaque(kPlaque, true);
-    Qs::DesktopAdView* view = shownPlaque();
+    Tankorb::DesktopAdView* view = shownPlaque();
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->kind, Qs::DesktopAdView::Kind::Interstitial);
+    EXPECT_EQ(view->kind, Qs::AdPresentation::Kind::Interstitial);
     EXPECT_TRUE(music->mute());
 
     plaque.CloseAD();

@@ -5,6 +5,7 @@
 // time scale, reward once, the cash layer's count), failed and unready videos, ads disabled,
 // results that are not awaited, and a button disposed before its result.
 #include "support/AdFixture.h"
+#include "game/startup/GameStartup.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
@@ -52,6 +53,7 @@ class AD_VideoButtionTest : public testsupport::AdFixture {
 protected:
     void SetUp() override {
         AdFixture::SetUp();
+        Tankorb::GameStartup::Install(); // the game's desktop ad views
         auto error = Tankorb::DataConfig::LoadConfigsFromText(kKwib, "kwib-fixture");
         ASSERT_FALSE(error) << error->message;
         owner = std::make_unique<BaseComponent>();

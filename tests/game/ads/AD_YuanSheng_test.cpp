@@ -7,7 +7,9 @@
 #include "game/ads/AdNames.h"
 #include "game/core/GameCtrl.h"
 #include "game/sdk/ADManager.h"
+#include "game/ads/DesktopAdView.h"
 #include "game/sdk/pc/ADPc.h"
+#include "game/startup/GameStartup.h"
 #include "uikit/UiComponent.h"
 #include "uikit/UiObject.h"
 
@@ -27,11 +29,13 @@ class AD_YuanShengTest : public testsupport::AdFixture {
 protected:
     void SetUp() override {
         AdFixture::SetUp();
+        Tankorb::GameStartup::Install(); // the game's desktop ad views
         desktopAds({kNative});
         ASSERT_TRUE(Tankorb::BaseSprite::LoadPackage("Tankorb"));
     }
-    Qs::DesktopAdView* shown() {
-        return dynamic_cast<Qs::ADPc&>(*Qs::ADManager::Instance()->Interface()).ViewOf(kNative);
+    Tankorb::DesktopAdView* shown() {
+        return dynamic_cast<Tankorb::DesktopAdView*>(
+            dynamic_cast<Qs::ADPc&>(*Qs::ADManager::Instance()->Interface()).ViewOf(kNative));
     }
     // The ad area inside a window body that is not at the root's origin.
     uikit::UiObject* adArea() {

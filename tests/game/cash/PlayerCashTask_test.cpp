@@ -61,6 +61,7 @@ protected:
         EngineFixture::SetUp();
         auto error = DataConfig::LoadConfigsFromText(kKwib, "kwib-fixture");
         ASSERT_FALSE(error) << error->message;
+        PlayerCashTask::ListenToPlayerModels(); // as start-up connects them
     }
 
     static PlayerCashTask& tasks() { return PlayerCashTask::inst(); }

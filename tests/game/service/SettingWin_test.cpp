@@ -24,6 +24,7 @@
 #include "game/ui/LayerManager.h"
 #include "support/RecordingJavaBridge.h"
 #include "support/SaveFileRestart.h"
+#include "game/startup/GameStartup.h"
 #include "support/ServiceUiFixture.h"
 #include "support/WindowFixture.h"
 #include "uikit/UiButton.h"
@@ -52,6 +53,10 @@ using Returns = RecordingJavaBridge::Returns;
 
 class SettingWinTest : public testsupport::ServiceUiFixture {
 protected:
+    void SetUp() override {
+        ServiceUiFixture::SetUp();
+        GameStartup::Install(); // a language change builds the main screen again
+    }
     // Opens the window and lets its opening animation finish.
     SettingWin* open() {
         auto* win = new SettingWin();

@@ -9,6 +9,8 @@
 #include "game/ads/AdNames.h"
 #include "game/sdk/ADManager.h"
 #include "game/sdk/pc/ADPc.h"
+#include "game/ads/DesktopAdView.h"
+#include "game/startup/GameStartup.h"
 #include "uikit/UiObject.h"
 
 #include <string>
@@ -16,7 +18,7 @@
 
 using Qs::ADManager;
 using Qs::ADPc;
-using Qs::DesktopAdView;
+using Tankorb::DesktopAdView;
 using Tankorb::AdNames;
 
 namespace {
@@ -30,8 +32,11 @@ class ADPcTest : public testsupport::AdFixture {
 protected:
     void SetUp() override {
         AdFixture::SetUp();
+        Tankorb::GameStartup::Install(); // the game's desktop ad views
         desktopAds({kVideo, kPlaque, kBanner, kNative}, true, 3.0);
     }
+    // The game's view of the placement, or null.
+    DesktopAdView* view(const std::string& name) { return dynamic_cast<DesktopAdView*>(pc().ViewOf(name)); }
     ADManager& manager() { return *ADManager::Instance(); }
     ADPc& pc() { return dynamic_cast<ADPc&>(*manager().Interface()); }
     std::vector<bool> results;
@@ -43,13 +48,13 @@ protected:
 TEST_F(ADPcTest, AVideoCountsDownOnRealTimeThenAnswersOnTheNextFrame) {
     engine().time().setTimeScale(0.0);
     ASSERT_TRUE(manager().OpenAd(kVideo, record()));
-    DesktopAdView* view = pc().ViewOf(kVideo);
+    DesktopAdView* view = this->view(kVideo);
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->kind, DesktopAdView::Kind::Video);
+    EXPECT_EQ(view->kind, Qs::AdPresentation::Kind::Video);
     std::vector<int> shown{view->countdown()};
     while (pc().ViewOf(kVideo) != nullptr) {
         gameFrame();
-        if (DesktopAdView* v = pc().ViewOf(kVideo); v && v->countdown() != shown.back())
+        if (DesktopAdView* v = this->view(kVideo); v && v->countdown() != shown.back())
             shown.push_back(v->countdown());
         ASSERT_LT(engine().time().unscaledTime(), 10.0);
     }
@@ -86,7 +91,7 @@ TEST_F(ADPcTest, AnInterstitialCoversTheScreenClosesByItselfAndNeverAnswers) {
     int messages = 0;
     ASSERT_TRUE(manager().OpenAd(kPlaque));
     ASSERT_NE(pc().ViewOf(kPlaque), nullptr);
-    EXPECT_EQ(pc().ViewOf(kPlaque)->kind, DesktopAdView::Kind::Interstitial);
+    EXPECT_EQ(pc().ViewOf(kPlaque)->kind, Qs::AdPresentation::Kind::Interstitial);
     ASSERT_TRUE(manager().OpenAd(kVideo, record())); // a video's answer, to compare with
     for (double t = 0; t < ADPc::INTERSTITIAL_SECONDS + 0.5; t += 1.0 / 60.0) {
         gameFrame();
@@ -99,7 +104,7 @@ TEST_F(ADPcTest, AnInterstitialCoversTheScreenClosesByItselfAndNeverAnswers) {
 
 TEST_F(ADPcTest, TheInterstitialsCloseButtonTakesItDown) {
     ASSERT_TRUE(manager().OpenAd(kPlaque));
-    DesktopAdView* view = pc().ViewOf(kPlaque);
+    DesktopAdView* view = this->view(kPlaque);
     ASSERT_NE(view, nullptr);
     uikit::UiObject* close = view->GetChild("btnClose");
     ASSERT_NE(close, nullptr);
@@ -125,7 +130,7 @@ TEST_F(ADPcTest, ABannerStaysUntilClosedAndOpeningItAgainDoesNotStackASecond) {
 TEST_F(ADPcTest, ANativeAdIsShownOverTheRectangleTheGameReservedOnAnyScreen) {
     ADManager::SetScreenSize([] { return std::pair<int, int>(1080, 1920); });
     Tankorb::ADUtils::NativeADAdapter(kNative, 640.0f, 300.0f, 55.0f, 700.0f, 750.0f, 1334.0f);
-    DesktopAdView* view = pc().ViewOf(kNative);
+    DesktopAdView* view = this->view(kNative);
     ASSERT_NE(view, nullptr);
     ASSERT_NE(view->mainView, nullptr);
     // The SDK bridge truncates to whole pixels; back in UI units that is within a pixel's size.
@@ -154,7 +159,7 @@ TEST_F(ADPcTest, WithoutThePackageAVideoStillRunsItsCourse) {
     std::filesystem::remove_all(tempDir() / "UI");
     ASSERT_TRUE(manager().OpenAd(kVideo, record()));
     ASSERT_NE(pc().ViewOf(kVideo), nullptr);
-    EXPECT_EQ(pc().ViewOf(kVideo)->mainView, nullptr);
+    EXPECT_EQ(view(kVideo)->mainView, nullptr);
     gameSeconds(3.1);
     EXPECT_EQ(results, std::vector<bool>{true});
 }

@@ -1,5 +1,6 @@
 // What the desktop SDK shows for an ad that its configuration makes ready, so that a player (or a
-// screenshot) sees each placement as what it is:
+// screenshot) sees each placement as what it is (made through Qs::ADPc::presentAd, which the
+// start-up unit points here):
 //   Video         a full-screen placeholder on the UI layer "TopTop" with a countdown; it takes
 //                 every tap, as a device's video covers the game.
 //   Interstitial  the same placeholder, titled as an interstitial, with a close button.
@@ -10,27 +11,20 @@
 // no UI object and shows nothing (the ad still runs its course in ADPc).
 #pragma once
 
+#include "game/sdk/pc/AdPresentation.h"
 #include "game/ui/BaseSprite.h"
 
-#include <functional>
 #include <string>
-#include <string_view>
 
-namespace Qs {
+namespace Tankorb {
 
-class DesktopAdView : public Tankorb::BaseSprite {
+class DesktopAdView : public BaseSprite, public Qs::AdPresentation {
 public:
-    enum class Kind { Video, Interstitial, Banner, Native };
-
     static constexpr const char* PACKAGE = "Tankorb";
     static constexpr const char* FULL_SCREEN_UI = "DesktopVideoUI";
     static constexpr const char* AREA_UI = "DesktopAdAreaUI";
     // Height of the banner strip in UI units.
     static constexpr float BANNER_HEIGHT = 120.0f;
-
-    // What a placement is, by the game's placement names (AdNames): "banner", the interstitials,
-    // the native ads; every other name is taken for a rewarded video.
-    [[nodiscard]] static Kind KindOf(std::string_view adName);
 
     // Creates the view on "TopTop": full screen for videos and interstitials, the foot of the
     // root for a banner, and for a native ad the rectangle `x, y, width, height` (UI units, root
@@ -38,23 +32,19 @@ public:
     DesktopAdView(std::string adName, Kind kind, float x = 0.0f, float y = 0.0f, float width = 0.0f,
                   float height = 0.0f);
 
-    // The whole seconds left, shown by videos and interstitials.
-    void SetCountdown(int seconds);
-    [[nodiscard]] int countdown() const { return countdown_; }
+    void SetCountdown(int seconds) override;
+    [[nodiscard]] int countdown() const override { return countdown_; }
     // Moves a banner or native area.
     void SetRect(float x, float y, float width, float height);
 
-    // Called when the player taps the close button of an interstitial.
-    std::function<void()> onClose;
-
     const std::string adName;
-    const Kind kind;
 
 private:
+    void dismiss() override;
     void bindFullScreen();
     void bindArea(float x, float y, float width, float height);
 
     int countdown_ = -1;
 };
 
-} // namespace Qs
+} // namespace Tankorb

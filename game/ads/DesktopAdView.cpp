@@ -1,51 +1,21 @@
-#include "game/sdk/pc/DesktopAdView.h"
+#include "game/ads/DesktopAdView.h"
 
-#include "game/ads/AdNames.h"
 #include "game/ui/LayerManager.h"
 #include "uikit/UiComponent.h"
 #include "uikit/UiController.h"
 #include "uikit/UiObject.h"
 #include "uikit/UiRoot.h"
 
-#include <array>
 #include <string>
 #include <utility>
 
-namespace Qs {
-namespace {
-using Tankorb::AdNames;
-
-constexpr std::array<std::string_view, 7> kInterstitials{
-    AdNames::PLAQUE_LEVEL_FAIL,    AdNames::PLAQUE_LEVEL_WIN, AdNames::PLAQUE_EXIT_GAME,
-    AdNames::PLAQUE_PAUSE_GAME,    AdNames::PLAQUE_TZ_SUCC,   AdNames::PLAQUE_TZ_FAIL,
-    AdNames::PLAQUE_ENDLESS_RESULT};
-constexpr std::array<std::string_view, 3> kNatives{AdNames::YUANS_BATTLE_RESULT, AdNames::YUANS_MSG,
-                                                   AdNames::YUANS_TX_MSG};
-
-template <size_t N>
-bool contains(const std::array<std::string_view, N>& names, std::string_view name) {
-    for (std::string_view n : names)
-        if (n == name)
-            return true;
-    return false;
-}
-} // namespace
-
-DesktopAdView::Kind DesktopAdView::KindOf(std::string_view adName) {
-    if (adName == AdNames::BANNER_BANNER)
-        return Kind::Banner;
-    if (contains(kInterstitials, adName))
-        return Kind::Interstitial;
-    if (contains(kNatives, adName))
-        return Kind::Native;
-    return Kind::Video;
-}
+namespace Tankorb {
 
 DesktopAdView::DesktopAdView(std::string adName, Kind kind, float x, float y, float width, float height)
-    : adName(std::move(adName)), kind(kind) {
+    : AdPresentation(kind), adName(std::move(adName)) {
     const bool fullScreen = kind == Kind::Video || kind == Kind::Interstitial;
     createUIAsync(PACKAGE, fullScreen ? FULL_SCREEN_UI : AREA_UI, Callback{}, false,
-                  Tankorb::LayerManager::TopTop, fullScreen);
+                  LayerManager::TopTop, fullScreen);
     if (!mainView)
         return;
     if (fullScreen)
@@ -96,4 +66,10 @@ void DesktopAdView::SetRect(float x, float y, float width, float height) {
     mainView->setSize(width, height);
 }
 
-} // namespace Qs
+void DesktopAdView::dismiss() {
+    // Disposed now, deleted later: the close button's handler may be running.
+    Dispose();
+    BaseComponent::DeleteLater(std::unique_ptr<BaseComponent>(this));
+}
+
+} // namespace Tankorb

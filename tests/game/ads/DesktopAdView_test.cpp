@@ -3,7 +3,7 @@
 #include "support/AdFixture.h"
 
 #include "game/ads/AdNames.h"
-#include "game/sdk/pc/DesktopAdView.h"
+#include "game/ads/DesktopAdView.h"
 #include "uikit/UiComponent.h"
 #include "uikit/UiController.h"
 #include "uikit/UiObject.h"
@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-using Qs::DesktopAdView;
-using Kind = DesktopAdView::Kind;
+using Tankorb::DesktopAdView;
+using Kind = Qs::AdPresentation::Kind;
 using Tankorb::AdNames;
 
 namespace {
@@ -46,7 +46,7 @@ TEST(DesktopAdViewKindTest, EachPlacementOfTheGameIsShownAsWhatItIs) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name));
-        EXPECT_EQ(DesktopAdView::KindOf(c.name), c.kind);
+        EXPECT_EQ(Qs::AdPresentation::KindOf(c.name), c.kind);
     }
 }
 

@@ -1,4 +1,4 @@
-#include "game/core/GameBehaviours.h"
+#include "game/startup/GameBehaviours.h"
 
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/BehaviourRegistry.h"
@@ -6,6 +6,7 @@
 #include "game/battle/BattleGround.h"
 #include "game/battle/SceneBehaviours.h"
 #include "game/core/GameCtrl.h"
+#include "game/startup/GameStartup.h"
 
 namespace Tankorb {
 
@@ -15,6 +16,7 @@ void RegisterGameBehaviours() {
     engine::BehaviourRegistry::add<BattleCtrl>("BattleCtrl");
     engine::BehaviourRegistry::add<BattleGround>("BattleGround");
     RegisterSceneBehaviours();
+    GameStartup::Install();
 }
 
 } // namespace Tankorb
