@@ -8,6 +8,7 @@
 #include "game/ads/ADUtils.h"
 #include "game/analytics/GameTJ.h"
 #include "game/cash/PlayerCashPoint.h"
+#include "game/core/AssetNames.h"
 #include "game/core/GameCtrl.h"
 #include "uikit/UiGraph.h"
 #include "uikit/UiObject.h"
@@ -57,11 +58,11 @@ void AD_VideoButtion::SetTitle(std::string_view value) {
 }
 
 void AD_VideoButtion::ShowGreenEffect() {
-    ShowEffect("Effect_greenButton");
+    ShowEffect(std::string(AssetNames::EFFECT_GREEN_BUTTON));
 }
 
 void AD_VideoButtion::ShowYellowEffect() {
-    ShowEffect("Effect_yellowButton");
+    ShowEffect(std::string(AssetNames::EFFECT_YELLOW_BUTTON));
 }
 
 void AD_VideoButtion::ShowEffect(const std::string& effectName) {

@@ -5,12 +5,12 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/resources/Resources.h"
 #include "engine/runtime/Engine.h"
+#include "game/core/AssetNames.h"
 #include "game/core/GameCtrl.h"
 #include "game/i18n/Languages.h"
 #include "uikit/UiPackage.h"
 #include "uikit/UiTranslation.h"
 
-#include <fmt/format.h>
 
 namespace Tankorb {
 namespace {
@@ -46,14 +46,14 @@ void TankorbUI::ShowMainUI() {
     if (createMainScreen)
         createMainScreen();
     GameCtrl::StopAllMusic();
-    GameCtrl::PlayMusic("bgm");
+    GameCtrl::PlayMusic(std::string(AssetNames::MUSIC_MAIN));
 }
 
 void TankorbUI::ShowBattleUI(int sceneId) {
     if (createBattleScreen)
         createBattleScreen(sceneId);
     GameCtrl::StopAllMusic();
-    GameCtrl::PlayMusic(fmt::format("Sound_environment_{}", sceneId));
+    GameCtrl::PlayMusic(AssetNames::MusicOfFortress(sceneId));
 }
 
 void TankorbUI::SetCurrentLanguage() {

@@ -4,6 +4,7 @@
 #include "game/ads/ADUtils.h"
 #include "game/ads/AD_Plaque.h"
 #include "game/ads/AdNames.h"
+#include "game/core/AssetNames.h"
 #include "game/core/GameCtrl.h"
 #include "game/events/EventListener.h"
 #include "game/events/GameEvents.h"
@@ -29,7 +30,7 @@ TipExitGameWin::TipExitGameWin() {
 }
 
 void TipExitGameWin::onUIComplete() {
-    GameCtrl::PlayShortSound("Sound_inform");
+    GameCtrl::PlayShortSound(std::string(AssetNames::SOUND_INFORM));
     // The native ads other windows may be showing would cover this one.
     ADUtils::CloseAd(AdNames::YUANS_TX_MSG);
     ADUtils::CloseAd(AdNames::YUANS_MSG);

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the battle effect templates assets/tankorb/effects_battle/<Name>.json.
+"""Writes the battle effect templates assets/tankorb/effects_battle/<Name>.json and the general
+effect templates assets/tankorb/effects/<Name>.json.
 
     tools/chapgen/effectgen.py             rewrite the files under assets/
     tools/chapgen/effectgen.py --out DIR   write them under DIR instead (the tests compare)
@@ -19,6 +20,16 @@ child turned by (90, 0, 0). Who places them (all scales are of the effect's root
     Effect_Skill_Robot        one of the four robots of the robot skill, under a carrier of scale 0.5
     Robot_enter               the robot's arrival beside the tank, turned (0, 180, 0), 3 s
 Effects that the battle lets vanish after a time keep their particles' lifetimes within it.
+
+The general effects are shown by the screens inside a UI graph, copied at a scale of about 100
+(one unit is about 100 UI pixels), facing the camera along -Z:
+    Effect_greenButton        a looping green shimmer behind a free-reward button
+    Effect_yellowButton       the same in gold, for the video button that doubles a reward
+    Effect_congratulation     rays and confetti behind a congratulation, looping while shown
+    Effect_currencyUp_1       a short burst of sparkles over the currency bar's icon (0.5 s)
+    Effect_tankAtBirth        a ring of light round a filled gauge or a newly won tank, looping
+    Effect_showNewTank        sparkles round a tank shown for the first time, looping
+    HBDK_hongbao(_hw)         a red packet's glow and gold glints on the endless button, looping
 The output depends on nothing but this file.
 """
 import argparse
@@ -30,6 +41,7 @@ import sys
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 ASSETS = os.path.join(ROOT, "assets")
 EFFECT_DIR = os.path.join("tankorb", "effects_battle")
+GENERAL_DIR = os.path.join("tankorb", "effects")
 
 
 def r4(v):
@@ -246,6 +258,74 @@ def effects():
     return out
 
 
+TOWARDS_CAMERA = (-90, 0, 0)  # turns an emitter's +Y onto -Z, towards the camera of a UI graph
+
+
+def button_glow(name, core, edge):
+    return root(name, [
+        emitter("glow", 2, (1.0, 1.0), (0.0, 0.0), (0.9, 0.9), (core[0], core[1], core[2], 0.35),
+                (core[0], core[1], core[2], 0.0), size_end=1.25, shape="sphere", duration=1.0, loop=True),
+        emitter("shimmer", 24, (0.5, 1.0), (0.15, 0.4), (0.03, 0.06), core, edge, size_end=0.3, spread=180,
+                duration=0.8, loop=True, rotation=TOWARDS_CAMERA),
+    ])
+
+
+def congratulation():
+    return root("Effect_congratulation", [
+        emitter("rays", 10, (1.2, 1.6), (0.05, 0.1), (0.6, 0.9), (1.0, 0.92, 0.55, 0.45),
+                (1.0, 0.8, 0.3, 0.0), size_end=1.6, spread=180, duration=1.2, loop=True),
+        emitter("confetti", 48, (0.8, 1.4), (0.8, 1.6), (0.03, 0.06), (1.0, 0.4, 0.5, 1.0),
+                (0.4, 0.7, 1.0, 0.0), spread=70, gravity=1.2, shape="box", duration=1.0, loop=True,
+                rotation=TOWARDS_CAMERA),
+        emitter("stars", 20, (0.4, 0.8), (0.3, 0.7), (0.04, 0.07), (1.0, 1.0, 0.8, 1.0),
+                (1.0, 0.85, 0.3, 0.0), size_end=0.2, duration=0.8, loop=True),
+    ])
+
+
+def currency_up():
+    return root("Effect_currencyUp_1", [
+        emitter("flash", 1, (0.25, 0.25), (0.0, 0.0), (0.25, 0.25), (1.0, 1.0, 0.85, 0.9),
+                (1.0, 0.8, 0.3, 0.0), size_end=2.0, shape="sphere"),
+        emitter("sparkles", 30, (0.2, 0.45), (0.5, 1.2), (0.02, 0.05), (0.6, 0.9, 1.0, 1.0),
+                (1.0, 0.9, 0.4, 0.0), size_end=0.3, spread=180, duration=0.1),
+    ])
+
+
+def tank_at_birth():
+    return root("Effect_tankAtBirth", [
+        emitter("halo", 2, (0.9, 0.9), (0.0, 0.0), (0.8, 0.8), (0.55, 0.85, 1.0, 0.4),
+                (0.3, 0.6, 1.0, 0.0), size_end=1.5, shape="sphere", duration=0.9, loop=True),
+        emitter("ring", 36, (0.4, 0.7), (0.6, 0.9), (0.03, 0.05), (0.8, 0.95, 1.0, 1.0),
+                (0.3, 0.6, 1.0, 0.0), size_end=0.4, spread=90, duration=0.6, loop=True),
+    ])
+
+
+def show_new_tank():
+    return root("Effect_showNewTank", [
+        emitter("sparkles", 28, (0.5, 1.0), (0.2, 0.6), (0.03, 0.06), (1.0, 0.95, 0.6, 1.0),
+                (1.0, 0.6, 0.2, 0.0), size_end=0.2, spread=180, duration=0.8, loop=True),
+        emitter("glow", 1, (1.2, 1.2), (0.0, 0.0), (1.0, 1.0), (1.0, 0.9, 0.5, 0.3),
+                (1.0, 0.9, 0.5, 0.0), size_end=1.3, shape="sphere", duration=1.2, loop=True),
+    ])
+
+
+def hongbao(overseas):
+    name = "HBDK_hongbao_hw" if overseas else "HBDK_hongbao"
+    red = (0.95, 0.2, 0.15, 0.55) if not overseas else (0.95, 0.35, 0.2, 0.55)
+    return root(name, [
+        emitter("glow", 2, (1.0, 1.0), (0.0, 0.0), (0.7, 0.7), red, (red[0], red[1], red[2], 0.0),
+                size_end=1.4, shape="sphere", duration=1.0, loop=True),
+        emitter("glints", 16, (0.4, 0.8), (0.2, 0.5), (0.03, 0.05), (1.0, 0.85, 0.3, 1.0),
+                (1.0, 0.6, 0.1, 0.0), size_end=0.2, spread=180, duration=0.8, loop=True),
+    ])
+
+
+def general_effects():
+    return [button_glow("Effect_greenButton", (0.45, 1.0, 0.5, 1.0), (0.1, 0.8, 0.3, 0.0)),
+            button_glow("Effect_yellowButton", (1.0, 0.9, 0.35, 1.0), (1.0, 0.6, 0.1, 0.0)),
+            congratulation(), currency_up(), tank_at_birth(), show_new_tank(), hongbao(False), hongbao(True)]
+
+
 def dump(value):
     text = json.dumps(value, indent=1, ensure_ascii=False)
     text = re.sub(r"\[\s*((?:-?[0-9.e+-]+,\s*)*-?[0-9.e+-]+)\s*\]",
@@ -254,7 +334,9 @@ def dump(value):
 
 
 def outputs():
-    return {os.path.join(EFFECT_DIR, e["name"] + ".json"): dump(e) for e in effects()}
+    out = {os.path.join(EFFECT_DIR, e["name"] + ".json"): dump(e) for e in effects()}
+    out.update({os.path.join(GENERAL_DIR, e["name"] + ".json"): dump(e) for e in general_effects()})
+    return out
 
 
 def main(argv=None):

@@ -195,6 +195,34 @@ def ambience(fortress):
     return tr
 
 
+def menu_music():
+    """The main screen's tune: eight bars at 120 beats a minute over a I-vi-IV-V bass, with a
+    light beat; 16 s that loop (every note has died away before the loop ends)."""
+    beat = 0.5
+    length = 32 * beat
+    tr = Track(length)
+    chords = [48, 45, 41, 43]  # C, A minor, F, G: bass roots, one per bar, twice round
+    melody = [76, 79, 81, 79, 76, 74, 72, 74,
+              72, 76, 79, 76, 74, 72, 69, 72,
+              69, 72, 77, 76, 74, 72, 74, 77,
+              79, 77, 76, 74, 71, 74, 79, 0]
+    for bar in range(8):
+        root_note = chords[bar % 4]
+        start = bar * 4 * beat
+        for step in range(4):
+            tr.add(start + step * beat, 0.45, tone(note(root_note), attack_decay(0.01, 6.0), "tri"), 0.35)
+        for n in (root_note + 12, root_note + 16 if bar % 4 in (0, 2, 3) else root_note + 15, root_note + 19):
+            pad = 4 * beat - 0.1
+            tr.add(start, pad, tone(note(n), lambda t, pad=pad: min(1.0, t / 0.05, (pad - t) / 0.2)
+                                    * math.exp(-0.9 * t)), 0.05)
+    for i, n in enumerate(melody):
+        if n:
+            tr.add(i * beat, 0.48, tone(note(n), attack_decay(0.01, 5.0), "square"), 0.09)
+    for i in range(32):
+        tr.add(i * beat, 0.08, noise(400 + i, decay(55), smooth=0.1 if i % 2 else 0.6), 0.18 if i % 2 else 0.3)
+    return tr
+
+
 def sounds():
     out = {}
     for kind in (1, 2, 3, 4, 5, 10, 11):
@@ -220,6 +248,7 @@ def sounds():
     out["Sound_fighting"] = cheer()
     for fortress in range(1, 7):
         out["Sound_environment_%d" % fortress] = ambience(fortress)
+    out["bgm"] = menu_music()
     return {name: tr.wav() for name, tr in out.items()}
 
 

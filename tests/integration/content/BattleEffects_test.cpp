@@ -1,5 +1,5 @@
 // Checks of the battle effects that tools/chapgen/effectgen.py writes under
-// assets/tankorb/effects_battle/: they are the generator's output, every effect the battle code
+// assets/tankorb/effects_battle/ (and of its general effects under assets/tankorb/effects/): they are the generator's output, every effect the battle code
 // names exists and emits, effects that the battle lets vanish after a time are done by then, and
 // the muzzle flashes blow along the barrel.
 #include "support/EngineFixture.h"
@@ -75,10 +75,15 @@ TEST(EffectGenerator, CommittedEffectsAreWhatTheGeneratorWrites) {
             << "assets/" << relative << " differs from tools/chapgen/effectgen.py: run the generator";
     }
     fs::remove_all(out);
-    EXPECT_EQ(written.size(), kEffects.size());
-    for (const auto& entry : fs::directory_iterator(assets / "tankorb" / "effects_battle"))
-        EXPECT_TRUE(written.count(fs::relative(entry.path(), assets).generic_string()))
-            << entry.path() << " is not written by the generator";
+    size_t battleEffects = 0;
+    for (const std::string& relative : written)
+        battleEffects += relative.starts_with("tankorb/effects_battle/") ? 1 : 0;
+    EXPECT_EQ(battleEffects, kEffects.size());
+    // The general effects come from the same generator.
+    for (const char* folder : {"effects_battle", "effects"})
+        for (const auto& entry : fs::directory_iterator(assets / "tankorb" / folder))
+            EXPECT_TRUE(written.count(fs::relative(entry.path(), assets).generic_string()))
+                << entry.path() << " is not written by the generator";
 }
 
 class BattleEffectsTest : public testsupport::EngineFixture {

@@ -27,7 +27,7 @@ std::string readFile(const fs::path& path) {
 }
 
 // (name, shortest, longest length in seconds): the one-shots are short; the fortress
-// ambiences are music loops.
+// ambiences and the main screen's music are loops.
 struct Expected {
     std::string name;
     double minSeconds, maxSeconds;
@@ -46,6 +46,8 @@ std::vector<Expected> expectedSounds() {
         out.push_back({name, 0.1, 2.0});
     for (int fortress = 1; fortress <= 6; ++fortress)
         out.push_back({fmt::format("Sound_environment_{}", fortress), 4.0, 20.0});
+    out.push_back({"bgm", 8.0, 60.0}); // the main screen's music
+
     return out;
 }
 

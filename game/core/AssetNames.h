@@ -1,0 +1,90 @@
+// Every name of an effect, sound or music that the game asks its resource folders for, in one
+// place: the fixed names, and the functions that compute the others (the music of a fortress,
+// the fire sound of a shell kind, the muzzle flash of a band of tanks). A content test checks
+// every name here, and every computed name over its whole range, against the asset tree, so a
+// missing asset fails a test instead of being silent. The few names whose asset may be missing
+// (the game then stays silent or shows nothing) say so through MayBeMissing.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Tankorb {
+
+class AssetNames {
+public:
+    AssetNames() = delete;
+
+    // The resource folders these names live in (GameCtrl's loaders).
+    enum class Folder { Effects, BattleEffects, Sounds };
+    [[nodiscard]] static std::string_view FolderPath(Folder folder);
+
+    // --- music (GameCtrl::PlayMusic) ---
+    static constexpr std::string_view MUSIC_MAIN = "bgm";
+    // "Sound_environment_" + the fortress (battle scene) id in decimal.
+    [[nodiscard]] static std::string MusicOfFortress(int fortressId);
+
+    // --- short sounds (GameCtrl::PlayShortSound) ---
+    static constexpr std::string_view SOUND_INFORM = "Sound_inform";
+    static constexpr std::string_view SOUND_KNOCK_WOOD = "Sound_knockWood";
+    static constexpr std::string_view SOUND_KNOCK_STONE = "Sound_knockStone";
+    static constexpr std::string_view SOUND_GLASS_BREAK = "Sound_glassBreak";
+    static constexpr std::string_view SOUND_EXPLOSION = "Sound_explosion";
+    static constexpr std::string_view SOUND_AMMO2_EXPLOSION = "Sound_ammo2_explosion";
+    static constexpr std::string_view SOUND_AMMO5_DISAPPEARANCE = "Sound_ammo5_disappearance";
+    static constexpr std::string_view SOUND_MACHINE_ENTER = "Sound_machine_enter";
+    static constexpr std::string_view SOUND_MACHINE_SKILL = "Sound_machine_skill";
+    static constexpr std::string_view SOUND_MACHINE_BORN = "Sound_machine_born";
+    static constexpr std::string_view SOUND_VICTORY = "Sound_victory";
+    static constexpr std::string_view SOUND_DEFEAT = "Sound_defeat";
+    static constexpr std::string_view SOUND_CONGRATULATION = "Sound_congratulation";
+    static constexpr std::string_view SOUND_SKILL_READY = "Sound_skillReady";
+    static constexpr std::string_view SOUND_DIAMOND_UP = "Sound_diamondUp";
+    static constexpr std::string_view SOUND_FLY_GOLD_OR_DIAMOND = "Sound_flyGoldOrDiamond";
+    static constexpr std::string_view SOUND_COME_BACK = "Sound_comeBack";
+    static constexpr std::string_view SOUND_TANK_AT_BIRTH = "Sound_tankAtBirth";
+    static constexpr std::string_view SOUND_FIGHTING = "Sound_fighting";
+    // "Sound_fire_ammo" + the shell kind in decimal (1..5, and 10, 11 for the skills).
+    [[nodiscard]] static std::string FireSound(int ammoKind);
+
+    // --- general effects (GameCtrl::GetEffectPrefab) ---
+    static constexpr std::string_view EFFECT_GREEN_BUTTON = "Effect_greenButton";
+    static constexpr std::string_view EFFECT_YELLOW_BUTTON = "Effect_yellowButton";
+    static constexpr std::string_view EFFECT_CONGRATULATION = "Effect_congratulation";
+    static constexpr std::string_view EFFECT_CURRENCY_UP = "Effect_currencyUp_1";
+    static constexpr std::string_view EFFECT_TANK_AT_BIRTH = "Effect_tankAtBirth";
+    static constexpr std::string_view EFFECT_SHOW_NEW_TANK = "Effect_showNewTank";
+    static constexpr std::string_view EFFECT_HONGBAO = "HBDK_hongbao";
+    static constexpr std::string_view EFFECT_HONGBAO_OVERSEAS = "HBDK_hongbao_hw";
+
+    // --- battle effects (GameCtrl::GetBattleEffectPrefab) ---
+    static constexpr std::string_view EFFECT_AMMO2_EXPLOSION = "Effect_Ammo_2_explosion";
+    static constexpr std::string_view EFFECT_AMMO5_DIS = "Effect_Ammo_5_dis";
+    static constexpr std::string_view EFFECT_AMMO5_DIS_CONE = "Effect_Ammo_5_dis2";
+    static constexpr std::string_view EFFECT_BOMB_EXPLOSION = "Effect_Bomb_explosion";
+    static constexpr std::string_view EFFECT_GLASS_BREAK = "Effect_Glass_break";
+    static constexpr std::string_view EFFECT_SKILL_HOLE = "Effect_Skill_Hole";
+    static constexpr std::string_view EFFECT_SKILL_HOLE_PRE = "Effect_Skill_Hole_Pre";
+    static constexpr std::string_view EFFECT_SKILL_ROBOT = "Effect_Skill_Robot";
+    static constexpr std::string_view EFFECT_SKILL_ROBOT_PRE = "Effect_Skill_Robot_Pre";
+    static constexpr std::string_view EFFECT_ROBOT_ENTER = "Robot_enter";
+    // The muzzle flashes, one per band of tanks: "Effect_Tank_fire_" + band, 0..TANK_FIRE_BANDS-1.
+    static constexpr int TANK_FIRE_BANDS = 8;
+    [[nodiscard]] static std::string TankFireEffect(int band);
+
+    struct Name {
+        Folder folder;
+        std::string_view name;
+    };
+    // Every fixed name above, with its folder, in the order above.
+    [[nodiscard]] static const std::vector<Name>& Fixed();
+    // The prefixes the computed names start with, with their folders ("Sound_environment_").
+    [[nodiscard]] static const std::vector<Name>& ComputedPrefixes();
+
+    // True for the names whose asset the game may lack: a skill shot's fire sound (kinds 10 and
+    // 11), which stays silent when the sound set has none.
+    [[nodiscard]] static bool MayBeMissing(Folder folder, std::string_view name);
+};
+
+} // namespace Tankorb
