@@ -1,5 +1,6 @@
-// GameTJ: the events, labels and maps each operation sends, the names it builds, and the
-// chapter it remembers.
+// GameTJ: the events, labels and maps each operation sends, the names it builds, the analytics
+// name of every rewarded-video placement (the table of the analytics design, written out here),
+// and the chapter it remembers.
 #include "support/EngineFixture.h"
 #include "support/RecordingJavaBridge.h"
 
@@ -7,6 +8,7 @@
 #include "game/analytics/GameTJ.h"
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -100,6 +102,47 @@ TEST_F(GameTJTest, NamesAreBuiltFromTheirParts) {
     EXPECT_EQ(GameTJ::videoAdEventId("activity_video"), "kwib_AD_activity");
     EXPECT_EQ(GameTJ::videoAdEventId("level_fail_mfzs"), "kwib_AD_revive");
     EXPECT_EQ(GameTJ::videoAdEventId("level_fail"), "") << "an interstitial has no video name";
+}
+
+TEST(GameTJNamesTest, EveryVideoPlacementHasItsAnalyticsName) {
+    // Placement -> analytics name, as the analytics design's table gives them.
+    const std::map<std::string, std::string, std::less<>> expected{
+        {"sign_mfzs", "kwib_AD_sign"},
+        {"level_win_mfzs", "kwib_AD_level_win"},
+        {"rotary_mfzs", "kwib_AD_rotary"},
+        {"add_fruit_mfzs", "kwib_AD_add_fruit"},
+        {"buff_mfzs", "kwib_AD_buff"},
+        {"mission_mfzs", "kwib_AD_mission"},
+        {"home_mfzs", "kwib_AD_home"},
+        {"double_speed_mfzs", "kwib_AD_double_speed"},
+        {"fast_mfzs", "kwib_AD_fast"},
+        {"activity_mfzs", "kwib_AD_activity"},
+        {"level_up_mfzs", "kwib_AD_level_up"},
+        {"pass_mfzs", "kwib_AD_pass"},
+        {"goal_mfzs", "kwib_AD_goal"},
+        {"item_mfzs", "kwib_AD_item"},
+        {"tank_mfzs", "kwib_AD_tank"},
+        {"qhb", "kwib_AD_qhb"},
+        {"gift_mfzs", "kwib_AD_gift"},
+        {"award_video", "kwib_AD_award"},
+        {"skin", "kwib_AD_skin"},
+        {"extra_mfzs", "kwib_AD_extra"},
+        {"box_mfzs", "kwib_AD_box"},
+        {"activity_video", "kwib_AD_activity"},
+        {"dj_mfzs", "kwib_AD_dj"},
+        {"rank_energy_mfzs", "kwib_AD_rank_energy"},
+        {"level_fail_mfzs", "kwib_AD_revive"},
+        {"level_continue", "kwib_AD_level_continue"},
+        {"double_mfzs", "kwib_AD_double"},
+        {"double_goal_mfzs", "kwib_AD_double_goal"},
+        {"js_new", "kwib_AD_js_new"},
+        {"boat_mfzs", "kwib_AD_boat"},
+        {"add_vice_mfzs", "kwib_AD_add_vice"},
+    };
+    ASSERT_EQ(expected.size(), 31u);
+    EXPECT_EQ(GameTJ::videoAdEvents(), expected);
+    for (const auto& [placement, name] : expected)
+        EXPECT_EQ(GameTJ::videoAdEventId(placement), name) << placement;
 }
 
 TEST_F(GameTJTest, TheEnteredChapterIsRememberedUntilTheReset) {

@@ -13,11 +13,14 @@
 #include "engine/util/Clock.h"
 #include "game/battle_ui/BattleUI.h"
 #include "game/config/DataConfig.h"
-#include "game/core/GameBehaviours.h"
+#include "game/startup/GameBehaviours.h"
 #include "game/core/TankorbUI.h"
 #include "game/events/EventListener.h"
 #include "game/events/EventManager.h"
 #include "game/events/GameEvents.h"
+#include "game/audio/GameAudio.h"
+#include "game/sdk/PlatformUtils.h"
+#include "support/RecordingJavaBridge.h"
 #include "game/i18n/Languages.h"
 #include "game/menus/MainUI.h"
 #include "game/sdk/DesktopSdk.h"
@@ -469,6 +472,228 @@ TEST_F(GameCtrlTest, MissingBattleEffectIsRememberedAndAnsweredAtOnce) {
     });
     EXPECT_EQ(answers, 2); // at once, from the cache
     EXPECT_EQ(got, nullptr);
+}
+
+
+// --- the template and clip loaders, pinned case by case ---
+
+// A valid mono 16-bit PCM WAV file of `samples` silent samples.
+std::string silentWav(uint32_t samples) {
+    auto le = [](std::string& out, uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    };
+    std::string w = "RIFF";
+    le(w, 36 + samples * 2, 4);
+    w += "WAVEfmt ";
+    le(w, 16, 4);
+    le(w, 1, 2);
+    le(w, 1, 2);
+    le(w, 8000, 4);
+    le(w, 16000, 4);
+    le(w, 2, 2);
+    le(w, 16, 2);
+    w += "data";
+    le(w, samples * 2, 4);
+    w.append(samples * 2, '\0');
+    return w;
+}
+
+// One loader of the controller: how it is asked, the file it reads, the name the answer has,
+// whether it answers on a later frame and whether it keeps what it loaded (misses too).
+struct LoaderCase {
+    const char* loader;
+    std::function<void(GameCtrl&, std::function<void(std::shared_ptr<const void>, std::string)>)> ask;
+    const char* file;    // under the asset root
+    const char* name;    // the answer's name ("" for a clip)
+    bool later;          // answers on a later frame
+    bool cached;         // a second request answers what the first loaded, at once
+};
+
+void PrintTo(const LoaderCase& c, std::ostream* os) {
+    *os << c.loader;
+}
+
+using Answer = std::function<void(std::shared_ptr<const void>, std::string)>;
+auto templateAnswer(Answer answer) {
+    return [answer = std::move(answer)](TemplatePtr t) { answer(t, t ? t->name() : "<null>"); };
+}
+
+const std::vector<LoaderCase>& loaderCases() {
+    static const std::vector<LoaderCase> cases{
+        {"GetEffectPrefab", [](GameCtrl& c, Answer a) { c.GetEffectPrefab("Glow", templateAnswer(a)); },
+         "tankorb/effects/Glow.json", "Glow", true, true},
+        {"GetBattleEffectPrefab",
+         [](GameCtrl& c, Answer a) { c.GetBattleEffectPrefab("Blast", templateAnswer(a)); },
+         "tankorb/effects_battle/Blast.json", "as in the file", true, true},
+        {"GetAmmoPrefab 1", [](GameCtrl& c, Answer a) { c.GetAmmoPrefab(1, templateAnswer(a)); },
+         "tankorb/ammos/1.json", "1", true, true},
+        {"GetAmmoPrefab 5", [](GameCtrl& c, Answer a) { c.GetAmmoPrefab(5, templateAnswer(a)); },
+         "tankorb/ammos/5.json", "5", true, true},
+        {"GetAmmoPrefab 10", [](GameCtrl& c, Answer a) { c.GetAmmoPrefab(10, templateAnswer(a)); },
+         "tankorb/ammos/10.json", "10", true, true},
+        {"GetTankPrefab 3", [](GameCtrl& c, Answer a) { c.GetTankPrefab(3, templateAnswer(a)); },
+         "tankorb/tanks/03.json", "03", false, false},
+        {"GetTankPrefab 12", [](GameCtrl& c, Answer a) { c.GetTankPrefab(12, templateAnswer(a)); },
+         "tankorb/tanks/12.json", "12", false, false},
+        {"GetTankPrefabAsync 7", [](GameCtrl& c, Answer a) { c.GetTankPrefabAsync(7, templateAnswer(a)); },
+         "tankorb/tanks/07.json", "07", true, false},
+        {"GetChapterPrefab now",
+         [](GameCtrl& c, Answer a) { c.GetChapterPrefab(1007, templateAnswer(a), false); },
+         "tankorb/chapters/1007.json", "1007", false, false},
+        {"GetChapterPrefab later",
+         [](GameCtrl& c, Answer a) { c.GetChapterPrefab(12, templateAnswer(a), true); },
+         "tankorb/chapters/12.json", "12", true, false},
+        {"GetAudioClip",
+         [](GameCtrl& c, Answer a) {
+             c.GetAudioClip("Sound_x", [a](ClipPtr clip) { a(clip, clip ? "" : "<null>"); });
+         },
+         "tankorb/sounds/Sound_x.wav", "", true, true},
+    };
+    return cases;
+}
+
+class GameCtrlLoaderTest : public GameCtrlOwnAssetsTest, public ::testing::WithParamInterface<LoaderCase> {
+protected:
+    void SetUp() override {
+        GameCtrlOwnAssetsTest::SetUp();
+        writeFirstScene();
+        copySourceAsset("TankorbStrings.xml");
+        copySourceAsset("tankorb/kwib.json");
+    }
+    void writeAsset(const LoaderCase& c) {
+        if (std::string_view(c.file).ends_with(".wav"))
+            writeFile(c.file, silentWav(800));
+        else
+            writeFile(c.file, R"({"name": "as in the file"})");
+    }
+    // Asks once; returns whether it answered at once, and what (after the frames a load takes).
+    struct Got {
+        int answers = 0;
+        bool atOnce = false;
+        std::shared_ptr<const void> asset;
+        std::string name;
+    };
+    Got ask(GameCtrl& ctrl, const LoaderCase& c) {
+        auto got = std::make_shared<Got>();
+        c.ask(ctrl, [got](std::shared_ptr<const void> asset, std::string name) {
+            ++got->answers;
+            got->asset = std::move(asset);
+            got->name = std::move(name);
+        });
+        got->atOnce = got->answers == 1;
+        runFrames(2);
+        return *got;
+    }
+};
+
+TEST_P(GameCtrlLoaderTest, LoadsItsFileNamesTheAnswerAndKeepsItOnlyWhereItCaches) {
+    const LoaderCase& c = GetParam();
+    writeAsset(c);
+    GameCtrl& ctrl = startGame();
+    Got first = ask(ctrl, c);
+    ASSERT_EQ(first.answers, 1);
+    EXPECT_EQ(first.atOnce, !c.later);
+    ASSERT_NE(first.asset, nullptr) << c.file;
+    if (*c.name != '\0')
+        EXPECT_EQ(first.name, c.name);
+
+    // The file goes: a cache answers what it loaded, at once; the others load again and miss.
+    std::filesystem::remove(tempDir() / c.file);
+    Got second = ask(ctrl, c);
+    ASSERT_EQ(second.answers, 1);
+    if (c.cached) {
+        EXPECT_TRUE(second.atOnce);
+        EXPECT_EQ(second.asset, first.asset);
+    } else {
+        EXPECT_EQ(second.asset, nullptr);
+    }
+}
+
+TEST_P(GameCtrlLoaderTest, AMissIsRememberedOnlyWhereItCaches) {
+    const LoaderCase& c = GetParam();
+    GameCtrl& ctrl = startGame();
+    Got miss = ask(ctrl, c);
+    ASSERT_EQ(miss.answers, 1);
+    EXPECT_EQ(miss.asset, nullptr);
+    writeAsset(c); // the file comes later
+    Got again = ask(ctrl, c);
+    ASSERT_EQ(again.answers, 1);
+    if (c.cached) {
+        EXPECT_TRUE(again.atOnce) << "the remembered miss answers at once";
+        EXPECT_EQ(again.asset, nullptr);
+    } else {
+        EXPECT_NE(again.asset, nullptr);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Loaders, GameCtrlLoaderTest, ::testing::ValuesIn(loaderCases()),
+                         [](const ::testing::TestParamInfo<LoaderCase>& info) {
+                             std::string name = info.param.loader;
+                             for (char& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
+                                     ch = '_';
+                             return name;
+                         });
+
+TEST_F(GameCtrlOwnAssetsTest, EffectLoadsAreLogged) {
+    writeFirstScene();
+    copySourceAsset("TankorbStrings.xml");
+    copySourceAsset("tankorb/kwib.json");
+    writeFile("tankorb/effects/Glow.json", R"({"name": "x"})");
+    GameCtrl& ctrl = startGame();
+    ctrl.GetEffectPrefab("Glow", nullptr);
+    ctrl.GetBattleEffectPrefab("Glow", nullptr);
+    runFrames(2);
+    EXPECT_EQ(std::count_if(logLines().begin(), logLines().end(),
+                            [](const std::string& l) { return l.find("load resource name: Glow") != std::string::npos; }),
+              1);
+}
+
+// --- the music of each screen and the key switch ---
+
+TEST_F(GameCtrlTest, EachScreenPlaysItsMusicAloneAfterStoppingTheOther) {
+    struct Case {
+        const char* screen;
+        std::function<void()> show;
+        const char* music;
+    };
+    const std::vector<Case> cases{
+        {"main", [] { TankorbUI::ShowMainUI(); }, "bgm"},
+        {"battle 1", [] { TankorbUI::ShowBattleUI(1); }, "Sound_environment_1"},
+        {"battle 2", [] { TankorbUI::ShowBattleUI(2); }, "Sound_environment_2"},
+        {"battle 3", [] { TankorbUI::ShowBattleUI(3); }, "Sound_environment_3"},
+        {"battle 4", [] { TankorbUI::ShowBattleUI(4); }, "Sound_environment_4"},
+        {"battle 5", [] { TankorbUI::ShowBattleUI(5); }, "Sound_environment_5"},
+        {"battle 6", [] { TankorbUI::ShowBattleUI(6); }, "Sound_environment_6"},
+        {"main again", [] { TankorbUI::ShowMainUI(); }, "bgm"},
+    };
+    startGame();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        c.show();
+        runFrames(2); // the clip loads on a later frame
+        std::vector<std::string> playing;
+        for (const AudioInfo& info : GameAudio::inst().audioList())
+            if (info.type == AudioType::Music)
+                playing.push_back(info.url);
+        EXPECT_EQ(playing, std::vector<std::string>{c.music});
+    }
+}
+
+TEST_F(GameCtrlTest, KeyInputIsEnabledThreeSecondsAfterStartUp) {
+    testsupport::RecordingJavaBridge& vm = testsupport::RecordingJavaBridge::Install();
+    startGame();
+    auto enables = [&vm] {
+        return std::count_if(vm.calls.begin(), vm.calls.end(),
+                             [](const auto& call) { return call.method == "setKeyEnable"; });
+    };
+    runSeconds(2.9);
+    EXPECT_EQ(enables(), 0);
+    runSeconds(0.2);
+    EXPECT_EQ(enables(), 1);
+    runSeconds(5.0);
+    EXPECT_EQ(enables(), 1) << "once";
 }
 
 } // namespace
