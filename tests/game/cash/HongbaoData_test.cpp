@@ -5,6 +5,7 @@
 #include "game/cash/HongbaoData.h"
 
 #include "support/CashFixture.h"
+#include "support/EngineFixture.h"
 #include "support/LoopbackHttpServer.h"
 
 #include "engine/core/StaticState.h"
@@ -14,6 +15,8 @@
 #include "game/config/DataConfig.h"
 #include "game/core/GameCtrl.h"
 #include "game/core/GameSettings.h"
+#include "game/events/EventManager.h"
+#include "game/events/GameEvents.h"
 #include "game/i18n/GameStrings.h"
 #include "game/player/PlayerData.h"
 #include "game/sdk/DesktopSdk.h"
@@ -885,6 +888,51 @@ TEST_F(HongbaoDataTest, ResetForgetsEveryStaticState) {
     EXPECT_FALSE(HongbaoData::showTip);
     EXPECT_FALSE(HongbaoData::cashSwitchRead());
     EXPECT_FALSE(HongbaoData::switchConfigDone());
+}
+
+} // namespace
+} // namespace Tankorb
+
+namespace Tankorb {
+namespace {
+
+// The new-user events are owed again whenever the player is read at start, once the cash layer
+// listens (HongbaoData::Init); before that, and for other announcements, they stay as they are.
+class HongbaoDataOwedEventsTest : public testsupport::EngineFixture {
+protected:
+    static std::vector<bool> owed() {
+        return {HongbaoData::isNewUserForEvent_GetCashSwitch, HongbaoData::isNewUserForEvent_OpenTixianUI,
+                HongbaoData::isNewUserForEvent_GetTixianSwitch};
+    }
+    static void clearOwed() {
+        HongbaoData::isNewUserForEvent_GetCashSwitch = false;
+        HongbaoData::isNewUserForEvent_OpenTixianUI = false;
+        HongbaoData::isNewUserForEvent_GetTixianSwitch = false;
+    }
+};
+
+TEST_F(HongbaoDataOwedEventsTest, ReadingThePlayerAtStartMakesAllThreeOwedOnceTheLayerListens) {
+    const std::vector<bool> none(3, false), all(3, true);
+    // The player is read when the model is first made (PlayerData::me, which Init calls).
+    auto readAtStart = [] {
+        PlayerData::Destroy();
+        PlayerData::Init();
+    };
+    readAtStart();
+    EXPECT_EQ(owed(), none) << "nobody listens yet";
+
+    HongbaoData::Init();
+    HongbaoData::Init(); // a second Init changes nothing
+    EventManager::GetInstance().DispatchEvent(GameEvents::PLAYER_INFO_UPDATED);
+    EXPECT_EQ(owed(), none) << "only the read at start owes them";
+    readAtStart();
+    EXPECT_EQ(owed(), all);
+
+    clearOwed();
+    (void)PlayerData::me(); // no new read: nothing owed
+    EXPECT_EQ(owed(), none);
+    readAtStart(); // every read at start owes them again
+    EXPECT_EQ(owed(), all);
 }
 
 } // namespace

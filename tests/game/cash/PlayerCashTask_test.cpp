@@ -128,6 +128,14 @@ TEST_F(PlayerCashTaskTest, CountersAddOneEachAndAreStoredAtOnce) {
         EXPECT_EQ(c.value(), ++n) << c.key;
 }
 
+TEST_F(PlayerCashTaskTest, ListeningTwiceStillCountsEachAnnouncementOnce) {
+    PlayerCashTask::ListenToPlayerModels();
+    PlayerSignIn::inst().DoSignIn();
+    PlayerModeTiaoZhan::inst().DoTiaoZhanEnd(3);
+    EXPECT_EQ(tasks().stats.sign, 1);
+    EXPECT_EQ(tasks().stats.stage_tz, 1);
+}
+
 TEST_F(PlayerCashTaskTest, SignInsAndChallengeRunsAreCounted) {
     PlayerSignIn::inst().DoSignIn();
     PlayerSignIn::inst().DoSignIn(); // the same day: no second sign-in
