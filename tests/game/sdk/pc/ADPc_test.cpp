@@ -164,4 +164,16 @@ TEST_F(ADPcTest, WithoutThePackageAVideoStillRunsItsCourse) {
     EXPECT_EQ(results, std::vector<bool>{true});
 }
 
+TEST_F(ADPcTest, WithoutAPresentationAdsRunTheirCourseUnseen) {
+    ADPc::presentAd = nullptr;
+    ASSERT_TRUE(manager().OpenAd(kVideo, record()));
+    EXPECT_EQ(pc().ViewOf(kVideo), nullptr);
+    EXPECT_EQ(layerChildren("TopTop"), 0);
+    gameSeconds(3.1);
+    EXPECT_EQ(results, std::vector<bool>{true}) << "the video still answers";
+    ASSERT_TRUE(manager().OpenAd(kBanner));
+    manager().CloseAd(kBanner);
+    EXPECT_EQ(layerChildren("TopTop"), 0);
+}
+
 } // namespace
