@@ -1,8 +1,8 @@
 #include "game/ads/AD_VideoButtion.h"
 
-#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
 #include "game/ads/ADUtils.h"

@@ -14,8 +14,8 @@ namespace Tankorb {
 DesktopAdView::DesktopAdView(std::string adName, Kind kind, float x, float y, float width, float height)
     : AdPresentation(kind), adName(std::move(adName)) {
     const bool fullScreen = kind == Kind::Video || kind == Kind::Interstitial;
-    createUIAsync(PACKAGE, fullScreen ? FULL_SCREEN_UI : AREA_UI, Callback{}, false,
-                  LayerManager::TopTop, fullScreen);
+    createUIAsync(PACKAGE, fullScreen ? FULL_SCREEN_UI : AREA_UI, Callback{}, false, LayerManager::TopTop,
+                  fullScreen);
     if (!mainView)
         return;
     if (fullScreen)

@@ -47,8 +47,9 @@ void AssetCache<Asset>::get(const std::string& key, Callback callback, Load load
         return;
     }
     // The cache outlives every request: it is a static of the controller.
-    loadLater(type, pathOf(key))->onLoaded(
-        [this, key, callback = std::move(callback)](Ptr asset) { finish(key, std::move(asset), callback); });
+    loadLater(type, pathOf(key))->onLoaded([this, key, callback = std::move(callback)](Ptr asset) {
+        finish(key, std::move(asset), callback);
+    });
 }
 
 template <class Asset>

@@ -1,6 +1,5 @@
 #include "game/core/GameCtrl.h"
 
-#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/StaticState.h"
 #include "engine/core/Time.h"
@@ -8,6 +7,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpDate.h"
 #include "engine/resources/Resources.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"

@@ -6,8 +6,8 @@
 #pragma once
 
 #include "engine/scene/Behaviour.h"
-#include "game/core/AssetCache.h"
 #include "engine/util/Clock.h"
+#include "game/core/AssetCache.h"
 
 #include <functional>
 #include <map>

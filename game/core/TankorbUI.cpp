@@ -11,7 +11,6 @@
 #include "uikit/UiPackage.h"
 #include "uikit/UiTranslation.h"
 
-
 namespace Tankorb {
 namespace {
 std::string& appliedStrings() {

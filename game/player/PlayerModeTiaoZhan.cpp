@@ -1,7 +1,7 @@
 #include "game/player/PlayerModeTiaoZhan.h"
 
-#include "engine/runtime/Engine.h"
 #include "engine/core/StaticState.h"
+#include "engine/runtime/Engine.h"
 #include "game/events/EventManager.h"
 #include "game/events/GameEvents.h"
 #include "game/player/PlayerLabTask.h"

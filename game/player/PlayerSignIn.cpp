@@ -1,7 +1,7 @@
 #include "game/player/PlayerSignIn.h"
 
-#include "engine/runtime/Engine.h"
 #include "engine/core/StaticState.h"
+#include "engine/runtime/Engine.h"
 #include "engine/util/Clock.h"
 #include "game/events/EventManager.h"
 #include "game/events/GameEvents.h"

@@ -70,7 +70,9 @@ void setUpUI(GameCtrl& ctrl) {
     uikit::UiTextField::setDefaultFont("DIN-Medium");
     // The layers exist from now on, below everything the game opens.
     (void)LayerManager::getInst();
-    GameCtrl::layerChildCount = [](std::string_view layer) { return LayerManager::getInst().childCount(layer); };
+    GameCtrl::layerChildCount = [](std::string_view layer) {
+        return LayerManager::getInst().childCount(layer);
+    };
     // The loading window, the exit confirmation and the cash layer's tips.
     InstallServiceWindows();
     Languages::InstallUIHooks();

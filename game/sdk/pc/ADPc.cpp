@@ -1,8 +1,8 @@
 #include "game/sdk/pc/ADPc.h"
 
-#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/Scene.h"
 #include "game/sdk/ADManager.h"
 #include "game/sdk/DesktopSdk.h"

@@ -50,8 +50,8 @@ public:
 
     // Makes the view of an opened placement: the name, its kind and, for a native ad, its
     // rectangle in UI units. While empty, ads run their course (countdowns, results) unseen.
-    using PresentAd = std::function<std::unique_ptr<AdPresentation>(std::string adName, AdPresentation::Kind kind,
-                                                                     float x, float y, float w, float h)>;
+    using PresentAd = std::function<std::unique_ptr<AdPresentation>(
+        std::string adName, AdPresentation::Kind kind, float x, float y, float w, float h)>;
     static inline PresentAd presentAd;
 
 private:

@@ -4,8 +4,8 @@
 // ready, the owner and analytics told once per change), a video watched end to end (sounds,
 // time scale, reward once, the cash layer's count), failed and unready videos, ads disabled,
 // results that are not awaited, and a button disposed before its result.
-#include "support/AdFixture.h"
 #include "game/startup/GameStartup.h"
+#include "support/AdFixture.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"

@@ -5,9 +5,9 @@
 
 #include "game/ads/AD_YuanSheng.h"
 #include "game/ads/AdNames.h"
+#include "game/ads/DesktopAdView.h"
 #include "game/core/GameCtrl.h"
 #include "game/sdk/ADManager.h"
-#include "game/ads/DesktopAdView.h"
 #include "game/sdk/pc/ADPc.h"
 #include "game/startup/GameStartup.h"
 #include "uikit/UiComponent.h"

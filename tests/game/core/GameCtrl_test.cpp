@@ -11,19 +11,18 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
 #include "engine/util/Clock.h"
+#include "game/audio/GameAudio.h"
 #include "game/battle_ui/BattleUI.h"
 #include "game/config/DataConfig.h"
-#include "game/startup/GameBehaviours.h"
 #include "game/core/TankorbUI.h"
 #include "game/events/EventListener.h"
 #include "game/events/EventManager.h"
 #include "game/events/GameEvents.h"
-#include "game/audio/GameAudio.h"
-#include "game/sdk/PlatformUtils.h"
-#include "support/RecordingJavaBridge.h"
 #include "game/i18n/Languages.h"
 #include "game/menus/MainUI.h"
 #include "game/sdk/DesktopSdk.h"
+#include "game/sdk/PlatformUtils.h"
+#include "game/startup/GameBehaviours.h"
 #include "game/store/GameData.h"
 #include "game/ui/BaseWindow.h"
 #include "game/ui/LayerManager.h"
@@ -31,6 +30,7 @@
 #include "game/util/WebManager.h"
 #include "support/EngineFixture.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/RecordingJavaBridge.h"
 #include "uikit/UiComponent.h"
 #include "uikit/UiRoot.h"
 #include "uikit/UiTextField.h"
@@ -474,7 +474,6 @@ TEST_F(GameCtrlTest, MissingBattleEffectIsRememberedAndAnsweredAtOnce) {
     EXPECT_EQ(got, nullptr);
 }
 
-
 // --- the template and clip loaders, pinned case by case ---
 
 // A valid mono 16-bit PCM WAV file of `samples` silent samples.
@@ -504,10 +503,10 @@ std::string silentWav(uint32_t samples) {
 struct LoaderCase {
     const char* loader;
     std::function<void(GameCtrl&, std::function<void(std::shared_ptr<const void>, std::string)>)> ask;
-    const char* file;    // under the asset root
-    const char* name;    // the answer's name ("" for a clip)
-    bool later;          // answers on a later frame
-    bool cached;         // a second request answers what the first loaded, at once
+    const char* file; // under the asset root
+    const char* name; // the answer's name ("" for a clip)
+    bool later;       // answers on a later frame
+    bool cached;      // a second request answers what the first loaded, at once
 };
 
 void PrintTo(const LoaderCase& c, std::ostream* os) {
@@ -646,7 +645,9 @@ TEST_F(GameCtrlOwnAssetsTest, EffectLoadsAreLogged) {
     ctrl.GetBattleEffectPrefab("Glow", nullptr);
     runFrames(2);
     EXPECT_EQ(std::count_if(logLines().begin(), logLines().end(),
-                            [](const std::string& l) { return l.find("load resource name: Glow") != std::string::npos; }),
+                            [](const std::string& l) {
+                                return l.find("load resource name: Glow") != std::string::npos;
+                            }),
               1);
 }
 

@@ -4,11 +4,14 @@
 // restart through a save file.
 #include "game/player/PlayerModeTiaoZhan.h"
 
-#include "engine/runtime/Engine.h"
 #include "engine/core/StaticState.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/runtime/Engine.h"
 #include "engine/util/Clock.h"
 #include "game/config/DataConfig.h"
+#include "game/events/EventListener.h"
+#include "game/events/EventManager.h"
+#include "game/events/GameEvents.h"
 #include "game/player/PlayerLabTask.h"
 #include "game/player/PlayerModeEndless.h"
 #include "support/EngineFixture.h"
@@ -67,6 +70,18 @@ protected:
         return {t, r};
     }
 };
+
+TEST_F(PlayerModeTiaoZhanTest, EveryEndedRunIsAnnouncedWithItsScore) {
+    std::vector<int> announced;
+    EventManager::GetInstance().AddEventListener(
+        GameEvents::TIAOZHAN_RUN_END,
+        EventListener::Bind(&announced, "run end", [&announced](const std::any& score) {
+            announced.push_back(std::any_cast<int32_t>(score));
+        }));
+    mode().DoTiaoZhanEnd(4);
+    mode().DoTiaoZhanEnd(2); // not a best score, still a run
+    EXPECT_EQ(announced, (std::vector<int>{4, 2}));
+}
 
 TEST_F(PlayerModeTiaoZhanTest, AFreshPlayerHasTwoRunsNoPauseAndNoBestScore) {
     const Info i = info();

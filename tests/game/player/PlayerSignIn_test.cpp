@@ -5,7 +5,9 @@
 
 #include "engine/prefs/Preferences.h"
 #include "engine/util/Clock.h"
+#include "game/events/GameEvents.h"
 #include "support/EngineFixture.h"
+#include "support/EventRecorder.h"
 #include "support/SaveFileRestart.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +66,17 @@ TEST_F(PlayerSignInTest, OneSignInADayAndTheSecondChangesNothing) {
     s.DoSignIn();
     EXPECT_EQ(s.signedDayCount(), 1);
     EXPECT_EQ(prefs().getInt("signedDayCount"), 1);
+}
+
+TEST_F(PlayerSignInTest, EachSignInThatCountsIsAnnouncedOnce) {
+    testsupport::EventRecorder events({GameEvents::PLAYER_SIGNED_IN});
+    PlayerSignIn& s = PlayerSignIn::inst();
+    s.DoSignIn();
+    s.DoSignIn(); // the same day: nothing to announce
+    EXPECT_EQ(events.take(), std::vector<std::string>{"PLAYER_SIGNED_IN"});
+    engine().clock().setFixed(at(2024, 5, 11, 8, 0));
+    s.DoSignIn();
+    EXPECT_EQ(events.take(), std::vector<std::string>{"PLAYER_SIGNED_IN"});
 }
 
 TEST_F(PlayerSignInTest, SevenDaysInAnySpreadFillTheLadderWhichStartsAgainOnTheNextDay) {

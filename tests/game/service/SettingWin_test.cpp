@@ -4,8 +4,8 @@
 // as the OpenGL pass draws it.
 #include "game/service/SettingWin.h"
 
-#include "engine/runtime/Engine.h"
 #include "engine/render/GlRenderer.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/text/FontTable.h"
 #include "engine/text/TextCache.h"
@@ -19,12 +19,12 @@
 #include "game/menus/MainUI.h"
 #include "game/sdk/DesktopSdk.h"
 #include "game/service/ComboBox.h"
+#include "game/startup/GameStartup.h"
 #include "game/store/GameData.h"
 #include "game/ui/BaseWindow.h"
 #include "game/ui/LayerManager.h"
 #include "support/RecordingJavaBridge.h"
 #include "support/SaveFileRestart.h"
-#include "game/startup/GameStartup.h"
 #include "support/ServiceUiFixture.h"
 #include "support/WindowFixture.h"
 #include "uikit/UiButton.h"
@@ -347,7 +347,6 @@ TEST_F(SettingWinRenderTest, DrawsTheShadeThePanelAndTheSwitchesInTheirColours) 
     EXPECT_TRUE(near(shakeOff, {0xC9, 0xC2, 0xB7, 255}, 30))
         << int(shakeOff.r) << "," << int(shakeOff.g) << "," << int(shakeOff.b);
 }
-
 
 // The window's texts are drawn, in the language chosen: the panel holds dark type in both
 // languages, and the Chinese and English pictures differ where the texts stand.

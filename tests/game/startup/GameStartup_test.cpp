@@ -94,8 +94,9 @@ TEST(GameLayersTest, CoreAndTheSdkBridgeIncludeNoWindowsScreensOrStartUp) {
             const std::string source = text.str();
             for (std::sregex_iterator it(source.begin(), source.end(), include), end; it != end; ++it) {
                 const std::string folder = (*it)[1];
-                const bool allowed = std::find(layer.allowed.begin(), layer.allowed.end(), folder) != layer.allowed.end() &&
-                                     entry.path().filename() == "GameBehaviours.h";
+                const bool allowed =
+                    std::find(layer.allowed.begin(), layer.allowed.end(), folder) != layer.allowed.end() &&
+                    entry.path().filename() == "GameBehaviours.h";
                 EXPECT_TRUE(allowed) << fs::relative(entry.path(), game) << " includes " << (*it)[0];
             }
         }

@@ -104,7 +104,8 @@ TEST_F(AssetNamesContentTest, EveryGeneralEffectShowsParticlesAtOnce) {
         if (n.folder != Folder::Effects)
             continue;
         SCOPED_TRACE(std::string(n.name));
-        auto load = engine().resources().tryLoadTemplate(std::string(AssetNames::FolderPath(n.folder)) + std::string(n.name));
+        auto load = engine().resources().tryLoadTemplate(std::string(AssetNames::FolderPath(n.folder)) +
+                                                         std::string(n.name));
         ASSERT_TRUE(load.value);
         engine::GameObject& effect = scene().instantiate(*load.value);
         runSeconds(0.1);

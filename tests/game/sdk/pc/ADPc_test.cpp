@@ -7,9 +7,9 @@
 #include "engine/scene/SceneManager.h"
 #include "game/ads/ADUtils.h"
 #include "game/ads/AdNames.h"
+#include "game/ads/DesktopAdView.h"
 #include "game/sdk/ADManager.h"
 #include "game/sdk/pc/ADPc.h"
-#include "game/ads/DesktopAdView.h"
 #include "game/startup/GameStartup.h"
 #include "uikit/UiObject.h"
 
@@ -18,8 +18,8 @@
 
 using Qs::ADManager;
 using Qs::ADPc;
-using Tankorb::DesktopAdView;
 using Tankorb::AdNames;
+using Tankorb::DesktopAdView;
 
 namespace {
 
