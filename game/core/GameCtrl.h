@@ -10,7 +10,6 @@
 #include "game/core/AssetCache.h"
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
