@@ -858,8 +858,8 @@ def blast_trial(ctx):
 
 def carry_trial(ctx):
     """Chapter 48 (heavy shell that carries goals): lines of small blocks along the flight, one
-    line on each of two platforms."""
-    c = 0.1
+    line on each of two platforms; the blocks grow with the rack's distance like every goal."""
+    c = q(0.1 * ctx.s)
     groups = []
     for _ in range(2):
         out = []
