@@ -230,7 +230,7 @@ struct CountCase {
     int finishedLevels;
     bool cashOn;
     int fireCount;
-    int forceFireCount;
+    int runFireCount; // the run's shell count, 0 for none
     int expected;
 };
 
@@ -248,7 +248,7 @@ TEST_P(BattleCtrlCountTest, ShellsOfTheChapter) {
     PlayerCashPoint::isEnabled = p.cashOn;
     BattleCtrl& c = startBattle(p.mode);
     BattleCtrl::RunSettings run;
-    run.fireCount = p.forceFireCount;
+    run.fireCount = p.runFireCount;
     c.ApplyRunSettings(run);
     loadChapter(901);
     EXPECT_EQ(c.ammoTotal(), p.expected);
