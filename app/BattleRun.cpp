@@ -8,8 +8,10 @@
 #include "engine/scene/SceneManager.h"
 #include "game/battle/BattleCtrl.h"
 #include "game/battle/BattleGoal.h"
+#include "game/battle_ui/BattleUI.h"
 #include "game/config/DataConfig.h"
 #include "game/core/GameCtrl.h"
+#include "game/player/PlayerData.h"
 #include "game/player/PlayerLab.h"
 #include "game/player/PlayerLvCheng.h"
 #include "game/player/PlayerPaoDan.h"
@@ -93,47 +95,77 @@ std::string BattleRun::validate(const engine::Engine& engine) const {
     return {};
 }
 
+BattleRun::~BattleRun() {
+    finish();
+}
+
+BattleRun::SavedChoices BattleRun::readSaved() {
+    SavedChoices saved;
+    const Tankorb::PlayerData& player = Tankorb::PlayerData::me();
+    saved.tank = player.usingTankId();
+    saved.tankGrant = player.usingTankId_AD;
+    const Tankorb::PlayerPaoDan& paoDan = Tankorb::PlayerPaoDan::inst();
+    saved.ammo = paoDan.usingPaoDanId();
+    saved.ammoGrant = paoDan.usingPaoDanId_AD();
+    const Tankorb::PlayerLab& lab = Tankorb::PlayerLab::inst();
+    saved.lab = lab.usingId();
+    saved.labGrant = lab.usingId_AD();
+    saved.fortressGrant = Tankorb::PlayerLvCheng::inst().usingId_AD();
+    saved.hadEnergy = Tankorb::PlayerPrefs::HasKey(Tankorb::BattleUI::SKILL_ENERGY_KEY);
+    saved.energy = Tankorb::PlayerPrefs::GetInt(Tankorb::BattleUI::SKILL_ENERGY_KEY, 0);
+    return saved;
+}
+
+void BattleRun::restore(const SavedChoices& saved) {
+    Tankorb::PlayerData& player = Tankorb::PlayerData::me();
+    player.set_usingTankId(saved.tank);
+    player.usingTankId_AD = saved.tankGrant;
+    player.SavePlayerTanks();
+    Tankorb::PlayerPaoDan& paoDan = Tankorb::PlayerPaoDan::inst();
+    paoDan.set_usingPaoDanId(saved.ammo);
+    paoDan.set_usingPaoDanId_AD(saved.ammoGrant);
+    Tankorb::PlayerLab& lab = Tankorb::PlayerLab::inst();
+    lab.set_usingId(saved.lab);
+    lab.set_usingId_AD(saved.labGrant); // saves the laboratory's keys, the item in use among them
+    Tankorb::PlayerLvCheng::inst().set_usingId_AD(saved.fortressGrant);
+    if (saved.hadEnergy)
+        Tankorb::PlayerPrefs::SetInt(Tankorb::BattleUI::SKILL_ENERGY_KEY, saved.energy);
+    else
+        Tankorb::PlayerPrefs::DeleteKey(Tankorb::BattleUI::SKILL_ENERGY_KEY);
+}
+
 void BattleRun::start() {
     BattleCtrl::mode = modeOf(options_.mode);
-    BattleCtrl::forceTankId = options_.tankId;
-    BattleCtrl::forceFireCount = options_.shells;
+    saved_ = readSaved();
+    running_ = true;
+    // The robot comes with a full gauge, so that the player's first shot is the robot.
+    if (options_.robot)
+        Tankorb::PlayerPrefs::SetInt(Tankorb::BattleUI::SKILL_ENERGY_KEY, BattleAutoPlayer::kSkillEnergyFull);
 
-    // The shell kind and the skill of this battle go through the player's models, which the
-    // controller reads when the scene comes up; what the player had chosen is put back then,
-    // so the save keeps the player's own choices.
-    Tankorb::PlayerPaoDan& paoDan = Tankorb::PlayerPaoDan::inst();
-    Tankorb::PlayerLab& lab = Tankorb::PlayerLab::inst();
-    const int ownedAmmo = paoDan.usingPaoDanId();
-    const int grantedAmmo = paoDan.usingPaoDanId_AD();
-    const int ownedLab = lab.usingId();
-    if (options_.ammoId > 0) {
-        paoDan.set_usingPaoDanId(options_.ammoId);
-        paoDan.set_usingPaoDanId_AD(-1);
-    }
-    if (options_.robot) {
-        lab.set_usingId(Tankorb::PlayerLab::ID_ROBOT);
-        // A full gauge, so that the first shot is the robot.
-        Tankorb::PlayerPrefs::SetInt(BattleAutoPlayer::kSkillEnergyKey, BattleAutoPlayer::kSkillEnergyFull);
-    }
-
+    BattleCtrl::RunSettings run;
+    run.tankId = options_.tankId;
+    run.ammoId = options_.ammoId;
+    run.robot = options_.robot;
+    run.fireCount = options_.shells;
     BattleAutoPlayer::Settings settings;
     settings.chapterId = options_.chapterId;
     settings.autoplay = options_.autoplay;
     settings.checkStandSeconds = options_.checkStandSeconds;
-    const bool restoreAmmo = options_.ammoId > 0;
-    const bool restoreLab = options_.robot;
     auto outcome = outcome_;
-    Tankorb::GameCtrl::GoBattleScene(fortress(), [=] {
-        if (restoreAmmo) {
-            Tankorb::PlayerPaoDan& p = Tankorb::PlayerPaoDan::inst();
-            p.set_usingPaoDanId(ownedAmmo);
-            p.set_usingPaoDanId_AD(grantedAmmo);
-        }
-        if (restoreLab)
-            Tankorb::PlayerLab::inst().set_usingId(ownedLab);
+    Tankorb::GameCtrl::GoBattleScene(fortress(), [run, settings, outcome] {
         engine::Scene& scene = engine::Engine::get().scene();
+        if (BattleCtrl* ctrl = BattleCtrl::inst())
+            ctrl->ApplyRunSettings(run);
         scene.createObject("BattleAutoPlayer").addBehaviour<BattleAutoPlayer>(settings, outcome);
     });
+}
+
+bool BattleRun::finish() {
+    if (!running_)
+        return true;
+    running_ = false;
+    restore(saved_);
+    return Tankorb::PlayerData::me().SaveAllPlayerData();
 }
 
 nlohmann::json BattleRun::report(engine::Engine& engine) const {
@@ -165,6 +197,8 @@ nlohmann::json BattleRun::report(engine::Engine& engine) const {
     if (outcome_->checkedStand) {
         report["stands"] = outcome_->stands;
         report["moved"] = outcome_->moved;
+        if (const auto& b = outcome_->rackBounds)
+            report["rackBounds"] = {{"left", b->left}, {"top", b->top}, {"right", b->right}, {"bottom", b->bottom}};
     }
     return report;
 }

@@ -17,6 +17,7 @@
 #include "game/battle/BattleCtrl.h"
 #include "game/battle/BattleGoal.h"
 #include "game/battle/BattleTank.h"
+#include "game/battle_ui/BattleUI.h"
 #include "game/core/GameCtrl.h"
 #include "game/events/EventManager.h"
 #include "game/events/GameEvents.h"
@@ -246,8 +247,8 @@ void BattleAutoPlayer::update() {
     case Impl::Phase::Ready:
         if (!settings_.autoplay || !ctrl->canShoot() || ctrl->ammoCount() <= 0)
             return;
-        if (!ctrl->isUseSkill() && PlayerPrefs::GetInt(kSkillEnergyKey, 0) >= kSkillEnergyFull) {
-            PlayerPrefs::SetInt(kSkillEnergyKey, 0);
+        if (!ctrl->isUseSkill() && PlayerPrefs::GetInt(BattleUI::SKILL_ENERGY_KEY, 0) >= kSkillEnergyFull) {
+            PlayerPrefs::SetInt(BattleUI::SKILL_ENERGY_KEY, 0);
             m.robotPrepared = false;
             ctrl->UseSkill(false);
             ++outcome_->skills;
@@ -343,6 +344,12 @@ void BattleAutoPlayer::beginStandCheck() {
         collectGoals(*ctrl->transJiazi(), goals);
     for (engine::GameObject* goal : goals)
         m.placed.push_back({goal->handle(), goal->name(), goal->transform().position()});
+    if (BattleCtrl* ctrl = BattleCtrl::inst(); ctrl && ctrl->transJiazi()) {
+        engine::Engine& engine = engine::Engine::get();
+        const engine::Camera camera =
+            engine::Camera::fromScene(scene(), glm::vec2(engine.renderer().screenSize()));
+        outcome_->rackBounds = RackFraming::Measure(*ctrl->transJiazi(), camera);
+    }
     if (BattleChapter* chapter = BattleChapter::inst())
         chapter->SetGoalUseGravity();
 }

@@ -9,9 +9,11 @@
 #pragma once
 
 #include "engine/scene/Behaviour.h"
+#include "game/autoplay/RackFraming.h"
 
 #include <glm/glm.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,12 +55,14 @@ public:
         bool checkedStand = false;
         bool stands = false;
         std::vector<std::string> moved; // goals removed or moved more than kStandTolerance
+        // The goals' bounds on the screen when the stand check began (at rest), if measured.
+        std::optional<RackFraming::Bounds> rackBounds;
     };
 
     // Movement (units) beyond which a goal counts as moved in the stand check.
     static constexpr float kStandTolerance = 0.02f;
-    // The store key of the skill energy gauge (bare key) and its full value.
-    static constexpr const char* kSkillEnergyKey = "skillEnergy";
+    // The value of the HUD's skill energy gauge (BattleUI::SKILL_ENERGY_KEY) at which the player
+    // arms the skill.
     static constexpr int kSkillEnergyFull = 100;
     // Game seconds the chapter may take to come after LoadChapter before the player gives up.
     static constexpr double kLoadTimeout = 5.0;

@@ -51,7 +51,6 @@ engine::StaticState::Registrar resetCtrl{[] {
     BattleCtrl::mode = BattleCtrl::MODE_NONE;
     BattleCtrl::modePassed = false;
     BattleCtrl::forceTankId = 0;
-    BattleCtrl::forceFireCount = 0;
 }};
 
 using Handle = engine::ObjectHandle<engine::GameObject>;
@@ -275,9 +274,11 @@ void BattleCtrl::loadTank() {
         return;
     engine::BehaviourRef<BattleCtrl> self(this);
     const int tankId = usingTankId_;
-    gc->GetTankPrefab(tankId, [self, tankId](const TemplatePtr& tmpl) {
+    const int token = ++tankLoadToken_;
+    gc->GetTankPrefab(tankId, [self, tankId, token](const TemplatePtr& tmpl) {
         BattleCtrl* ctrl = self.get();
-        if (ctrl == nullptr || ctrl->transTank_ == nullptr)
+        // A tank asked for again meanwhile (the run's settings) replaces this one.
+        if (ctrl == nullptr || ctrl->transTank_ == nullptr || token != ctrl->tankLoadToken_)
             return;
         if (!tmpl) {
             engine::logf("BattleCtrl: no tank template {}", tankId);
@@ -288,6 +289,20 @@ void BattleCtrl::loadTank() {
         resetLocal(tank);
         tank.addBehaviour<BattleTank>(tankId);
     });
+}
+
+void BattleCtrl::ApplyRunSettings(const RunSettings& settings) {
+    runSettings_ = settings;
+    if (settings.ammoId > 0)
+        usingAmmoId_ = settings.ammoId;
+    if (settings.robot) {
+        isUsingRobot_ = true;
+        skillAmmoId_ = 11;
+    }
+    if (settings.tankId > 0 && settings.tankId != usingTankId_) {
+        usingTankId_ = settings.tankId;
+        loadTank();
+    }
 }
 
 void BattleCtrl::preload() {
@@ -324,7 +339,7 @@ void BattleCtrl::LoadChapter(int chapterId, int subLevel) {
         canShoot_ = false;
         return;
     }
-    const int fireCount = forceFireCount > 0 ? forceFireCount : chapter->fire_count;
+    const int fireCount = runSettings_.fireCount > 0 ? runSettings_.fireCount : chapter->fire_count;
     ammoTotal_ = bonus + fireCount;
     if (PlayerCashPoint::isEnabled && (mode == MODE_NORMAL || mode == MODE_ENDLESS)) {
         if (ammoTotal_ <= 10)

@@ -34,11 +34,20 @@ public:
     static inline int mode = MODE_NONE;
     // Set by the result windows when the run counts as passed; the main screen clears it.
     static inline bool modePassed = false;
-    // A developer switch: a tank id > 0 replaces the player's tank in the next battles.
+    // A developer test switch: a tank id > 0 replaces the player's tank in the next battles.
     static inline int forceTankId = 0;
-    // A developer switch for the chapter validator: a count > 0 replaces the chapter's
-    // `fire_count` when a chapter loads (the new-player bonus and cash multipliers still apply).
-    static inline int forceFireCount = 0;
+
+    // The choices of one run that whoever starts the battle hands to its controller (the command
+    // line's battle run, the chapter validator). A member left at its default keeps what the
+    // player chose.
+    struct RunSettings {
+        int tankId = 0;     // > 0: this tank instead of the player's
+        int ammoId = 0;     // > 0: this ordinary shell kind instead of the player's
+        bool robot = false; // the robot skill instead of the laboratory's choice
+        // > 0: replaces the chapter's `fire_count` when a chapter loads (the new-player bonus
+        // and the cash multiplier still apply).
+        int fireCount = 0;
+    };
     // The live controller, or null outside a battle scene.
     [[nodiscard]] static BattleCtrl* inst();
 
@@ -71,6 +80,11 @@ public:
     void load(const nlohmann::json& props) override;
     void awake() override;
     void onDestroy() override;
+
+    // Makes `settings` the choices of this run, over what set-up took from the player; call it
+    // before the first LoadChapter. A tank other than the one set-up loaded is loaded instead.
+    void ApplyRunSettings(const RunSettings& settings);
+    [[nodiscard]] const RunSettings& runSettings() const { return runSettings_; }
 
     // Replaces the current chapter by `chapterId` as sub-level `subLevel` (1-based).
     void LoadChapter(int chapterId, int subLevel);
@@ -144,10 +158,13 @@ private:
     void setWorldGravity() const;
     static void clearChildren(engine::GameObject* parent);
 
+    RunSettings runSettings_;
     engine::TaskHandle clearedTask_; // the pending cleared report
     // Grows with every LoadChapter, so that a chapter or shell template answering after a newer
     // load is dropped.
     int chapterLoadToken_ = 0;
+    // Grows with every tank load, so that a tank template answering after a newer one is dropped.
+    int tankLoadToken_ = 0;
     // Glass goals whose effect is being loaded: each breaks once.
     std::vector<engine::ObjectHandle<engine::GameObject>> glassBreaking_;
     int subLevelId_ = 0;

@@ -7,6 +7,9 @@ namespace Tankorb {
 
 class BattleUI {
 public:
+    // The store key (bare, no prefix) of the skill energy gauge that the HUD fills and spends.
+    static constexpr const char* SKILL_ENERGY_KEY = "skillEnergy";
+
     explicit BattleUI(int sceneId);
     ~BattleUI();
     BattleUI(const BattleUI&) = delete;

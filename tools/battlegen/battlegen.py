@@ -10,9 +10,10 @@ Written files (paths under the asset root):
     tankorb/tanks/NN.json             for every row of "tanks" (two-digit id)
     tankorb/ammos/<kind>.json         for the shell kinds 1-5, 10 and 11
 
-Units: the rack stands 3 to 8 units in front of the tank on a ground whose top is at y = -0.3,
-so goals of 0.1-0.25 units fill it; the tank is about 0.4 units long and its muzzle sits a
-little above the ground, in line with the rack. The output depends only on kwib.json.
+Units: the rack stands 3, 5 or 8 units into the lane on a ground whose top is at y = -0.3; the
+tanks are about 2 units long (the battle kicks them back by 0.2 at every shot) and stand 1.5
+units behind the lane's origin; each is built level inside the battle's tilt of its stand.
+The output depends only on kwib.json.
 """
 import argparse
 import colorsys
@@ -26,6 +27,16 @@ ASSETS = os.path.join(ROOT, "assets")
 KWIB = os.path.join(ASSETS, "tankorb", "kwib.json")
 
 GROUND_TOP = -0.3
+# The rack's places for the chapter distances 1, 2, 3 (the battle's default chapterPositions) and
+# the tank stand, both relative to the environment.
+RACK_Z = {1: 3.0, 2: 5.0, 3: 8.0}
+TANK_STAND_Z = -1.5
+# The main camera: far behind and above the tank with a narrow view, so that the near and the
+# far rack show at similar sizes, the rack fills the middle of a portrait screen with sky above
+# it, and the tank stands at the bottom of the screen below the rack.
+CAMERA_EYE = (0.0, 3.25, -8.5)
+CAMERA_PITCH = 12.0
+CAMERA_FOV = 24.0
 SHELL_KINDS = [1, 2, 3, 4, 5, 10, 11]
 # The mass the battle gives a shell of tank 1 at launch; the templates start with it.
 SHELL_MASS = (1 * 10 + 750) / 100
@@ -102,7 +113,7 @@ def scenery_grassland():
     post = (0.62, 0.46, 0.28)
     out += [shape(f"fence{i}", "box", [0.06, 0.3, 0.06], post, (x, GROUND_TOP + 0.15, 1.2)) for i, x in
             enumerate([-2.2, -1.8, 1.8, 2.2])]
-    out.append(tower("watchtower", 4.5, 13, (0.6, 0.55, 0.5), (0.7, 0.25, 0.2), 2.4, 0.8))
+    out.append(tower("watchtower", 1.7, 14, (0.6, 0.55, 0.5), (0.7, 0.25, 0.2), 2.4, 0.8))
     return out
 
 
@@ -116,8 +127,8 @@ def scenery_desert():
             shape("arm", "capsule", [0.1, 0.35], cactus, (0.13, 0.5, 0), (0, 0, -35)),
         ]))
     clay = (0.78, 0.58, 0.38)
-    out += [wall("outpost wall", 0, 14, 6, 0.9, clay), tower("outpost tower L", -3.2, 14, clay, sand, 1.8),
-            tower("outpost tower R", 3.2, 14, clay, sand, 1.8)]
+    out += [wall("outpost wall", 0, 14, 3.6, 0.9, clay), tower("outpost tower L", -2.0, 14, clay, sand, 1.8),
+            tower("outpost tower R", 2.0, 14, clay, sand, 1.8)]
     out.append(shape("sun", "sphere", 3, (1.0, 0.92, 0.6), (-14, 12, 40), material="unlit"))
     return out
 
@@ -160,7 +171,7 @@ def scenery_coastal():
     water = (0.15, 0.45, 0.75, 0.85)
     out = [shape("sea", "plane", [80, 80], water, (0, GROUND_TOP - 0.05, 10), material="unlit")]
     white, red = (0.95, 0.95, 0.95), (0.85, 0.15, 0.12)
-    out.append(node("lighthouse", (2.4, GROUND_TOP, 11), children=[
+    out.append(node("lighthouse", (1.6, GROUND_TOP, 12), children=[
         shape("base", "cylinder", [0.8, 1.0], white, (0, 0.5, 0)),
         shape("band", "cylinder", [0.7, 1.0], red, (0, 1.5, 0)),
         shape("top", "cylinder", [0.6, 1.0], white, (0, 2.5, 0)),
@@ -179,17 +190,17 @@ def scenery_coastal():
 
 def scenery_volcano():
     basalt, lava, ash = (0.22, 0.2, 0.2), (1.0, 0.42, 0.08), (0.35, 0.32, 0.3)
-    out = [node("volcano", (0, GROUND_TOP, 28), children=[
+    out = [node("volcano", (0, GROUND_TOP, 55), children=[
         shape("mountain", "cone", [22, 10], ash, (0, 5, 0)),
         shape("crater", "sphere", 1, lava, (0, 9.2, 0), scale=[3.4, 1.2, 3.4], material="unlit"),
     ])]
     out += [shape(f"lava pool{i}", "cylinder", [w, 0.04], lava, (x, GROUND_TOP + 0.01, z), material="unlit")
             for i, (x, z, w) in enumerate([(-3, 5, 1.4), (3.2, 8, 1.8), (-3.5, 12, 2.2)])]
     stone = (0.3, 0.27, 0.27)
-    out += [wall("citadel wall L", -3.5, 15, 3.5, 1.6, stone), wall("citadel wall R", 3.5, 15, 3.5, 1.6, stone),
-            tower("citadel tower L", -5.5, 15, stone, (0.55, 0.08, 0.06), 3.2, 1.0),
-            tower("citadel tower R", 5.5, 15, stone, (0.55, 0.08, 0.06), 3.2, 1.0),
-            tower("citadel keep", 0, 19, stone, (0.55, 0.08, 0.06), 4.5, 1.6)]
+    out += [wall("citadel wall L", -1.8, 24, 2.4, 1.0, stone), wall("citadel wall R", 1.8, 24, 2.4, 1.0, stone),
+            tower("citadel tower L", -3.2, 24, stone, (0.55, 0.08, 0.06), 2.0, 0.8),
+            tower("citadel tower R", 3.2, 24, stone, (0.55, 0.08, 0.06), 2.0, 0.8),
+            tower("citadel keep", 0, 27, stone, (0.55, 0.08, 0.06), 2.6, 1.2)]
     out += [shape(f"spire{i}", "cone", [0.5, h], basalt, (x, GROUND_TOP + h / 2, z)) for i, (x, z, h) in
             enumerate([(-2.4, 3, 1.2), (2.5, 4.5, 1.5), (-2.7, 8.5, 1.8), (2.8, 11, 1.4)])]
     return out
@@ -219,21 +230,19 @@ def bounds_node():
 
 def battle_scene(trip_id):
     f = FORTRESSES[(trip_id - 1) % len(FORTRESSES) + 1]
-    ground_size = (16, 0.2, 30)
-    ground = shape("ground", "box", ground_size, f["ground"], (0, GROUND_TOP - 0.1, 10), shininess=0,
+    # Deep enough that the camera's narrow view shows ground up to near the top of the screen.
+    ground_size = (24, 0.2, 70)
+    ground = shape("ground", "box", ground_size, f["ground"], (0, GROUND_TOP - 0.1, 30), shininess=0,
                    tag="kwib_ground", layer="Floor", colliders=[{"type": "box", "size": r3(ground_size)}])
     env = node("changjing", children=[
         ground,
-        node("tank", (0, GROUND_TOP, 0), children=[node("tankPos"), node("paodanPos")]),
-        node("jiazi", (0, GROUND_TOP, 3)),
+        node("tank", (0, GROUND_TOP, TANK_STAND_Z), children=[node("tankPos"), node("paodanPos")]),
+        node("jiazi", (0, GROUND_TOP, RACK_Z[1])),
         bounds_node(),
         node("scenery", children=f["scenery"]()),
     ])
-    # Behind and above the tank, looking down the lane at the rack at its middle distance.
-    eye, target = (0, 0.7, -2.3), (0, GROUND_TOP + 0.3, 5)
-    pitch = math.degrees(math.atan2(eye[1] - target[1], target[2] - eye[2]))
-    camera = node("Main Camera", eye, (pitch, 0, 0), tag="MainCamera", components={
-        "camera": {"fov": 50, "near": 0.1, "far": 200, "clearColor": r3(list(f["sky"]) + [1])}})
+    camera = node("Main Camera", CAMERA_EYE, (CAMERA_PITCH, 0, 0), tag="MainCamera", components={
+        "camera": {"fov": CAMERA_FOV, "near": 0.3, "far": 200, "clearColor": r3(list(f["sky"]) + [1])}})
     light = node("Directional Light", (0, 5, 0), (50, -30, 0), components={
         "light": {"color": r3(list(f["light"]) + [1]), "intensity": 1, "ambient": 0.4}})
     # The battle controller: it finds the anchors above by name and keeps its default tuning.
@@ -242,6 +251,24 @@ def battle_scene(trip_id):
 
 
 # --- tank templates --------------------------------------------------------------------------
+# The battle tilts the tank's parent about x by this many degrees (nose up) before it puts the
+# model in at unit scale; the model is built level inside that tilt, so that it stands flat on
+# the ground with its barrel level.
+def stand_tilt(tank_id):
+    if 4 <= tank_id <= 16:
+        return -20.0
+    if 22 <= tank_id <= 25:
+        return -15.0
+    return -25.0
+
+
+def rotate_x(v, degrees):
+    """v turned about +X by `degrees` the way the engine turns a child (positive tips +Z down)."""
+    a = math.radians(degrees)
+    x, y, z = v
+    return (x, y * math.cos(a) - z * math.sin(a), y * math.sin(a) + z * math.cos(a))
+
+
 def tank_colours(tank_id):
     # Eight hues walked in a stride so that neighbours differ; lighter with each round of eight.
     hue = ((tank_id - 1) * 3 % 8) / 8.0
@@ -251,53 +278,100 @@ def tank_colours(tank_id):
     return body, trim
 
 
+# How far behind the barrel's tip the muzzle point sits: the flash is put at the muzzle point's
+# forward x 0.25, which is then the tip, and a shell starts inside the tube.
+FLASH_OFFSET = 0.25
+# How far the barrel reaches back into the turret at rest: more than the 0.2 recoil, so the kick
+# slides it deeper into the turret and never out of its back.
+BARREL_TAIL = 0.25
+
+
+def tank_size(tank_id):
+    """Length, width, barrel length of a tank: about 2 units long, growing along the unlock order."""
+    step = (tank_id - 1) / 39.0
+    return 1.85 + 0.25 * step, 1.0 + 0.12 * step, 0.8 + 0.22 * step
+
+
+def tank_layout(tank_id):
+    """The turret's place (in the level frame of the hull) and the barrel's place in the turret."""
+    length, width, barrel_len = tank_size(tank_id)
+    hull_top = 0.5
+    turret = (0.0, hull_top + 0.03, -0.08 * length)
+    barrel = (0.0, 0.12, 0.2)
+    return turret, barrel, barrel_len
+
+
+def muzzle_point(tank_id, ahead=0.0):
+    """Where a shell of this tank starts, relative to the tank stand (before the turret turns):
+    the muzzle point "a/b/ammo" with the battle's tilt applied; `ahead` units further along the
+    barrel (FLASH_OFFSET gives the barrel's tip)."""
+    turret, barrel, barrel_len = tank_layout(tank_id)
+    # The turret sits in the tilted frame at the level hull's top; the barrel's root follows the
+    # tilted frame, the barrel itself is turned back level.
+    root = rotate_x(barrel, stand_tilt(tank_id))
+    along = barrel_len - FLASH_OFFSET + ahead
+    return (turret[0] + root[0], turret[1] + root[1], turret[2] + root[2] + along)
+
+
 def tank_template(tank_id):
     body, trim = tank_colours(tank_id)
     track, metal = (0.15, 0.15, 0.16), (0.32, 0.33, 0.35)
     grade = (tank_id - 1) // 8          # 0..4: later tanks are bigger and longer-barrelled
     style = (tank_id - 1) % 4           # turret shape
-    width = 0.24 + 0.01 * grade
-    length = 0.34 + 0.015 * grade
-    hull_h = 0.08 + 0.005 * grade
-    track_h = 0.07
-    hull_y = track_h * 0.6 + hull_h / 2
-    top = hull_y + hull_h / 2
+    tilt = stand_tilt(tank_id)
+    length, width, barrel_len = tank_size(tank_id)
+    track_w, track_h = 0.22, 0.3
+    hull_h = 0.32
+    hull_y = 0.5 - hull_h / 2
+    turret_pos, barrel_pos, _ = tank_layout(tank_id)
 
-    turret_parts = {
-        0: shape("dome", "box", [0.15, 0.07, 0.17], body, (0, 0.035, 0)),
-        1: shape("dome", "sphere", 1, body, (0, 0.02, 0), scale=[0.16, 0.1, 0.18]),
-        2: shape("dome", "cylinder", [0.17, 0.07], body, (0, 0.035, 0)),
-        3: shape("dome", "cone", [0.19, 0.09], body, (0, 0.045, 0)),
-    }
-    barrel_len = 0.18 + 0.02 * grade
+    # The turret: its shell is kept level inside the tilted turret node, so only the barrel shows
+    # the elevation. About 0.62 across and 0.7 deep, so the barrel's tail stays inside it.
+    dome = {
+        0: shape("shell", "box", [0.6, 0.26, 0.7], body, (0, 0.13, 0)),
+        1: shape("shell", "sphere", 1, body, (0, 0.08, 0), scale=[0.62, 0.36, 0.74]),
+        2: shape("shell", "cylinder", [0.66, 0.26], body, (0, 0.13, 0)),
+        3: shape("shell", "cone", [0.74, 0.34], body, (0, 0.17, 0)),
+    }[style]
+    level_parts = [dome]
+    if tank_id % 3 == 0:
+        level_parts.append(shape("hatch", "cylinder", [0.2, 0.06], trim, (0, 0.3, -0.12)))
+    if grade >= 2:
+        level_parts.append(shape("sight", "box", [0.1, 0.1, 0.14], trim, (0.2, 0.3, 0.1)))
+
     barrels = 2 if tank_id % 5 == 0 else 1
+    bore = 0.1 + 0.01 * grade
     tubes = []
     for i in range(barrels):
-        x = 0 if barrels == 1 else (-0.025 if i == 0 else 0.025)
-        tubes.append(shape(f"tube{i + 1}", "cylinder", [0.03, barrel_len], metal, (x, 0, barrel_len / 2),
-                           (90, 0, 0)))
-    tubes.append(shape("brake", "cylinder", [0.045 if barrels == 1 else 0.09, 0.03], trim,
-                       (0, 0, barrel_len - 0.015), (90, 0, 0)))
-    barrel = node("b", (0, 0.04, 0.05), children=tubes + [node("ammo", (0, 0, barrel_len + 0.01))])
-    turret_children = [turret_parts[style], barrel]
-    if tank_id % 3 == 0:
-        turret_children.append(shape("hatch", "cylinder", [0.05, 0.02], trim, (0, 0.08, -0.03)))
-    turret = node("a", (0, top, -0.02), children=turret_children)
+        x = 0 if barrels == 1 else (-0.07 if i == 0 else 0.07)
+        tube_len = barrel_len + BARREL_TAIL
+        tubes.append(shape(f"tube{i + 1}", "cylinder", [bore, tube_len], metal,
+                           (x, 0, (barrel_len - BARREL_TAIL) / 2), (90, 0, 0)))
+    tubes.append(shape("brake", "cylinder", [bore * 1.5 if barrels == 1 else bore * 2.6, 0.1], trim,
+                       (0, 0, barrel_len - 0.05), (90, 0, 0)))
+    # The barrel is turned back level too: shells leave low and flat, toward the goals' faces.
+    # The recoil slides it along the turret's tilted axis, back and a little down, inside the
+    # turret.
+    barrel = node("b", barrel_pos, (-tilt, 0, 0),
+                  children=tubes + [node("ammo", (0, 0, barrel_len - FLASH_OFFSET))])
+    turret = node("a", rotate_x(turret_pos, -tilt), children=[
+        node("turret", rotation=(-tilt, 0, 0), children=level_parts), barrel])
 
     parts = [
-        shape("hull", "box", [width, hull_h, length], body, (0, hull_y, 0)),
-        shape("glacis", "box", [width * 0.9, hull_h * 0.7, 0.06], trim, (0, hull_y, length / 2), (30, 0, 0)),
-        shape("track L", "box", [0.06, track_h, length * 1.05], track, (-width / 2, track_h / 2, 0)),
-        shape("track R", "box", [0.06, track_h, length * 1.05], track, (width / 2, track_h / 2, 0)),
+        shape("hull", "box", [width - 2 * track_w + 0.04, hull_h, length * 0.92], body, (0, hull_y, 0)),
+        shape("deck", "box", [width, 0.08, length * 0.8], body, (0, 0.5 - 0.04, -0.02 * length)),
+        shape("glacis", "box", [width * 0.6, 0.22, 0.12], trim, (0, hull_y + 0.02, length * 0.46), (35, 0, 0)),
+        shape("track L", "box", [track_w, track_h, length], track, (-(width - track_w) / 2, track_h / 2, 0)),
+        shape("track R", "box", [track_w, track_h, length], track, ((width - track_w) / 2, track_h / 2, 0)),
     ]
-    wheels = 3 + grade % 2
+    wheels = 4 + grade % 2
     for side, sx in (("L", -1), ("R", 1)):
         for w in range(wheels):
             z = -length / 2 + length * (w + 0.5) / wheels
-            parts.append(shape(f"wheel {side}{w + 1}", "cylinder", [0.05, 0.065], metal,
-                               (sx * (width / 2 + 0.002), track_h / 2, z), (0, 0, 90)))
-    parts.append(turret)
-    return node(f"Tank{tank_id:02d}", children=parts)
+            parts.append(shape(f"wheel {side}{w + 1}", "cylinder", [0.24, 0.04], metal,
+                               (sx * (width / 2 + 0.02), track_h / 2, z), (0, 0, 90)))
+    # The hull is turned back by the stand's tilt so that it stands level on the ground.
+    return node(f"Tank{tank_id:02d}", children=[node("body", rotation=(-tilt, 0, 0), children=parts), turret])
 
 
 # --- shell templates -------------------------------------------------------------------------

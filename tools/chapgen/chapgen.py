@@ -8,9 +8,10 @@ table in assets/tankorb/kwib.json.
     tools/chapgen/chapgen.py --variant 17=2      use variant 2 of chapter 17 (the validator does)
 
 A chapter is a rack of goals standing on static platforms; the battle puts the rack's origin on
-the scene's ground top (y = 0 here) 3, 5 or 8 units in front of the tank (the row's
-instance_positon 1, 2 or 3), so knocked-off goals fall to the ground, which removes them. Goals
-are boxes, cylinders and cones of 0.1-0.25 units of glass, wood, stone and bombs; at higher
+the scene's ground top (y = 0 here) 3, 5 or 8 units into the lane (the row's instance_positon
+1, 2 or 3), so knocked-off goals fall to the ground, which removes them. Goals are boxes,
+cylinders and cones of glass, wood, stone and bombs, of 0.1-0.25 units on a near rack and up to
+0.35 on a far one, so that every rack looks alike through the scenes' camera; at higher
 difficulty come more platforms, mixed materials, bombs, cones, static and moving obstacles
 ("kwib_obstacle", moved by Movement or turned by TurnAround) and temporary pieces ("kwib_kqq").
 
@@ -18,9 +19,11 @@ Each chapter is drawn from a seeded generator keyed by its id and a variant numb
 tools/kwibgen/chapters_measured.json, written by the chapter validator, names another), so the
 output depends only on kwib.json and that file. The design difficulty comes from the chapter's
 place in the table (five equal bands); the measured hard_level in kwib.json does not feed back.
-Every design is checked before it is written: no two pieces overlap, everything is within the
-camera's view for its distance, and the straight line from the tank's muzzle to every goal passes
-no platform or static obstacle.
+Every design is checked before it is written: no two pieces overlap, the straight line from the
+tanks' muzzles to every goal passes no platform or static obstacle, and the goals are framed on
+a 540 x 960 screen through the scenes' camera (tools/battlegen): inside the middle 80 % of the
+width, at least a fifth of it wide, a quarter of the height clear above them, and above the
+tank's barrel.
 """
 import argparse
 import hashlib
@@ -31,6 +34,8 @@ import re
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(ROOT, "tools", "battlegen"))
+import battlegen  # noqa: E402  the scenes' camera, rack places and tanks
 ASSETS = os.path.join(ROOT, "assets")
 KWIB = os.path.join(ASSETS, "tankorb", "kwib.json")
 MEASURED = os.path.join(ROOT, "tools", "kwibgen", "chapters_measured.json")
@@ -50,20 +55,103 @@ GUIDE_AMMO_TRIALS = {13: 2, 48: 3, 115: 4, 136: 5}
 # validator grades them all 1.
 FIRST_LEVEL_CHAPTERS = {1, 2, 3, 4, 5}
 
-# Rack distances (instance_positon 1, 2, 3): the rack's z in front of the tank, the half width and
-# the height that stay well inside the camera's view (camera at z = -2.3, y = 0.7 above the
-# ground top plus 0.3, fov 50 on a portrait screen), and the scale of the goals (far racks get
-# the bigger goals so that they still show).
-RACK_Z = {1: 3.0, 2: 5.0, 3: 8.0}
-HALF_WIDTH = {1: 0.85, 2: 1.15, 3: 1.5}
-MAX_HEIGHT = {1: 0.95, 2: 1.15, 3: 1.4}
-GOAL_SCALE = {1: 1.0, 2: 1.12, 3: 1.28}
-MAX_GOAL = 0.25
+# The screen the chapters are framed for (a portrait phone, pixels) and the rules of the framing,
+# as fractions of the screen: the goals at rest lie inside the middle 80 % of the width, leave a
+# quarter of the height above them for what a hit throws up, and span at least a fifth of the
+# width. The generator keeps a small margin inside each rule.
+SCREEN = (540.0, 960.0)
+FRAME_SIDE = 0.1
+FRAME_SKY = 0.25
+FRAME_MIN_WIDTH = 0.2
+FRAME_MARGIN = 0.015
+
+# Rack distances (instance_positon 1, 2, 3): the rack's z in the lane, as the battle scenes place
+# it, and the depth of its middle in front of the scenes' camera.
+RACK_Z = dict(battlegen.RACK_Z)
+
+
+def view_point(position, p):
+    """Where the point p (relative to the rack's origin at distance `position`) shows on the
+    screen: (x, y) as fractions with the origin at the top left, and its depth before the camera."""
+    ex, ey, ez = battlegen.CAMERA_EYE
+    x = p[0] - ex
+    y = p[1] + battlegen.GROUND_TOP - ey
+    z = p[2] + RACK_Z[position] - ez
+    a = math.radians(battlegen.CAMERA_PITCH)
+    up = y * math.cos(a) + z * math.sin(a)
+    depth = -y * math.sin(a) + z * math.cos(a)
+    t = math.tan(math.radians(battlegen.CAMERA_FOV) / 2)
+    aspect = SCREEN[0] / SCREEN[1]
+    return 0.5 + x / (depth * t * aspect) / 2, 0.5 - up / (depth * t) / 2, depth
+
+
+def view_width(position):
+    """The width of the lane in units that the screen shows at the rack's middle."""
+    depth = view_point(position, (0.0, 0.4, 0.0))[2]
+    return 2 * depth * math.tan(math.radians(battlegen.CAMERA_FOV) / 2) * SCREEN[0] / SCREEN[1]
+
+
+def screen_bounds(pieces, position):
+    """(left, top, right, bottom) of the goals' boxes on the screen, fractions, top-left origin."""
+    xs, ys = [], []
+    for p in pieces:
+        if p.role != "goal":
+            continue
+        lo, hi = p.bounds()
+        for cx in (lo[0], hi[0]):
+            for cy in (lo[1], hi[1]):
+                for cz in (lo[2], hi[2]):
+                    x, y, _ = view_point(position, (cx, cy, cz))
+                    xs.append(x)
+                    ys.append(y)
+    return min(xs), min(ys), max(xs), max(ys)
+
+
+# The half width a design may fill (the middle 80 % less the margin) and the smallest width its
+# goals must span, in units at the rack; goals grow with the rack's depth so that the near and the
+# far rack look alike.
+HALF_WIDTH = {k: (0.5 - FRAME_SIDE - FRAME_MARGIN) * view_width(k) for k in RACK_Z}
+MIN_WIDTH = {k: (FRAME_MIN_WIDTH + FRAME_MARGIN) * view_width(k) for k in RACK_Z}
+GOAL_SCALE = {k: round(1.25 * view_width(k) / view_width(1), 3) for k in RACK_Z}
+MAX_GOAL_AT_UNIT_SCALE = 0.2
 MIN_GOAL = 0.1
-# The tank's muzzle relative to the rack's origin is (0, MUZZLE_HEIGHTS[i], 0.13 - RACK_Z); the
-# tanks hold it between these heights above the ground.
-MUZZLE_HEIGHTS = (0.2, 0.3)
-MUZZLE_Z = 0.13
+
+
+def max_goal(position):
+    return q(MAX_GOAL_AT_UNIT_SCALE * GOAL_SCALE[position])
+
+
+# Where shells start relative to the rack's origin: the muzzle points of the lowest and the
+# highest tank, which every line of fire is checked from.
+def _muzzles():
+    points = [battlegen.muzzle_point(t) for t in range(1, 41)]
+    lowest = min(points, key=lambda m: m[1])
+    highest = max(points, key=lambda m: m[1])
+    return [(m[0], m[1], battlegen.TANK_STAND_Z + m[2]) for m in (lowest, highest)]
+
+
+MUZZLES = _muzzles()
+
+
+def _tank_top_on_screen():
+    """Per rack distance: the screen height (fraction from the top) of the highest barrel tip of
+    all tanks, seen as a point of that rack's frame. Goals stay above it: the tank stands in the
+    foreground below the rack."""
+    tips = [battlegen.muzzle_point(t, battlegen.FLASH_OFFSET) for t in range(1, 41)]
+    out = {}
+    for k in RACK_Z:
+        out[k] = min(view_point(k, (m[0], m[1], battlegen.TANK_STAND_Z + m[2] - RACK_Z[k]))[1] for m in tips)
+    return out
+
+
+TANK_TOP_ON_SCREEN = _tank_top_on_screen()
+
+
+def check_framing(pieces, position):
+    """Raises DesignError when the goals span less than the framing's smallest share of the width."""
+    left, _, right, _ = screen_bounds(pieces, position)
+    if right - left < FRAME_MIN_WIDTH + FRAME_MARGIN:
+        raise DesignError(f"narrower than the framing: goals span {right - left:.3f} of the width")
 SHELL_RADIUS = 0.035
 
 # Vertical gap between a resting piece and its support, and the smallest side gap: pieces start
@@ -255,9 +343,11 @@ class Ctx:
         self.position = position
         self.small = small
         self.s = GOAL_SCALE[position]
+        self.max_goal = max_goal(position)
+        self.min_width = MIN_WIDTH[position]
 
     def size(self, lo, hi):
-        return q(min(MAX_GOAL, max(MIN_GOAL, self.rng.uniform(lo, hi) * self.s)))
+        return q(min(self.max_goal, max(MIN_GOAL, self.rng.uniform(lo, hi) * self.s)))
 
     def cube(self):
         return self.size(0.11, 0.15)
@@ -290,7 +380,7 @@ def goal_round(kind, shape, d, h, x=0.0, y=0.0, z=0.0):
 
 def cone_on(ctx, width, y, x=0.0, z=0.0):
     d = q(min(width, ctx.size(0.11, 0.14)))
-    h = q(min(MAX_GOAL, d * ctx.rng.uniform(1.1, 1.5)))
+    h = q(min(ctx.max_goal, d * ctx.rng.uniform(1.1, 1.5)))
     kind = ctx.rng.choice(["glass", "wood"])
     return goal_round(kind, "cone", d, h, x, y + REST_GAP, z)
 
@@ -312,7 +402,7 @@ def column(ctx, layers, allow_cone=True, kinds=None):
             h = q(max(MIN_GOAL * 0.6, width * 0.6))
             p = goal_box(kind, width, h, depth, 0, y + (REST_GAP if i else 0))
         elif style == "barrel" and kind != "glass":
-            h = q(min(MAX_GOAL, width * 1.2))
+            h = q(min(ctx.max_goal, width * 1.2))
             p = goal_round(kind, "cylinder", width, h, 0, y + (REST_GAP if i else 0))
         else:
             p = goal_box(kind, width, width, depth, 0, y + (REST_GAP if i else 0))
@@ -377,7 +467,7 @@ def wall(ctx, cols, rows):
 def bridge(ctx, pillar_layers):
     """Two pillars with a plank across and goals on the plank."""
     c = ctx.size(0.1, 0.12)
-    plank_len = q(min(MAX_GOAL, max(ctx.rng.uniform(0.22, 0.25) * ctx.s, 2 * c + 0.04)))
+    plank_len = q(min(ctx.max_goal, max(ctx.rng.uniform(0.22, 0.25) * ctx.s, 2 * c + 0.04)))
     c = min(c, q((plank_len - 0.04) / 2))
     half_span = (plank_len - c) / 2
     out = []
@@ -408,7 +498,7 @@ def bomb_nest(ctx):
     """A bomb among goals: blocks left and right of it, more on top of those."""
     c = ctx.cube()
     out = []
-    bomb = (goal_round("bomb", "cylinder", c, q(min(MAX_GOAL, c * 1.1)))
+    bomb = (goal_round("bomb", "cylinder", c, q(min(ctx.max_goal, c * 1.1)))
             if ctx.rng.chance(0.5) else goal_box("bomb", c, c, c))
     out.append(bomb)
     for sx in (-1, 1):
@@ -432,7 +522,7 @@ def panes(ctx, count):
     x = 0.0
     for i in range(count):
         w = ctx.size(0.1, 0.13)
-        h = q(min(MAX_GOAL, w * ctx.rng.uniform(1.4, 1.8)))
+        h = q(min(ctx.max_goal, w * ctx.rng.uniform(1.4, 1.8)))
         t = q(max(0.04, w * 0.35))
         p = goal_box("glass", w, h, t)
         moved([p], x + w / 2)
@@ -455,10 +545,10 @@ def cones(ctx, count):
     for _ in range(count):
         d = ctx.size(0.11, 0.14)
         if ctx.rng.chance(0.6):
-            p = goal_round(ctx.rng.choice(["glass", "wood"]), "cone", d, q(min(MAX_GOAL, d * 1.4)))
+            p = goal_round(ctx.rng.choice(["glass", "wood"]), "cone", d, q(min(ctx.max_goal, d * 1.4)))
         else:
             p = goal_round(ctx.rng.choice(["wood", "stone", "bomb"] if ctx.level >= 3 else ["wood"]),
-                           "cylinder", d, q(min(MAX_GOAL, d * 1.2)))
+                           "cylinder", d, q(min(ctx.max_goal, d * 1.2)))
         moved([p], x + d / 2)
         out.append(p)
         x += d + q(ctx.rng.uniform(0.015, 0.04), 0.001)
@@ -499,10 +589,9 @@ def structure(ctx):
     lvl = ctx.level
     rng = ctx.rng
     if ctx.small:
-        kind = rng.choice(["column", "row", "pyramid"])
-        if kind == "column":
-            return column(ctx, rng.randint(2, 3))
-        return row(ctx, 2) if kind == "row" else pyramid(ctx, 2)
+        # With the block on the second platform, three goals at most.
+        kind = rng.choice(["column", "row"])
+        return column(ctx, 2) if kind == "column" else row(ctx, 2)
     kind = rng.weighted([
         ("column", 3), ("row", 3), ("pyramid", 2 + (lvl >= 2)), ("wall", 1 + (lvl >= 3)),
         ("bridge", 1 + (lvl >= 2)), ("bomb", 2 * (lvl >= 3)), ("panes", 1 + (lvl >= 2)),
@@ -554,6 +643,20 @@ def place_side_by_side(ctx, groups, gap_range, z_spread):
         dz = q(ctx.rng.uniform(-z_spread, z_spread), 0.01) if z_spread > 0 else 0.0
         moved(g, x - lo[0], 0, dz - (lo[2] + hi[2]) / 2)
         x += hi[0] - lo[0] + (gaps[i] if i < len(gaps) else 0)
+    return total
+
+
+def lay_out(ctx, groups, gap_range, z_spread):
+    """Places groups side by side like place_side_by_side, with the gaps widened where needed so
+    that the goals span the smallest width of the framing (a single group is never widened)."""
+    total = place_side_by_side(ctx, groups, gap_range, z_spread)
+    if len(groups) < 2:
+        return total
+    lo, hi = extent([p for g in groups for p in g if p.role == "goal"])
+    short = ctx.min_width - (hi[0] - lo[0])
+    if short > 0:
+        extra = short / (len(groups) - 1) + 0.02
+        total = place_side_by_side(ctx, groups, (gap_range[0] + extra, gap_range[1] + extra), z_spread)
     return total
 
 
@@ -613,20 +716,26 @@ def generic(ctx):
     """The usual chapter: one to four platforms of structures, then obstacles by level."""
     rng = ctx.rng
     lvl = ctx.level
+    # Two platforms at least: one structure alone does not fill the screen's share of the rack.
+    # At the first levels the second one holds only a block or two.
     n = {1: (1, 1), 2: (1, 2), 3: (2, 3), 4: (2, 3), 5: (2, 4)}[lvl]
     count = rng.randint(*n)
     groups = []
-    for _ in range(count):
-        pieces = structure(ctx)
+    for i in range(max(count, 2)):
+        if i < count:
+            pieces = column(ctx, 1) if ctx.small and i > 0 else structure(ctx)
+        else:
+            pieces = column(ctx, 1 if ctx.small else rng.randint(1, 2))
         lo_h = 0.08 if lvl >= 2 else 0.15
         height = q(rng.uniform(lo_h, 0.45 if lvl < 4 else 0.55), 0.01)
         groups.append([platform_under(ctx, pieces, height)] + pieces)
     z_spread = {1: 0.0, 2: 0.1, 3: 0.2, 4: 0.3, 5: 0.3}[lvl]
-    total = place_side_by_side(ctx, groups, (0.3, 0.5), z_spread)
+    gaps = (0.3 * ctx.s, 0.5 * ctx.s)
+    total = lay_out(ctx, groups, gaps, z_spread)
     # Too wide for the view: drop groups from the end.
-    while total > 2 * HALF_WIDTH[ctx.position] and len(groups) > 1:
+    while total > 2 * HALF_WIDTH[ctx.position] and len(groups) > 2:
         groups.pop()
-        total = place_side_by_side(ctx, groups, (0.3, 0.45), z_spread)
+        total = lay_out(ctx, groups, gaps, z_spread)
     pieces = [p for g in groups for p in g]
     add_obstacles(ctx, pieces)
     return pieces
@@ -685,10 +794,14 @@ def add_obstacles(ctx, pieces):
 
 
 def first_shot(ctx):
-    """Chapter 1: two wooden blocks on one platform straight ahead."""
-    c = q(0.14 * ctx.s)
-    pieces = [goal_box("wood", c, c, c), goal_box("wood", c, c, c, 0, c + REST_GAP)]
-    return [platform_under(ctx, pieces, 0.2)] + pieces
+    """Chapter 1: two wooden blocks straight ahead, each on its own platform."""
+    c = q(0.16 * ctx.s)
+    groups = []
+    for _ in range(2):
+        block = [goal_box("wood", c, c, c)]
+        groups.append([platform_under(ctx, block, 0.2)] + block)
+    lay_out(ctx, groups, (0.3, 0.4), 0.0)
+    return groups[0] + groups[1]
 
 
 def trick_tower(ctx):
@@ -701,12 +814,13 @@ def trick_tower(ctx):
     group = [platform_under(ctx, pieces, 0.25)] + pieces
     side = [goal_box("glass", c, c, c)]
     side_group = [platform_under(ctx, side, 0.12)] + side
-    place_side_by_side(ctx, [side_group, group], (0.35, 0.45), 0.0)
+    lay_out(ctx, [side_group, group], (0.35, 0.45), 0.0)
     return side_group + group
 
 
 def bomb_lesson(ctx):
-    """Chapter 75: a bomb in the middle of wooden blocks; a hit on it throws them all."""
+    """Chapter 75: a bomb in the middle of wooden blocks, a hit on it throws them all; a glass
+    block on a platform at each side."""
     c = q(0.12 * ctx.s)
     g = SIDE_GAP + 0.002
     pieces = [goal_box("bomb", c, c, c)]
@@ -714,11 +828,18 @@ def bomb_lesson(ctx):
         pieces.append(goal_box("wood", c, c, c, sx * (c + g)))
         pieces.append(goal_box("wood", c, c, c, sx * (c + g), c + REST_GAP))
     pieces.append(goal_box("stone", c, c * 0.6, c, 0, 0, c + g))
-    return [platform_under(ctx, pieces, 0.2)] + pieces
+    group = [platform_under(ctx, pieces, 0.2)] + pieces
+    sides = []
+    for _ in range(2):
+        block = [goal_box("glass", c, c, c)]
+        sides.append([platform_under(ctx, block, 0.25)] + block)
+    lay_out(ctx, [sides[0], group, sides[1]], (0.25, 0.35), 0.0)
+    return sides[0] + group + sides[1]
 
 
 def blast_trial(ctx):
-    """Chapter 13 (blast shell): a tight pyramid that one blast of radius 0.25 reaches."""
+    """Chapter 13 (blast shell): a tight pyramid that one blast of radius 0.25 reaches, and a
+    block on a platform beside it."""
     c = 0.1
     out = []
     y = 0.0
@@ -728,18 +849,27 @@ def blast_trial(ctx):
             out.append(goal_box("glass" if layer == 2 else "wood", c, c, c, (i - (n - 1) / 2) * (c + 0.01),
                                 y + (REST_GAP if layer else 0)))
         y = out[-1].top()
-    return [platform_under(ctx, out, 0.2)] + out
+    pyramid_group = [platform_under(ctx, out, 0.2)] + out
+    block = [goal_box("wood", c, c, c)]
+    side = [platform_under(ctx, block, 0.25)] + block
+    lay_out(ctx, [pyramid_group, side], (0.3, 0.4), 0.0)
+    return pyramid_group + side
 
 
 def carry_trial(ctx):
-    """Chapter 48 (heavy shell that carries goals): small blocks in a line along the flight."""
-    c = 0.1
-    out = []
-    for i in range(3):
-        out.append(goal_box("wood" if i != 1 else "glass", c, c, c, 0, 0, i * (c + SIDE_GAP)))
-        out.append(goal_box("glass", c, c, c, 0, c + REST_GAP, i * (c + SIDE_GAP)))
-    moved(out, 0, 0, -(c + SIDE_GAP))
-    return [platform_under(ctx, out, 0.22)] + out
+    """Chapter 48 (heavy shell that carries goals): lines of small blocks along the flight, one
+    line on each of two platforms; the blocks grow with the rack's distance like every goal."""
+    c = q(0.1 * ctx.s)
+    groups = []
+    for _ in range(2):
+        out = []
+        for i in range(3):
+            out.append(goal_box("wood" if i != 1 else "glass", c, c, c, 0, 0, i * (c + SIDE_GAP)))
+            out.append(goal_box("glass", c, c, c, 0, c + REST_GAP, i * (c + SIDE_GAP)))
+        moved(out, 0, 0, -(c + SIDE_GAP))
+        groups.append([platform_under(ctx, out, 0.22)] + out)
+    lay_out(ctx, groups, (0.4, 0.5), 0.0)
+    return groups[0] + groups[1]
 
 
 def twin_trial(ctx):
@@ -756,7 +886,7 @@ def twin_trial(ctx):
     extra = [goal_box("wood", c, c, c)]
     extra.append(cone_on(ctx, c, extra[0].top()))
     g2 = [platform_under(ctx, extra, 0.15)] + extra
-    place_side_by_side(ctx, [group, g2], (0.35, 0.5), 0.15)
+    lay_out(ctx, [group, g2], (0.35, 0.5), 0.15)
     return group + g2
 
 
@@ -774,8 +904,8 @@ def clear_trial(ctx):
     side = panes(ctx, 2)
     g2 = [platform_under(ctx, side, 0.3)] + side
     posts = wall(ctx, 2, 2)
-    g3 = [platform_under(ctx, posts, 0.12)] + posts
-    place_side_by_side(ctx, [g2, group, g3], (0.3, 0.4), 0.1)
+    g3 = [platform_under(ctx, posts, 0.2)] + posts
+    lay_out(ctx, [g2, group, g3], (0.3, 0.4), 0.1)
     return g2 + group + g3
 
 
@@ -791,8 +921,8 @@ def check(pieces, position):
         raise DesignError("no goal")
     for p in goals:
         dims = p.size if p.shape == "box" else (p.size[0], p.size[1])
-        if max(dims) > MAX_GOAL + 1e-9:
-            raise DesignError(f"goal larger than {MAX_GOAL}: {p.size}")
+        if max(dims) > max_goal(position) + 1e-9:
+            raise DesignError(f"goal larger than {max_goal(position)}: {p.size}")
     for i, a in enumerate(pieces):
         for b in pieces[i + 1:]:
             if a.role == "platform" and b.role == "platform":
@@ -805,8 +935,13 @@ def check(pieces, position):
             raise DesignError("below the ground")
         if max(abs(lo[0]), abs(hi[0])) > HALF_WIDTH[position] + 1e-6:
             raise DesignError(f"wider than the view: {lo[0]:.3f} .. {hi[0]:.3f}")
-        if hi[1] > MAX_HEIGHT[position] + 1e-6:
-            raise DesignError(f"higher than the view: {hi[1]:.3f}")
+    left, top, right, bottom = screen_bounds(goals, position)
+    if left < FRAME_SIDE + FRAME_MARGIN or right > 1 - FRAME_SIDE - FRAME_MARGIN:
+        raise DesignError(f"wider than the view: goals from {left:.3f} to {right:.3f} of the width")
+    if top < FRAME_SKY + FRAME_MARGIN:
+        raise DesignError(f"higher than the view: goals reach {top:.3f} of the height from the top")
+    if bottom > TANK_TOP_ON_SCREEN[position] - FRAME_MARGIN:
+        raise DesignError(f"lower than the tank's barrel: goals reach down to {bottom:.3f}")
     for p in goals:
         if p.role == "goal" and p.pos[1] - p.half()[1] < 0.05:
             raise DesignError("goal on the ground")
@@ -815,8 +950,8 @@ def check(pieces, position):
     blockers += [p.core + (p.role,) for p in pieces if p.core]
     for g in goals:
         glo, ghi = g.bounds()
-        for mh in MUZZLE_HEIGHTS:
-            m = (0.0, mh, MUZZLE_Z - RACK_Z[position])
+        for muzzle in MUZZLES:
+            m = (muzzle[0], muzzle[1], muzzle[2] - RACK_Z[position])
             t = segment_entry(m, g.pos, glo, ghi)
             end = g.pos if t is None else [m[i] + (g.pos[i] - m[i]) * t for i in range(3)]
             for blo, bhi, role in blockers:
@@ -917,6 +1052,7 @@ def design(chapter_id, variant, level, position):
         try:
             pieces = build(ctx)
             check(pieces, position)
+            check_framing(pieces, position)
             return pieces, rng
         except DesignError as e:
             last = e

@@ -85,13 +85,20 @@ class CheckTest(unittest.TestCase):
 
         def too_wide():
             p = self.good()
-            p += [box("platform", "stone", (0.2, 0.2, 0.2), (0.8, 0.1, 0)),
-                  box("goal", "wood", (0.12, 0.12, 0.12), (0.8, 0.2605, 0))]
+            p += [box("platform", "stone", (0.2, 0.2, 0.2), (1.0, 0.1, 0)),
+                  box("goal", "wood", (0.12, 0.12, 0.12), (1.0, 0.2605, 0))]
             return p
 
         def too_high():
             p = self.good()
-            p.append(box("goal", "wood", (0.12, 0.12, 0.12), (0, 1.2, 0.5)))
+            p.append(box("goal", "wood", (0.12, 0.12, 0.12), (0, 2.6, 0.5)))
+            return p
+
+        def below_the_barrel():
+            # Far in front of the rack, the goal would show over the tank.
+            p = self.good()
+            p += [box("platform", "stone", (0.2, 0.1, 0.2), (0.5, 0.05, -2.5)),
+                  box("goal", "wood", (0.12, 0.12, 0.12), (0.5, 0.1605, -2.5))]
             return p
 
         def on_the_ground():
@@ -106,13 +113,34 @@ class CheckTest(unittest.TestCase):
             return p
 
         cases = [(overlapping, "overlaps"), (blocked, "line of fire"), (post_in_the_way, "line of fire"),
-                 (too_wide, "wider"), (too_high, "higher"), (on_the_ground, "on the ground"),
+                 (too_wide, "wider"), (too_high, "higher"), (below_the_barrel, "lower than the tank"),
+                 (on_the_ground, "on the ground"),
                  (no_goal, "no goal"), (oversized, "larger")]
         for make, reason in cases:
             with self.subTest(make.__name__):
                 with self.assertRaises(chapgen.DesignError) as e:
                     chapgen.check(make(), 1)
                 self.assertIn(reason, str(e.exception))
+
+    def test_goals_must_span_a_fifth_of_the_screen(self):
+        with self.assertRaises(chapgen.DesignError) as e:
+            chapgen.check_framing(self.good(), 1)  # one cube in the middle
+        self.assertIn("narrower", str(e.exception))
+        spread = self.good() + [box("platform", "stone", (0.3, 0.2, 0.3), (0.6, 0.1, 0)),
+                                box("goal", "wood", (0.12, 0.12, 0.12), (0.6, 0.2605, 0))]
+        chapgen.check_framing(spread, 1)
+
+    def test_the_screen_bounds_follow_the_camera(self):
+        # A goal at the rack's origin shows on the screen's middle line; one further right
+        # shows further right, one higher shows higher (fractions count from the top).
+        at = lambda x, y: chapgen.screen_bounds([box("goal", "wood", (0.1, 0.1, 0.1), (x, y, 0))], 1)
+        left, top, right, bottom = at(0, 0.5)
+        self.assertAlmostEqual((left + right) / 2, 0.5, places=6)
+        self.assertLess(top, bottom)
+        self.assertGreater(at(0.4, 0.5)[0], right)
+        self.assertLess(at(0, 0.9)[1], top)
+        # The camera's narrow view: a near rack's unit shows wider than a far rack's.
+        self.assertLess(chapgen.view_width(1), chapgen.view_width(3))
 
     def test_a_sweeping_bar_may_cross_lines_of_fire_but_not_turn_on_one(self):
         ctx = chapgen.Ctx(chapgen.Rng("bar"), 4, 1)
@@ -132,6 +160,18 @@ class CheckTest(unittest.TestCase):
         p[-1] = chapgen.moving_gate(ctx, 0.0, 0.25, 0.45, 0.5, 0.2)
         with self.assertRaises(chapgen.DesignError):
             chapgen.check(p, 1)  # its sweep reaches the goal
+
+
+class FramingTest(unittest.TestCase):
+    def test_the_median_chapter_spans_two_fifths_of_the_screen(self):
+        widths = []
+        for cid, pos, lvl in ROWS:
+            pieces, _ = chapgen.design(cid, 0, lvl, pos)
+            left, top, right, bottom = chapgen.screen_bounds(pieces, pos)
+            widths.append(right - left)
+        widths.sort()
+        self.assertGreaterEqual(widths[len(widths) // 2], 0.4)
+        self.assertGreaterEqual(widths[0], chapgen.FRAME_MIN_WIDTH)
 
 
 class TemplatesTest(unittest.TestCase):
@@ -163,7 +203,8 @@ class TemplatesTest(unittest.TestCase):
                         self.assertAlmostEqual(mesh["size"][1], col["height"], places=4)
                         dims = mesh["size"]
                     self.assertGreaterEqual(max(dims), 0.1 - 1e-9)
-                    self.assertLessEqual(max(dims), 0.25 + 1e-9)
+                    # Goals grow with the rack's distance, so that far racks look like near ones.
+                    self.assertLessEqual(max(dims), chapgen.max_goal(POSITION[cid]) + 1e-9)
                     kind = g["tag"].split("_")[2]
                     material = g["material"]
                     self.assertEqual(material["kind"] == "glass", kind == "glass")

@@ -2,6 +2,7 @@
 // whole chapters played through the real controller: to victory, to defeat when the shells run
 // out, with the skill gauge and the robot, and the stand check of the chapter validator.
 #include "game/autoplay/BattleAutoPlayer.h"
+#include "game/battle_ui/BattleUI.h"
 
 #include "engine/runtime/Engine.h"
 #include "engine/core/Time.h"
@@ -381,7 +382,7 @@ class BattleAutoPlayerGaugeTest : public BattleAutoPlayerTest,
 TEST_P(BattleAutoPlayerGaugeTest, AFullGaugeIsSpentOnTheHoleBeforeTheFirstShot) {
     const GaugeCase& c = GetParam();
     start(4, tableRack());
-    Tankorb::PlayerPrefs::SetInt(BattleAutoPlayer::kSkillEnergyKey, c.energy);
+    Tankorb::PlayerPrefs::SetInt(Tankorb::BattleUI::SKILL_ENERGY_KEY, c.energy);
     std::vector<std::string> firstShells;
     Tankorb::EventManager::GetInstance().AddEventListener(
         Tankorb::GameEvents::SHOOTED, Tankorb::EventListener::Bind(this, "kind", [&](const std::any&) {
@@ -396,7 +397,7 @@ TEST_P(BattleAutoPlayerGaugeTest, AFullGaugeIsSpentOnTheHoleBeforeTheFirstShot) 
     ASSERT_TRUE(shot);
     EXPECT_EQ(outcome->skills, c.skills);
     EXPECT_EQ(ctrl().useSkillCount(), c.skills);
-    EXPECT_EQ(Tankorb::PlayerPrefs::GetInt(BattleAutoPlayer::kSkillEnergyKey, -1), c.energyAfter);
+    EXPECT_EQ(Tankorb::PlayerPrefs::GetInt(Tankorb::BattleUI::SKILL_ENERGY_KEY, -1), c.energyAfter);
     const std::string kind = c.skills > 0 ? "10" : std::to_string(ctrl().usingAmmoId());
     EXPECT_NE(std::find(firstShells.begin(), firstShells.end(), kind), firstShells.end())
         << "the first shell is not of kind " << kind;
@@ -416,7 +417,7 @@ TEST_F(BattleAutoPlayerTest, TheRobotShotWaitsForTheRobotToArrive) {
     Tankorb::PlayerLab::inst().set_usingId(Tankorb::PlayerLab::ID_ROBOT);
     startBattle(BattleCtrl::MODE_TIAOZHAN);
     ASSERT_TRUE(ctrl().isUsingRobot());
-    Tankorb::PlayerPrefs::SetInt(BattleAutoPlayer::kSkillEnergyKey, 100);
+    Tankorb::PlayerPrefs::SetInt(Tankorb::BattleUI::SKILL_ENERGY_KEY, 100);
     addPlayer();
     ASSERT_TRUE(runUntil([&] { return outcome->shots >= 1; }, 10.0)) << "no shot";
     EXPECT_EQ(outcome->skills, 1);

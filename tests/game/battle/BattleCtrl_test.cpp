@@ -175,6 +175,53 @@ TEST_F(BattleCtrlTest, OtherModesUseTheOwnedShellAndLeaveTheOneBattleShellChoice
     EXPECT_EQ(PlayerLab::inst().usingId_AD(), PlayerLab::ID_ROBOT);
 }
 
+// A run's settings replace what set-up took from the player, each member on its own; a run
+// without settings keeps the player's choices.
+struct RunCase {
+    const char* name;
+    BattleCtrl::RunSettings run;
+    int tank, ammo;
+    bool robot;
+};
+
+void PrintTo(const RunCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BattleCtrlRunTest : public BattleCtrlTest, public ::testing::WithParamInterface<RunCase> {};
+
+TEST_P(BattleCtrlRunTest, TheRunsSettingsReplaceThePlayersChoices) {
+    const RunCase& p = GetParam();
+    startGame();
+    PlayerData::me().set_usingTankId(2);
+    PlayerPaoDan::inst().set_usingPaoDanId(2);
+    BattleCtrl& c = startBattle(BattleCtrl::MODE_TIAOZHAN);
+    c.ApplyRunSettings(p.run);
+    EXPECT_EQ(c.usingTankId(), p.tank);
+    EXPECT_EQ(c.usingAmmoId(), p.ammo);
+    EXPECT_EQ(c.isUsingRobot(), p.robot);
+    EXPECT_EQ(c.skillAmmoId(), p.robot ? 11 : 10);
+    // One model on the stand, of the run's tank, carrying the tank behaviour.
+    ASSERT_EQ(c.transTank()->children().size(), 1u);
+    engine::GameObject* model = c.transTank()->children()[0];
+    ASSERT_NE(model->getBehaviour<BattleTank>(), nullptr);
+    EXPECT_EQ(model->getBehaviour<BattleTank>()->tankId(), p.tank);
+    EXPECT_EQ(BattleTank::inst(), model->getBehaviour<BattleTank>());
+    EXPECT_TRUE(sameRotation(c.transTank()->transform().localRotation(),
+                             engine::Transform::fromEuler({p.tank == 5 ? -20.0f : -25.0f, 0.0f, 0.0f})));
+    // The save keeps the player's own choices.
+    EXPECT_EQ(PlayerData::me().usingTankId(), 2);
+    EXPECT_EQ(PlayerPaoDan::inst().usingPaoDanId(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, BattleCtrlRunTest,
+    ::testing::Values(RunCase{"none", {}, 2, 2, false}, RunCase{"tank", {5, 0, false, 0}, 5, 2, false},
+                      RunCase{"shell", {0, 4, false, 0}, 2, 4, false},
+                      RunCase{"robot", {0, 0, true, 0}, 2, 2, true},
+                      RunCase{"all", {5, 3, true, 6}, 5, 3, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // --- shell counts ---
 
 struct CountCase {
@@ -183,7 +230,7 @@ struct CountCase {
     int finishedLevels;
     bool cashOn;
     int fireCount;
-    int forceFireCount;
+    int runFireCount; // the run's shell count, 0 for none
     int expected;
 };
 
@@ -199,8 +246,10 @@ TEST_P(BattleCtrlCountTest, ShellsOfTheChapter) {
     startGame();
     PlayerData::me().finishChapter = p.finishedLevels;
     PlayerCashPoint::isEnabled = p.cashOn;
-    BattleCtrl::forceFireCount = p.forceFireCount;
     BattleCtrl& c = startBattle(p.mode);
+    BattleCtrl::RunSettings run;
+    run.fireCount = p.runFireCount;
+    c.ApplyRunSettings(run);
     loadChapter(901);
     EXPECT_EQ(c.ammoTotal(), p.expected);
     EXPECT_EQ(c.ammoCount(), p.expected);
@@ -225,7 +274,7 @@ INSTANTIATE_TEST_SUITE_P(
         CountCase{"cash_21x11", 1, 0, true, 21, 0, 23},
         CountCase{"cash_25x11_half_up_to_even", 1, 0, true, 25, 0, 28},
         CountCase{"cash_55x11_exact_half_to_even", 1, 0, true, 55, 0, 60},
-        // The validator's switch replaces the chapter's count; bonus and multiplier still apply.
+        // A run's shell count replaces the chapter's; bonus and multiplier still apply.
         CountCase{"forced_count_with_bonus", 0, 0, false, 4, 7, 12},
         CountCase{"forced_count_with_cash", 1, 0, true, 4, 10, 13}),
     [](const auto& info) { return std::string(info.param.name); });

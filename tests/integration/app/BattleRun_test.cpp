@@ -115,6 +115,17 @@ TEST_F(BattleRunTest, TheStandCheckWatchesTheChapterWithoutShooting) {
     ASSERT_TRUE(rep["moved"].is_array());
     EXPECT_EQ(rep["stands"], rep["moved"].empty());
     EXPECT_TRUE(rep["stands"]) << "chapter 1 does not stand: " << rep["moved"].dump();
+    // Where the goals show at rest on the 540 x 960 screen: framed as every chapter must be.
+    ASSERT_TRUE(rep.contains("rackBounds")) << rep.dump();
+    const nlohmann::json& b = rep["rackBounds"];
+    for (const char* side : {"left", "top", "right", "bottom"})
+        ASSERT_TRUE(b.contains(side) && b[side].is_number()) << b.dump();
+    EXPECT_GE(b["left"].get<double>(), 0.1);
+    EXPECT_LE(b["right"].get<double>(), 0.9);
+    EXPECT_GE(b["right"].get<double>() - b["left"].get<double>(), 0.2);
+    EXPECT_GE(b["top"].get<double>(), 0.25);
+    EXPECT_LT(b["top"].get<double>(), b["bottom"].get<double>());
+    EXPECT_LT(b["bottom"].get<double>(), 1.0);
     EXPECT_EQ(rep["shots"], 0);
     EXPECT_GE(rep["gameSeconds"].get<double>(), 3.0);
     EXPECT_LT(rep["gameSeconds"].get<double>(), 4.0);
@@ -174,7 +185,42 @@ TEST_F(BattleRunTest, TheRobotIsTheFirstShotAndWinsTheChapter) {
     EXPECT_EQ(rep["verdict"], "victory") << rep.dump();
     engine::Preferences saved;
     ASSERT_TRUE(saved.open(dir / "data/prefs.sqlite").ok);
-    EXPECT_EQ(saved.getInt("skillEnergy", -1), 0); // the full gauge was spent
+    // The full gauge was the run's: the new player's save holds no gauge afterwards.
+    EXPECT_FALSE(saved.hasKey("skillEnergy")) << saved.getInt("skillEnergy", -1);
+}
+
+// A player with choices of their own and one-battle grants: a run that chooses its own tank,
+// shell kind and robot in the normal mode (where the battle takes the grants) leaves the save as
+// it found it, the skill gauge included.
+TEST_F(BattleRunTest, TheSaveIsAsBeforeTheRun) {
+    ASSERT_FALSE(report({"--battle", "3", "--quit-after", "0.5"}).empty()); // makes the save
+    const std::vector<std::pair<std::string, int>> before = {
+        {"usingTankId", 2},
+        {"usingTankId_AD", 4},
+        {"TANKORB_paodan_usingPaoDanId", 2},
+        {"TANKORB_paodan_usingPaoDanId_AD", 3},
+        {"TANKORB_lab_usingId", 1},
+        {"TANKORB_lab_usingId_AD", 2},
+        {"TANKORB_lvCheng_usingId_AD", 2},
+        {"skillEnergy", 40},
+    };
+    {
+        engine::Preferences save;
+        ASSERT_TRUE(save.open(dir / "data/prefs.sqlite").ok);
+        for (const auto& [key, value] : before)
+            save.setInt(key, value);
+        ASSERT_TRUE(save.flush());
+    }
+    auto rep = report({"--battle", "3", "--mode", "normal", "--tank", "5", "--ammo", "4", "--robot",
+                       "--fortress", "1", "--quit-after", "2"});
+    ASSERT_FALSE(rep.empty());
+    EXPECT_EQ(rep["tank"], 5);
+    EXPECT_EQ(rep["ammo"], 4);
+    EXPECT_EQ(rep["robot"], true);
+    engine::Preferences saved;
+    ASSERT_TRUE(saved.open(dir / "data/prefs.sqlite").ok);
+    for (const auto& [key, value] : before)
+        EXPECT_EQ(saved.getInt(key, -100), value) << key;
 }
 
 struct BadChoiceCase {

@@ -147,17 +147,22 @@ TEST_F(BattleContentTest, CameraSeesTheTankAndTheRackAtEveryDistance) {
         EXPECT_LT(camera.forward().y, 0.0f) << "the camera looks down the lane";
         engine::GameObject* env = scene().find("changjing");
         ASSERT_NE(env, nullptr);
-        const glm::vec3 tank = env->find("tank")->transform().position();
+        engine::GameObject& tank = instantiate(tankPath(1), env->find("tank/tankPos"));
+        const glm::vec3 tip = tank.find("a/b/ammo")->transform().transformPoint({0, 0, 0.25f});
+        const glm::vec3 turret = tank.find("a")->transform().position();
         // The rack's places for chapter distances 1, 2 and 3, relative to the environment.
         for (glm::vec3 rack : {glm::vec3(0, -0.3f, 3), glm::vec3(0, -0.3f, 5), glm::vec3(0, -0.3f, 8)}) {
             for (glm::vec3 p : {rack + glm::vec3(0, 0.1f, 0), rack + glm::vec3(-0.6f, 0.6f, 0),
-                                rack + glm::vec3(0.6f, 0.6f, 0), tank + glm::vec3(0, 0.1f, 0)}) {
+                                rack + glm::vec3(0.6f, 0.6f, 0), tip, turret}) {
                 glm::vec3 s = camera.worldToScreenPoint(p);
                 EXPECT_GT(s.z, 0.0f) << "in front of the camera";
                 EXPECT_TRUE(s.x > 0 && s.x < viewport.x && s.y > 0 && s.y < viewport.y)
                     << "point " << p.x << "," << p.y << "," << p.z << " at " << s.x << "," << s.y;
             }
+            // The tank stands in the foreground below the rack.
+            EXPECT_LT(camera.worldToScreenPoint(tip).y, camera.worldToScreenPoint(rack + glm::vec3(0, 0.1f, 0)).y);
         }
+        scene().destroyImmediate(tank);
     }
 }
 
@@ -181,15 +186,37 @@ TEST_F(BattleContentTest, FortressesLookDifferent) {
     EXPECT_EQ(sceneries.size(), config["trips"].size());
 }
 
+// The battle tilts the tank's stand by tank id (nose up); each tank is built for its tilt.
+float standTilt(int id) {
+    if (id >= 4 && id <= 16)
+        return -20.0f;
+    if (id >= 22 && id <= 25)
+        return -15.0f;
+    return -25.0f;
+}
+
+// A mesh's enclosing box in its own frame (half extents).
+glm::vec3 meshHalf(const engine::GameObject& o) {
+    const json& m = o.data()["mesh"];
+    const json& size = m["size"];
+    if (m["type"] == "box")
+        return 0.5f * glm::vec3(size[0].get<float>(), size[1].get<float>(), size[2].get<float>());
+    if (m["type"] == "sphere")
+        return glm::vec3(0.5f * size.get<float>());
+    return glm::vec3(0.5f * size[0].get<float>(), 0.5f * size[1].get<float>(), 0.5f * size[0].get<float>());
+}
+
 TEST_F(BattleContentTest, EveryTankHasTurretBarrelAndMuzzleAheadOfIt) {
     ASSERT_EQ(config["tanks"].size(), 40u);
     loadScene("Tankorb_Battle1");
     engine::GameObject* stand = scene().find("changjing/tank/tankPos");
     ASSERT_NE(stand, nullptr);
     std::set<std::string> texts;
+    float lastLength = 0.0f;
     for (const json& row : config["tanks"]) {
         const int id = row["id"];
         SCOPED_TRACE(tankPath(id));
+        stand->transform().setLocalEulerAngles({standTilt(id), 0.0f, 0.0f});
         engine::GameObject& tank = instantiate(tankPath(id), stand);
         engine::GameObject* turret = tank.findChild("a");
         ASSERT_NE(turret, nullptr);
@@ -199,11 +226,42 @@ TEST_F(BattleContentTest, EveryTankHasTurretBarrelAndMuzzleAheadOfIt) {
         ASSERT_NE(muzzle, nullptr);
         const glm::vec3 m = muzzle->transform().position(), a = turret->transform().position();
         EXPECT_GT(m.z, a.z + 0.1f) << "the muzzle is ahead of the turret";
-        EXPECT_GT(m.y, kGroundTop + 0.05f) << "and above the ground";
-        EXPECT_LT(m.y, kGroundTop + 0.4f) << "at the height of the rack's goals";
-        // The controller tilts the stand per tank (a few degrees up); along the stand's forward.
-        EXPECT_NEAR(glm::dot(muzzle->transform().forward(), stand->transform().forward()), 1.0f, 1e-4f)
-            << "shells leave along the tank's forward";
+        EXPECT_GT(m.y, kGroundTop + 0.5f) << "above the hull";
+        EXPECT_LT(m.y, kGroundTop + 0.9f) << "and not much higher";
+        // Built level inside the stand's tilt: hull and barrel level, shells leave straight ahead.
+        EXPECT_NEAR(glm::dot(muzzle->transform().forward(), glm::vec3(0, 0, 1)), 1.0f, 1e-4f);
+        engine::GameObject* hull = tank.find("body/hull");
+        ASSERT_NE(hull, nullptr);
+        EXPECT_NEAR(glm::dot(hull->transform().up(), glm::vec3(0, 1, 0)), 1.0f, 1e-4f) << "the hull stands level";
+        engine::GameObject* track = tank.find("body/track L");
+        ASSERT_NE(track, nullptr);
+        const float trackBottom = track->transform().position().y - meshHalf(*track).y;
+        EXPECT_NEAR(trackBottom, kGroundTop, 0.01f) << "on the ground";
+        // About 2 units long, the kick of 0.2 a tenth of it; later tanks are not smaller.
+        const float length = 2.0f * meshHalf(*track).z;
+        EXPECT_GE(length, 1.8f);
+        EXPECT_LE(length, 2.2f);
+        EXPECT_GE(length, lastLength);
+        lastLength = length;
+        // The flash, put at the muzzle point's forward x 0.25, shows at the barrel's tip.
+        engine::GameObject* brake = barrel->findChild("brake");
+        ASSERT_NE(brake, nullptr);
+        const glm::vec3 tip = brake->transform().transformPoint({0, meshHalf(*brake).y, 0});
+        EXPECT_LT(glm::distance(muzzle->transform().transformPoint({0, 0, 0.25f}), tip), 0.01f);
+        // Kicked back by the recoil, the barrel's tail stays inside the turret.
+        engine::GameObject* shell = turret->find("turret/shell");
+        engine::GameObject* tube = barrel->findChild("tube1");
+        ASSERT_NE(shell, nullptr);
+        ASSERT_NE(tube, nullptr);
+        const glm::vec3 rest = barrel->transform().localPosition();
+        barrel->transform().setLocalPosition(rest - glm::vec3(0, 0, 0.2f));
+        const glm::vec3 tail = tube->transform().transformPoint({0, -meshHalf(*tube).y, 0});
+        const glm::vec3 inShell =
+            glm::vec3(glm::inverse(shell->transform().localToWorldMatrix()) * glm::vec4(tail, 1.0f));
+        const glm::vec3 half = meshHalf(*shell);
+        EXPECT_TRUE(std::abs(inShell.x) <= half.x && std::abs(inShell.y) <= half.y && std::abs(inShell.z) <= half.z)
+            << "the tail at " << inShell.x << ", " << inShell.y << ", " << inShell.z << " of the turret";
+        barrel->transform().setLocalPosition(rest);
         EXPECT_EQ(muzzle->getBehaviourInChildren<engine::Collider>(), nullptr);
         EXPECT_EQ(tank.getBehaviourInChildren<engine::Collider>(), nullptr)
             << "no collider on the tank, so shells leave the barrel freely";
@@ -351,7 +409,7 @@ TEST_F(BattleContentRenderTest, EveryFortressDrawsItsGroundBelowTheHorizonAndThe
                    std::abs(p.b - shade.b) <= 6;
         };
 
-        int lowerGround = 0, lower = 0, upperGround = 0, notClear = 0, total = 0;
+        int lowerGround = 0, lower = 0, topGround = 0, top = 0, notClear = 0, total = 0;
         std::set<uint32_t> colours;
         for (int y = 0; y < frame.height; y += 2) {
             for (int x = 0; x < frame.width; x += 2) {
@@ -364,18 +422,21 @@ TEST_F(BattleContentRenderTest, EveryFortressDrawsItsGroundBelowTheHorizonAndThe
                 if (y < frame.height / 2) {
                     ++lower;
                     lowerGround += isGround;
-                } else {
-                    upperGround += isGround;
+                } else if (y >= frame.height * 19 / 20) {
+                    ++top;
+                    topGround += isGround;
                 }
             }
         }
         EXPECT_GT(colours.size(), 50u) << "a scene of shaded shapes, not a flat fill";
         EXPECT_GT(notClear, total / 2) << "most of the frame is drawn, not the sky colour";
         EXPECT_GT(lowerGround, lower / 2) << "the ground fills most of the lower half";
-        EXPECT_GT(lowerGround, 2 * upperGround) << "and lies below the horizon";
+        // The camera looks down the lane: the ground reaches far up the screen, and its far edge
+        // (the horizon) lies below the top rows, where the sky and the scenery show.
+        EXPECT_LT(topGround, top / 4) << "and lies below the horizon";
 
         // The tank stands in the lower middle, in its own colours, in front of the ground.
-        engine::GameObject* hull = model.findChild("hull");
+        engine::GameObject* hull = model.find("a/turret/shell");
         ASSERT_NE(hull, nullptr);
         const glm::vec3 s = renderer->lastCamera().worldToScreenPoint(hull->transform().position());
         EXPECT_LT(s.y, frame.height / 2.0f);
