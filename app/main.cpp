@@ -101,6 +101,7 @@ int usageError(const std::string& message) {
 
 // Checks of option values, with the allowed range written as people write it. They look at the
 // text before CLI11 converts it, so a value that is not a number gets the same clear message.
+
 // A whole number that fits an int, at least `min` when given.
 CLI::Validator wholeNumber(std::optional<int> min = std::nullopt) {
     std::string range = min ? fmt::format(", {} or more", *min) : "";
@@ -446,13 +447,13 @@ int main(int argc, char** argv) {
         engine::logf("tankorb: stopped by {}", signalName(signal));
 
     // Whatever changed since the last once-a-second save reaches the disk before exit. A failed
-    // save still lets the report out, then ends the program with a failure.
-    std::string saveError;
+    // save or screenshot still lets the report out, then ends the program with a failure.
+    std::vector<std::string> exitErrors;
     if (Tankorb::GameCtrl::inst() && !Tankorb::PlayerData::me().SaveAllPlayerData())
-        saveError = "cannot write the save data " + (dataDir / "prefs.sqlite").string();
+        exitErrors.push_back("cannot write the save data " + (dataDir / "prefs.sqlite").string());
     if (!opt.screenshot.empty()) {
         if (std::string error = engine.renderer().saveScreenshot(opt.screenshot); !error.empty())
-            return fatal("cannot take the screenshot: " + error);
+            exitErrors.push_back("cannot take the screenshot: " + error);
     }
 
     double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
@@ -474,7 +475,7 @@ int main(int argc, char** argv) {
         if (!writeReport(opt.report, report))
             return fatal("cannot write the report " + opt.report);
     }
-    if (!saveError.empty())
-        return fatal(saveError);
-    return 0;
+    for (const std::string& error : exitErrors)
+        fatal(error);
+    return exitErrors.empty() ? 0 : 1;
 }

@@ -117,8 +117,9 @@ TEST_F(DesktopSdkTest, KnowsWhetherAChannelWasNamed) {
         DesktopSdk::Reset();
         if (c.option)
             DesktopSdk::SetChannel(c.option);
-        if (c.file)
+        if (c.file) {
             ASSERT_EQ(DesktopSdk::LoadFile(writeFile("sdk.json", c.file)), "");
+        }
         EXPECT_EQ(DesktopSdk::HasChannel(), c.named);
     }
     DesktopSdk::Reset();
