@@ -17,12 +17,16 @@
 #include "game/core/GameBehaviours.h"
 #include "game/core/GameCtrl.h"
 #include "game/core/GameSettings.h"
+#include "game/i18n/Languages.h"
 #include "game/player/PlayerData.h"
 #include "game/sdk/DesktopSdk.h"
 #include "uikit/UiTextMeasure.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <chrono>
+#include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -31,7 +35,10 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <regex>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -44,6 +51,7 @@ struct Options {
     std::string sdk;
     std::optional<std::string> channel;
     std::string lang;
+    bool verbose = false;
     bool headless = false;
     bool autoplay = false;
     unsigned long long seed = 0;
@@ -78,9 +86,143 @@ fs::path defaultAssets(const char* argv0) {
     return fs::path(TANKORB_SOURCE_ASSETS);
 }
 
+// Exit status of a command line that cannot be run as given (as the shell's own tools use it).
+constexpr int kUsageStatus = 2;
+
+// A fatal message is written whatever the log's switch says.
 int fatal(const std::string& message, int status = 1) {
     std::fprintf(stderr, "tankorb: %s\n", message.c_str());
     return status;
+}
+
+int usageError(const std::string& message) {
+    return fatal(message + " (tankorb --help lists the options)", kUsageStatus);
+}
+
+// Checks of option values, with the allowed range written as people write it. They look at the
+// text before CLI11 converts it, so a value that is not a number gets the same clear message.
+
+// A whole number that fits an int, at least `min` when given.
+CLI::Validator wholeNumber(std::optional<int> min = std::nullopt) {
+    std::string range = min ? fmt::format(", {} or more", *min) : "";
+    return CLI::Validator(
+        [min, range](std::string& text) -> std::string {
+            int value = 0;
+            const char* end = text.data() + text.size();
+            auto [ptr, ec] = std::from_chars(text.data(), end, value);
+            if (ec != std::errc{} || ptr != end || (min && value < *min))
+                return fmt::format("must be a whole number{}, not \"{}\"", range, text);
+            return {};
+        },
+        "");
+}
+
+// The seed: any 64-bit unsigned number.
+CLI::Validator seedNumber() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            unsigned long long value = 0;
+            const char* end = text.data() + text.size();
+            auto [ptr, ec] = std::from_chars(text.data(), end, value);
+            if (ec != std::errc{} || ptr != end)
+                return fmt::format("must be a whole number, 0 or more, not \"{}\"", text);
+            return {};
+        },
+        "");
+}
+
+// A number of seconds: finite, and above 0 or at least 0.
+CLI::Validator seconds(bool zeroAllowed) {
+    const char* range = zeroAllowed ? "0 or more" : "more than 0";
+    return CLI::Validator(
+        [zeroAllowed, range](std::string& text) -> std::string {
+            double value = 0.0;
+            const char* end = text.data() + text.size();
+            auto [ptr, ec] = std::from_chars(text.data(), end, value);
+            if (ec != std::errc{} || ptr != end || !std::isfinite(value) || value < 0.0 ||
+                (!zeroAllowed && value == 0.0))
+                return fmt::format("must be a number of seconds, {}, not \"{}\"", range, text);
+            return {};
+        },
+        "");
+}
+
+CLI::Validator oneOf(std::vector<std::string> names) {
+    std::string list;
+    for (size_t i = 0; i < names.size(); ++i)
+        list += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+    return CLI::Validator(
+        [names, list](std::string& text) -> std::string {
+            if (std::find(names.begin(), names.end(), text) == names.end())
+                return fmt::format("must be {}, not \"{}\"", list, text);
+            return {};
+        },
+        "");
+}
+
+// CLI11's own wording for a missing or repeated value, said plainly.
+std::string plainParseMessage(const CLI::ParseError& e) {
+    std::string text = e.what();
+    static const std::regex missing(R"(^(-[-\w]+): \d+ required \S+ missing$)");
+    static const std::regex repeated(R"(^(-[-\w]+): At Most \d+ required but received \d+$)");
+    static const std::regex unconvertible(R"(^Could not convert: (-[-\w]+) = .*$)");
+    static const std::regex extra(R"(^The following arguments? (was|were) not expected: (.*)$)");
+    std::smatch m;
+    if (std::regex_match(text, m, unconvertible))
+        return m[1].str() + " cannot take that value";
+    if (std::regex_match(text, m, extra)) {
+        // CLI11 lists every argument it could not place; an unknown option is the one to name.
+        std::istringstream words(m[2].str());
+        std::string word;
+        std::string first;
+        while (words >> word) {
+            if (word.rfind('-', 0) == 0)
+                return word + " is not an option";
+            if (first.empty())
+                first = word;
+        }
+        return "unexpected argument " + first;
+    }
+    if (std::regex_match(text, m, missing))
+        return m[1].str() + " needs a value";
+    if (std::regex_match(text, m, repeated))
+        return m[1].str() + " is given more than once";
+    return text;
+}
+
+// What a path given for a file must not be: a folder (checked before the run, so that a long run
+// does not end by losing its result).
+std::string folderGivenAsFile(const std::string& option, const std::string& path) {
+    std::error_code ec;
+    if (path != "-" && fs::is_directory(path, ec))
+        return fmt::format("{} {}: is a folder, not a file", option, path);
+    return {};
+}
+
+// The first language of the desktop's locale, as the C library reads it: LC_ALL, then
+// LC_MESSAGES, then LANG. Chinese for a "zh" locale, English for any other or none.
+std::string localeLanguage() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value && *value)
+            return std::string_view(value).rfind("zh", 0) == 0 ? "cn" : "en";
+    }
+    return "en";
+}
+
+void onStopSignal(int signal) {
+    engine::Engine::signalStop(signal);
+}
+
+const char* signalName(int signal) {
+    switch (signal) {
+    case SIGINT:
+        return "SIGINT";
+    case SIGTERM:
+        return "SIGTERM";
+    default:
+        return "a signal";
+    }
 }
 
 bool writeReport(const std::string& target, const nlohmann::json& report) {
@@ -99,39 +241,92 @@ bool writeReport(const std::string& target, const nlohmann::json& report) {
 int main(int argc, char** argv) {
     Options opt;
     CLI::App app{"Tankorb: a casual 3D physics shooting game"};
-    app.add_option("--data-dir", opt.dataDir, "save data folder (default $XDG_DATA_HOME/tankorb)");
-    app.add_option("--assets", opt.assets, "asset root (default: installed assets, else the source tree's)");
-    app.add_option("--settings", opt.settings, "settings file (JSON): time servers, cash server, keys");
-    app.add_option("--sdk", opt.sdk, "desktop SDK behaviour file (JSON)");
-    app.add_option("--channel", opt.channel, "the SDK's channel");
-    app.add_option("--lang", opt.lang, "language on first start")->check(CLI::IsMember({"cn", "en"}));
+    // A repeated option is an error (CLI11's default), with a plain message (plainParseMessage).
+    app.add_option("--data-dir", opt.dataDir, "save data folder (default $XDG_DATA_HOME/tankorb)")
+        ->type_name("DIR");
+    app.add_option("--assets", opt.assets, "asset root (default: installed assets, else the source tree's)")
+        ->type_name("DIR");
+    app.add_option("--settings", opt.settings,
+                   "settings file (JSON): time servers, cash server, keys; without one no server is asked")
+        ->type_name("FILE");
+    app.add_option("--sdk", opt.sdk,
+                   "desktop SDK behaviour file (JSON): channel, ids, ad readiness, video and login outcomes; "
+                   "without one no ad is ready")
+        ->type_name("FILE");
+    app.add_option("--channel", opt.channel,
+                   "the SDK's channel (default desktop: the home edition's release; test: the test build; "
+                   "google: the overseas edition)")
+        ->type_name("NAME");
+    app.add_option("--lang", opt.lang, "language on first start (default: the desktop's locale)")
+        ->type_name("cn|en")
+        ->check(oneOf({"cn", "en"}));
+    app.add_flag("--verbose", opt.verbose, "write the whole log, whatever the channel");
     app.add_flag("--headless", opt.headless, "no window, no audio device, virtual clock");
     app.add_flag("--autoplay", opt.autoplay, "the built-in player");
-    app.add_option("--seed", opt.seed, "seeds every random draw");
-    app.add_option("--quit-after", opt.quitAfter, "stop after SEC seconds of game time");
-    app.add_option("--screenshot", opt.screenshot, "PNG of the last frame before exit");
-    app.add_option("--report", opt.report, "JSON summary at exit (a file, or - for standard output)");
-    auto* battle =
-        app.add_option("--battle", opt.battle.chapterId, "play one chapter of this id in its battle scene");
-    app.add_option("--tank", opt.battle.tankId, "tank of the battle (default: the player's)")->needs(battle);
+    app.add_option("--seed", opt.seed, "seeds every random draw")->type_name("N")->check(seedNumber());
+    app.add_option("--quit-after", opt.quitAfter, "stop after SEC seconds of game time")
+        ->type_name("SEC")
+        ->check(seconds(true));
+    app.add_option("--screenshot", opt.screenshot, "PNG of the last frame before exit (not with --headless)")
+        ->type_name("FILE");
+    app.add_option("--report", opt.report, "JSON summary at exit (a file, or - for standard output)")
+        ->type_name("FILE|-");
+    auto* battle = app.add_option("--battle", opt.battle.chapterId,
+                                  "play one chapter of this id in its battle scene")
+                       ->type_name("CHAPTER")
+                       ->check(wholeNumber());
+    const CLI::Validator anyInt = wholeNumber();
+    app.add_option("--tank", opt.battle.tankId, "tank of the battle (default: the player's)")
+        ->type_name("ID")
+        ->check(anyInt)
+        ->needs(battle);
     app.add_option("--ammo", opt.battle.ammoId, "shell kind of the battle (default: the player's)")
+        ->type_name("ID")
+        ->check(anyInt)
         ->needs(battle);
     app.add_flag("--robot", opt.battle.robot, "the robot skill, with a full gauge for the first shot")
         ->needs(battle);
     app.add_option("--mode", opt.battle.mode, "battle mode")
-        ->check(CLI::IsMember({"normal", "endless", "tz"}))
+        ->type_name("normal|endless|tz")
+        ->check(oneOf({"normal", "endless", "tz"}))
         ->needs(battle);
     app.add_option("--fortress", opt.battle.fortressId,
                    "fortress (battle scene) id (default: the player's, else 1)")
+        ->type_name("ID")
+        ->check(anyInt)
         ->needs(battle);
     app.add_option("--shells", opt.battle.shells, "shells of the chapter instead of its fire_count")
-        ->check(CLI::NonNegativeNumber)
+        ->type_name("N")
+        ->check(wholeNumber(1))
         ->needs(battle);
     app.add_option("--check-stand", opt.battle.checkStandSeconds,
-                   "instead of playing: gravity on, wait SECONDS, report whether the chapter stands")
-        ->check(CLI::PositiveNumber)
+                   "instead of playing: gravity on, wait SEC seconds, report whether the chapter stands")
+        ->type_name("SEC")
+        ->check(seconds(false))
         ->needs(battle);
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        if (e.get_exit_code() == 0) // --help
+            return app.exit(e);
+        return usageError(plainParseMessage(e));
+    }
+
+    // Everything that would only fail after the run is refused before it.
+    if (opt.headless && !opt.screenshot.empty())
+        return usageError("--screenshot needs a window: a headless run draws nothing to save");
+    for (auto [option, path] : {std::pair{"--report", &opt.report}, std::pair{"--screenshot", &opt.screenshot},
+                                std::pair{"--settings", &opt.settings}, std::pair{"--sdk", &opt.sdk}}) {
+        if (std::string error = folderGivenAsFile(option, *path); !error.empty())
+            return usageError(error);
+    }
+
+    // The log: --verbose writes every line; otherwise the lines of start-up wait until the
+    // controller knows from the channel whether this is a test build (only that one logs).
+    if (opt.verbose)
+        engine::setLogForced(true);
+    else
+        engine::holdLog();
 
     const bool battleRun = opt.battle.chapterId != 0 || battle->count() > 0;
     opt.battle.autoplay = opt.autoplay;
@@ -150,7 +345,10 @@ int main(int argc, char** argv) {
     }
     if (opt.channel)
         Qs::DesktopSdk::SetChannel(*opt.channel);
-    Tankorb::GameCtrl::firstStartLanguage = opt.lang;
+    else if (!Qs::DesktopSdk::HasChannel())
+        Qs::DesktopSdk::SetChannel(Qs::DesktopSdk::kReleaseChannel);
+    // A desktop convention: a first start speaks the desktop's language unless told otherwise.
+    Tankorb::GameCtrl::firstStartLanguage = opt.lang.empty() ? localeLanguage() : opt.lang;
     // A headless battle needs no network clock: with no time-server requests in flight the
     // virtual clock never waits for the wall clock, and the run goes as fast as the CPU allows.
     if (battleRun && opt.headless)
@@ -160,11 +358,15 @@ int main(int argc, char** argv) {
     config.assetRoot = opt.assets.empty() ? defaultAssets(argv[0]) : fs::path(opt.assets);
     config.headless = opt.headless;
     config.seed = opt.seed;
-    if (!fs::is_directory(config.assetRoot))
+    std::error_code ec;
+    if (fs::exists(config.assetRoot, ec) && !fs::is_directory(config.assetRoot, ec))
+        return fatal("--assets " + config.assetRoot.string() + ": is a file, not a folder", kUsageStatus);
+    if (!fs::is_directory(config.assetRoot, ec))
         return fatal("asset folder not found: " + config.assetRoot.string());
 
     fs::path dataDir = opt.dataDir.empty() ? defaultDataDir() : fs::path(opt.dataDir);
-    std::error_code ec;
+    if (fs::exists(dataDir, ec) && !fs::is_directory(dataDir, ec))
+        return fatal("--data-dir " + dataDir.string() + ": is a file, not a folder", kUsageStatus);
     fs::create_directories(dataDir, ec);
     if (ec)
         return fatal("cannot create the data folder " + dataDir.string() + ": " + ec.message());
@@ -199,6 +401,16 @@ int main(int argc, char** argv) {
         engine.setPlatform(std::make_unique<engine::SdlPlatform>(window));
     }
 
+    // A headless run (a test, a soak, a tool) stopped from outside ends like one that ran out of
+    // time: final save, report, status 0. The handler only leaves the signal for the frame loop.
+    if (opt.headless) {
+        struct sigaction action {};
+        action.sa_handler = onStopSignal;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, nullptr);
+        sigaction(SIGTERM, &action, nullptr);
+    }
+
     Tankorb::RegisterGameBehaviours();
     // One physics world for the scene, whichever scene is loaded into it later.
     engine::PhysicsWorld::install(engine);
@@ -207,6 +419,9 @@ int main(int argc, char** argv) {
         return fatal(loaded.error);
     if (!Tankorb::GameCtrl::startupError().empty())
         return fatal(Tankorb::GameCtrl::startupError());
+    // Start-up did not say which build this is: the log stays on.
+    if (engine::logHeld())
+        engine::setLogEnabled(true);
 
     std::optional<app::BattleRun> battleRunner;
     double runFor = opt.quitAfter;
@@ -228,12 +443,17 @@ int main(int argc, char** argv) {
                                  why.empty() ? "the battle scene did not come up" : why));
     }
 
-    // Whatever changed since the last once-a-second save reaches the disk before exit.
-    if (Tankorb::GameCtrl::inst())
-        Tankorb::PlayerData::me().SaveAllPlayerData();
+    if (int signal = engine::Engine::stopSignal())
+        engine::logf("tankorb: stopped by {}", signalName(signal));
+
+    // Whatever changed since the last once-a-second save reaches the disk before exit. A failed
+    // save or screenshot still lets the report out, then ends the program with a failure.
+    std::vector<std::string> exitErrors;
+    if (Tankorb::GameCtrl::inst() && !Tankorb::PlayerData::me().SaveAllPlayerData())
+        exitErrors.push_back("cannot write the save data " + (dataDir / "prefs.sqlite").string());
     if (!opt.screenshot.empty()) {
         if (std::string error = engine.renderer().saveScreenshot(opt.screenshot); !error.empty())
-            return fatal("cannot take the screenshot: " + error);
+            exitErrors.push_back("cannot take the screenshot: " + error);
     }
 
     double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
@@ -246,11 +466,16 @@ int main(int argc, char** argv) {
             {"gameSeconds", engine.time().time()},
             {"wallSeconds", wallSeconds},
             {"frames", engine.time().frameCount()},
+            {"language", Tankorb::Languages::currLang()},
         };
+        if (int signal = engine::Engine::stopSignal())
+            report["stoppedBy"] = signalName(signal);
         if (battleRunner)
             report.update(battleRunner->report(engine));
         if (!writeReport(opt.report, report))
             return fatal("cannot write the report " + opt.report);
     }
-    return 0;
+    for (const std::string& error : exitErrors)
+        fatal(error);
+    return exitErrors.empty() ? 0 : 1;
 }

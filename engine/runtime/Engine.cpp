@@ -4,6 +4,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/PhysicsHook.h"
+#include "engine/core/StaticState.h"
 #include "engine/core/Platform.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -21,6 +22,7 @@
 #include <cassert>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <thread>
 #include <vector>
 
@@ -30,6 +32,10 @@ std::vector<Engine*>& engines() {
     static std::vector<Engine*> stack;
     return stack;
 }
+
+// Written by a signal handler, read by the frame loop: the one kind of object both may share.
+volatile std::sig_atomic_t stopSignalNumber = 0;
+StaticState::Registrar resetStopSignal{[] { stopSignalNumber = 0; }};
 
 // Accumulated frame lengths are sums of 1/60; allow for their rounding against the 0.02 step.
 constexpr double kStepEpsilon = 1e-9;
@@ -154,6 +160,13 @@ bool Engine::quitRequested() const {
     return impl_->quit;
 }
 
+void Engine::signalStop(int signal) noexcept {
+    stopSignalNumber = signal;
+}
+int Engine::stopSignal() noexcept {
+    return stopSignalNumber;
+}
+
 void Engine::runFrame() {
     Impl& m = *impl_;
     using Clock = std::chrono::steady_clock;
@@ -243,7 +256,7 @@ void Engine::runFrame() {
 }
 
 void Engine::run(double seconds) {
-    while (!impl_->quit && (seconds < 0.0 || impl_->time.unscaledTime() + kStepEpsilon < seconds))
+    while (!impl_->quit && stopSignalNumber == 0 && (seconds < 0.0 || impl_->time.unscaledTime() + kStepEpsilon < seconds))
         runFrame();
 }
 

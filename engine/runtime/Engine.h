@@ -84,6 +84,13 @@ public:
     void quit();
     [[nodiscard]] bool quitRequested() const;
 
+    // A stop asked from outside the program (SIGINT, SIGTERM): run() returns before its next
+    // frame, as after quit(). Safe in a signal handler: it only stores the signal number, for
+    // every engine of the process. stopSignal() is that number, 0 while none came; a reset of the
+    // process-wide state (StaticState) clears it.
+    static void signalStop(int signal) noexcept;
+    [[nodiscard]] static int stopSignal() noexcept;
+
 private:
     struct Impl;
     EngineConfig config_;

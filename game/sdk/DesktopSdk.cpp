@@ -12,6 +12,7 @@ namespace Qs {
 namespace {
 DesktopSdk::Config current;
 std::optional<std::string> channelOverride;
+bool fileNamedChannel = false;
 
 engine::StaticState::Registrar resetDesktopSdk{[] { DesktopSdk::Reset(); }};
 
@@ -90,7 +91,7 @@ DesktopSdk::ParseResult DesktopSdk::Parse(std::string_view text, std::string_vie
     } catch (const MemberError& e) {
         return {std::nullopt, fmt::format("{}: {}", source, e.text)};
     }
-    return {std::move(config), {}};
+    return {std::move(config), {}, root.contains("channel")};
 }
 
 void DesktopSdk::Configure(Config config) {
@@ -100,6 +101,9 @@ void DesktopSdk::Configure(Config config) {
 }
 
 std::string DesktopSdk::LoadFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec))
+        return fmt::format("{}: is a folder, not a desktop SDK file", file.string());
     std::ifstream in(file, std::ios::binary);
     if (!in)
         return fmt::format("{}: cannot read the desktop SDK file", file.string());
@@ -109,6 +113,7 @@ std::string DesktopSdk::LoadFile(const std::filesystem::path& file) {
     if (!parsed.config)
         return parsed.error;
     Configure(std::move(*parsed.config));
+    fileNamedChannel = parsed.channelNamed;
     return {};
 }
 
@@ -126,9 +131,14 @@ bool DesktopSdk::IsAdReady(std::string_view adName) {
            std::find(current.adsReady.begin(), current.adsReady.end(), adName) != current.adsReady.end();
 }
 
+bool DesktopSdk::HasChannel() {
+    return channelOverride.has_value() || fileNamedChannel;
+}
+
 void DesktopSdk::Reset() {
     current = Config{};
     channelOverride.reset();
+    fileNamedChannel = false;
 }
 
 } // namespace Qs

@@ -13,7 +13,8 @@
 //   supportExit     the SDK has its own exit dialog
 //   login           the login result
 //   userInfo        the user record text; userInfoResult: whether fetching it succeeded
-// `--channel NAME` sets the channel alone and wins over the file's, whichever comes first.
+// `--channel NAME` sets the channel alone and wins over the file's, whichever comes first. When
+// neither names one the desktop program plays kReleaseChannel, the home edition's release.
 //
 // Start-up (app/main) calls LoadFile() for --sdk (a non-empty result is a fatal error naming the
 // file and line:column) and SetChannel() for --channel. Reset between tests.
@@ -50,9 +51,15 @@ public:
         bool userInfoResult = false;
     };
 
+    // The channel of a desktop program that names none: the home edition's release build (not
+    // the test build, no ad-free test variant, not the overseas edition). The test build is
+    // "test", the overseas edition "google".
+    static constexpr const char* kReleaseChannel = "desktop";
+
     struct ParseResult {
         std::optional<Config> config; // empty on error
         std::string error;            // "source:line:column: what" or "source: member ...: what"
+        bool channelNamed = false;    // the text has a "channel" member
     };
     // Reads a configuration from JSON text; `source` names the file in errors. A member of the
     // wrong type and an unknown member are errors too (a misspelt member would otherwise
@@ -65,6 +72,8 @@ public:
     [[nodiscard]] static std::string LoadFile(const std::filesystem::path& file);
     // The channel alone, kept over later Configure/LoadFile calls.
     static void SetChannel(std::string channel);
+    // Whether SetChannel() or a loaded file named the channel (an empty name counts).
+    [[nodiscard]] static bool HasChannel();
 
     [[nodiscard]] static const Config& config();
     // Ready when every placement is ready or the name is listed.

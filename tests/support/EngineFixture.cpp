@@ -22,6 +22,8 @@ std::filesystem::path makeTempDir() {
 
 void EngineFixture::SetUp() {
     engine::StaticState::resetAll();
+    // Every line is captured, whichever build the game under test decides it is.
+    engine::setLogForced(true);
     logLines_.clear();
     engine::setLogSink([this](std::string_view line) { logLines_.emplace_back(line); });
     tempDir_ = makeTempDir();

@@ -22,10 +22,32 @@ std::string readAll(std::FILE* f) {
     return text;
 }
 
+// What a running child has written so far. pread leaves the file offset alone, which the child
+// shares (its standard error is a duplicate of this descriptor).
+std::string readSoFar(std::FILE* f) {
+    std::string text;
+    char buffer[4096];
+    off_t at = 0;
+    ssize_t n;
+    while ((n = pread(fileno(f), buffer, sizeof buffer, at)) > 0) {
+        text.append(buffer, static_cast<size_t>(n));
+        at += n;
+    }
+    return text;
+}
+
 } // namespace
 
 ProgramResult runProgram(const std::string& program, const std::vector<std::string>& args,
                          std::chrono::milliseconds timeout) {
+    ProgramOptions options;
+    options.timeout = timeout;
+    return runProgram(program, args, options);
+}
+
+ProgramResult runProgram(const std::string& program, const std::vector<std::string>& args,
+                         const ProgramOptions& options) {
+    const std::chrono::milliseconds timeout = options.timeout;
     ProgramResult result;
     // Both outputs go to temporary files, so a chatty child never blocks on a full pipe.
     std::FILE* out = std::tmpfile();
@@ -36,6 +58,12 @@ ProgramResult runProgram(const std::string& program, const std::vector<std::stri
     if (pid == 0) {
         dup2(fileno(out), STDOUT_FILENO);
         dup2(fileno(err), STDERR_FILENO);
+        for (const auto& [name, value] : options.env) {
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+        }
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(program.c_str()));
         for (const auto& a : args)
@@ -52,6 +80,11 @@ ProgramResult runProgram(const std::string& program, const std::vector<std::stri
         pid_t done = waitpid(pid, &status, WNOHANG);
         if (done == pid)
             break;
+        if (options.signal != 0 && !result.signalSent &&
+            (options.signalWhen.empty() || readSoFar(err).find(options.signalWhen) != std::string::npos)) {
+            kill(pid, options.signal);
+            result.signalSent = true;
+        }
         if (std::chrono::steady_clock::now() > deadline) {
             kill(pid, SIGKILL);
             waitpid(pid, &status, 0);

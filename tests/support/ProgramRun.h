@@ -3,7 +3,9 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace testsupport {
@@ -13,11 +15,24 @@ struct ProgramResult {
     bool timedOut = false;
     std::string out;
     std::string err;
+    bool signalSent = false;
+};
+
+struct ProgramOptions {
+    std::chrono::milliseconds timeout = std::chrono::seconds(60);
+    // Environment changes of the child: a value sets the variable, nullopt removes it.
+    std::vector<std::pair<std::string, std::optional<std::string>>> env;
+    // When `signal` is not 0, it is sent once, as soon as standard error holds `signalWhen`
+    // (at once when that is empty).
+    int signal = 0;
+    std::string signalWhen;
 };
 
 // Runs `program` with `args`; a run longer than `timeout` is killed (timedOut set).
 ProgramResult runProgram(const std::string& program, const std::vector<std::string>& args,
                          std::chrono::milliseconds timeout = std::chrono::seconds(60));
+ProgramResult runProgram(const std::string& program, const std::vector<std::string>& args,
+                         const ProgramOptions& options);
 
 // The game binary: TANKORB_GAME_BIN when the build defines it, else its place in the build tree.
 std::string gameBinaryPath();

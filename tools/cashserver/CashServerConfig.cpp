@@ -3,6 +3,7 @@
 #include "engine/util/Json.h"
 #include "tools/cashserver/CashAmount.h"
 
+#include <filesystem>
 #include <fmt/format.h>
 #include <fstream>
 #include <limits>
@@ -14,6 +15,11 @@ namespace cashserver {
 namespace {
 
 bool readFile(const std::string& path, std::string& text, std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = fmt::format("{}: is a folder, not a file", path);
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = fmt::format("{}: cannot be read", path);
@@ -71,6 +77,16 @@ bool CashServerConfig::loadSettings(const std::string& path, std::string& error)
     if (!readObject(path, root, error)) {
         return false;
     }
+    // The game refuses members it does not know (a misspelt key name would sign with the default
+    // keys); the server reads the same file and refuses the same.
+    static const std::set<std::string> topMembers{"timeServers", "cashServer", "helpPageHost"};
+    static const std::set<std::string> cashMembers{"production", "test", "requestKey", "responseKey"};
+    for (const auto& [name, value] : root.items()) {
+        if (!topMembers.contains(name)) {
+            error = fmt::format("{}: unknown member \"{}\"", path, name);
+            return false;
+        }
+    }
     auto section = root.find("cashServer");
     if (section == root.end()) {
         return true;
@@ -78,6 +94,12 @@ bool CashServerConfig::loadSettings(const std::string& path, std::string& error)
     if (!section->is_object()) {
         error = fmt::format("{}: \"cashServer\" must be an object", path);
         return false;
+    }
+    for (const auto& [name, value] : section->items()) {
+        if (!cashMembers.contains(name)) {
+            error = fmt::format("{}: unknown member \"cashServer.{}\"", path, name);
+            return false;
+        }
     }
     for (auto [name, target] :
          {std::pair{"requestKey", &requestKey}, std::pair{"responseKey", &responseKey}}) {

@@ -26,9 +26,10 @@ public:
     // The built-in keys, tiers and limit.
     CashServerConfig();
 
-    // Reads {"cashServer": {"requestKey": ..., "responseKey": ...}}; every member optional, other
-    // members of the file ignored. False with `error` naming the file (and the position of a
-    // syntax error) when the file cannot be read or a member has the wrong type.
+    // Reads {"cashServer": {"requestKey": ..., "responseKey": ...}} from the game's settings
+    // file; every member optional, the game's other members (addresses) allowed. False with
+    // `error` naming the file (and the position of a syntax error) when the file cannot be read,
+    // a member is unknown to the game or has the wrong type.
     [[nodiscard]] bool loadSettings(const std::string& path, std::string& error);
     // Reads {"maxBalance": fen, "descriptionUrl": text, "tiers": [{"type": int, "amount": yuan,
     // "desc": text}, ...]}; every member optional, absent ones keep the built-in value. Amounts

@@ -48,6 +48,8 @@ public:
     static constexpr std::string_view kConfigPath = "/redpackDraw/v1";
     static constexpr std::string_view kWithdrawPath = "/redpackwithdraw/v1";
     static constexpr std::string_view kHelpPath = "/tx/txsm.html";
+    // Answered with the server's clock in the "Date" header (GET).
+    static constexpr std::string_view kTimePath = "/getTime";
 
     // Does not own `store`; it must outlive the service. `baseUrl` ("http://host:port") is where
     // the server's own help page is reached.

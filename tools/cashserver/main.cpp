@@ -1,7 +1,10 @@
 // tankorb-cash-server: the four cash-server endpoints on a loopback port for playing and testing
-// the game against a real peer. Prints "listening on HOST:PORT" when ready; stops cleanly on
-// SIGINT or SIGTERM. With --dump it prints the database as JSON and exits.
+// the game against a real peer, and "/getTime", whose answer carries the server's clock in its
+// "Date" header as the maker's servers do (the game asks it for the network time). Prints
+// "listening on HOST:PORT" when ready; stops cleanly on SIGINT or SIGTERM. With --dump it prints
+// the database as JSON and exits. Command-line errors exit with status 2.
 #include "engine/core/Log.h"
+#include "engine/net/HttpDate.h"
 #include "tools/cashserver/CashServerConfig.h"
 #include "tools/cashserver/CashService.h"
 #include "tools/cashserver/CashStore.h"
@@ -19,7 +22,9 @@
 #include <httplib.h>
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <chrono>
+#include <limits>
 #include <condition_variable>
 #include <csignal>
 #include <cstdio>
@@ -49,6 +54,22 @@ struct StopSignal {
     }
 };
 
+// A whole number from `min` to `max`, the range written as people write it.
+CLI::Validator wholeNumber(int min, int max) {
+    return CLI::Validator(
+        [min, max](std::string& text) -> std::string {
+            int value = 0;
+            const char* end = text.data() + text.size();
+            auto [ptr, ec] = std::from_chars(text.data(), end, value);
+            if (ec != std::errc{} || ptr != end || value < min || value > max)
+                return fmt::format("must be a whole number from {} to {}, not \"{}\"", min, max, text);
+            return {};
+        },
+        "");
+}
+
+constexpr int kUsageStatus = 2;
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -60,19 +81,29 @@ int main(int argc, char** argv) {
     std::string settingsPath;
     cashserver::FaultOptions faults;
     bool dump = false;
-    app.add_option("--port", port, "port to listen on (0 picks a free one)")->check(CLI::Range(0, 65535));
+    app.add_option("--port", port, "port to listen on (0 picks a free one)")->type_name("N")->check(wholeNumber(0, 65535));
     app.add_option("--host", host, "address to listen on")->capture_default_str();
     app.add_option("--db", dbPath, "the server's SQLite file (created when missing)")->required();
     app.add_option("--tiers", tiersPath, "withdrawal tiers and balance limit (JSON)");
     app.add_option("--settings", settingsPath, "the game's settings file, for the signing keys (JSON)");
     app.add_option("--delay-ms", faults.delayMs, "answer this many milliseconds late")
-        ->check(CLI::NonNegativeNumber);
+        ->type_name("MS")
+        ->check(wholeNumber(0, 3600 * 1000));
     app.add_flag("--bad-signature", faults.badSignature, "answer fields that do not match their signature");
     app.add_option("--error", faults.error,
-                   "answer this error code (with a valid signature; nothing is stored)");
+                   "answer this error code (with a valid signature; nothing is stored)")
+        ->type_name("CODE")
+        ->check(wholeNumber(std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     app.add_flag("--malformed", faults.malformed, "answer broken JSON");
     app.add_flag("--dump", dump, "print the database as JSON and exit");
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        if (e.get_exit_code() == 0) // --help
+            return app.exit(e);
+        std::cerr << "tankorb-cash-server: " << e.what() << " (tankorb-cash-server --help lists the options)\n";
+        return kUsageStatus;
+    }
 
     cashserver::CashServerConfig config;
     std::string error;
@@ -96,8 +127,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (port < 0) {
-        std::cerr << "tankorb-cash-server: --port is required\n";
-        return 2;
+        std::cerr << "tankorb-cash-server: --port is required (0 picks a free one)\n";
+        return kUsageStatus;
     }
 
     // SIGINT and SIGTERM are taken by one thread (sigwait); every other thread blocks them, so the
@@ -139,6 +170,13 @@ int main(int argc, char** argv) {
                [&](const httplib::Request&, httplib::Response& res) {
                    res.set_content(service.helpPage(), "text/html; charset=utf-8");
                });
+
+    // The clock of the maker's servers: only the "Date" header of the answer is read.
+    server.Get(std::string(cashserver::CashService::kTimePath), [](const httplib::Request&, httplib::Response& res) {
+        const std::string now = engine::formatHttpDate(std::chrono::system_clock::now());
+        res.set_header("Date", now);
+        res.set_content(now + "\n", "text/plain; charset=utf-8");
+    });
 
     std::thread stopper([&] {
         int received = 0;

@@ -9,7 +9,10 @@
 #include "engine/render/NullRenderer.h"
 #include "engine/scene/Scene.h"
 
+#include "engine/core/StaticState.h"
+
 #include <chrono>
+#include <csignal>
 #include <gmock/gmock.h>
 
 using testing::ElementsAre;
@@ -148,6 +151,35 @@ TEST_F(EngineTest, RunStopsAtTheUnscaledLimitOrOnQuit) {
     engine().run();
     EXPECT_TRUE(engine().quitRequested());
     EXPECT_EQ(engine().time().frameCount(), 40u);
+}
+
+// A real signal, delivered to a handler that does what the program's does: the frame in which it
+// arrives is finished, and no later frame runs.
+TEST_F(EngineTest, AStopSignalEndsTheRunAfterTheFrameItCameIn) {
+    struct sigaction action {};
+    action.sa_handler = [](int signal) { engine::Engine::signalStop(signal); };
+    struct sigaction previous {};
+    ASSERT_EQ(sigaction(SIGUSR1, &action, &previous), 0);
+    struct Raiser : engine::Behaviour {
+        void update() override {
+            if (engine::Engine::get().time().frameCount() == 25)
+                std::raise(SIGUSR1);
+        }
+    };
+    scene().createObject("r").addBehaviour<Raiser>();
+    EXPECT_EQ(engine::Engine::stopSignal(), 0);
+    engine().run(10.0);
+    sigaction(SIGUSR1, &previous, nullptr);
+    EXPECT_EQ(engine().time().frameCount(), 25u);
+    EXPECT_EQ(engine::Engine::stopSignal(), SIGUSR1);
+    EXPECT_FALSE(engine().quitRequested()) << "a signal is told apart from quit()";
+    engine().run(10.0);
+    EXPECT_EQ(engine().time().frameCount(), 25u) << "the stop holds for later runs";
+
+    engine::StaticState::resetAll();
+    EXPECT_EQ(engine::Engine::stopSignal(), 0);
+    engine().run(engine().time().unscaledTime() + 0.1);
+    EXPECT_GT(engine().time().frameCount(), 25u);
 }
 
 TEST_F(EngineTest, EveryFrameIsRendered) {

@@ -81,12 +81,13 @@ std::vector<KindCase> kindCases() {
 }
 
 TEST_F(HongbaoRequestTest, EveryKindSerialisesItsFieldsInOrderWithItsSignature) {
+    GameSettings::current().cashServerProduction = "https://cash.local:8443";
     for (const KindCase& c : kindCases()) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<HongbaoRequest> request = c.make();
         request->CalcSign();
         EXPECT_EQ(request->ToJson().dump(), c.json);
-        EXPECT_EQ(request->url(), "https://cash.example:8443" + c.path);
+        EXPECT_EQ(request->url(), "https://cash.local:8443" + c.path);
     }
 }
 
@@ -129,9 +130,11 @@ TEST_F(HongbaoRequestTest, DesktopAlwaysUsesTheProductionServer) {
     // program is not one.
     GameCtrl::isTestEnabled = true;
     Qs::DesktopSdk::SetChannel("hongbao_test");
+    GameSettings::current().cashServerProduction = "https://cash.local:8443";
+    GameSettings::current().cashServerTest = "http://cash-test.local:8080";
     EXPECT_FALSE(HongbaoSender::isTest());
-    EXPECT_EQ(HongbaoSender::serverBase(), "https://cash.example:8443");
-    EXPECT_EQ(TixianConfigRequest().url(), "https://cash.example:8443/redpackDraw/v1");
+    EXPECT_EQ(HongbaoSender::serverBase(), "https://cash.local:8443");
+    EXPECT_EQ(TixianConfigRequest().url(), "https://cash.local:8443/redpackDraw/v1");
 }
 
 } // namespace

@@ -96,6 +96,41 @@ TEST_F(DesktopSdkTest, TheChannelOptionWinsOverTheFileInEitherOrder) {
     EXPECT_EQ(DesktopSdk::config().imei, "i1");
 }
 
+// The program plays its own release channel only when nothing named one, not even "".
+TEST_F(DesktopSdkTest, KnowsWhetherAChannelWasNamed) {
+    struct Case {
+        const char* name;
+        const char* file; // nullptr: no file
+        const char* option; // nullptr: no --channel
+        bool named;
+    };
+    const std::vector<Case> cases{
+        {"nothing", nullptr, nullptr, false},
+        {"a file without a channel", R"({"imei": "i1"})", nullptr, false},
+        {"a file with a channel", R"({"channel": "oppo"})", nullptr, true},
+        {"a file with an empty channel", R"({"channel": ""})", nullptr, true},
+        {"the option", nullptr, "test", true},
+        {"the option and a file without one", R"({"imei": "i1"})", "google", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DesktopSdk::Reset();
+        if (c.option)
+            DesktopSdk::SetChannel(c.option);
+        if (c.file) {
+            ASSERT_EQ(DesktopSdk::LoadFile(writeFile("sdk.json", c.file)), "");
+        }
+        EXPECT_EQ(DesktopSdk::HasChannel(), c.named);
+    }
+    DesktopSdk::Reset();
+    EXPECT_FALSE(DesktopSdk::HasChannel());
+}
+
+TEST_F(DesktopSdkTest, AFolderIsNamedAsSuch) {
+    writeFile("sdk/x.json", "{}");
+    EXPECT_EQ(DesktopSdk::LoadFile(tempDir() / "sdk"), (tempDir() / "sdk").string() + ": is a folder, not a desktop SDK file");
+}
+
 TEST_F(DesktopSdkTest, PlacementsAreReadyWhenListedOrAllAreReady) {
     DesktopSdk::Config config;
     config.adsReady = {"dj_mfzs"};
@@ -106,6 +141,11 @@ TEST_F(DesktopSdkTest, PlacementsAreReadyWhenListedOrAllAreReady) {
     config.adsReadyAll = true;
     DesktopSdk::Configure(config);
     EXPECT_TRUE(DesktopSdk::IsAdReady("anything"));
+}
+
+TEST_F(DesktopSdkTest, WithoutAFileNoPlacementIsReady) {
+    for (const char* name : {"level_win_mfzs", "dj_mfzs", "exit_game", ""})
+        EXPECT_FALSE(DesktopSdk::IsAdReady(name)) << name;
 }
 
 TEST_F(DesktopSdkTest, TheResetForgetsFileAndChannel) {

@@ -1,10 +1,14 @@
-// The game program as a player or CI starts it: headless start-up, the save file it leaves, the
-// network time from a loopback server, and the clear failures of bad input.
+// The game program as a player or CI starts it: headless start-up, the channel and language it
+// starts with, the save file it leaves, the network time from a loopback server or the local cash
+// server (and no request at all without settings), a stop by signal, and the clear failures of
+// bad input and bad command lines.
 #include "engine/runtime/Engine.h"
 #include "engine/prefs/Preferences.h"
+#include "support/CashServerProcess.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/ProgramRun.h"
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -25,9 +29,10 @@ public:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    testsupport::ProgramResult run(std::vector<std::string> args) {
+    testsupport::ProgramResult run(std::vector<std::string> args,
+                                   testsupport::ProgramOptions options = testsupport::ProgramOptions{}) {
         args.insert(args.begin(), {"--headless", "--data-dir", (dir / "data").string()});
-        return testsupport::runProgram(testsupport::gameBinaryPath(), args);
+        return testsupport::runProgram(testsupport::gameBinaryPath(), args, options);
     }
     fs::path write(const std::string& name, const std::string& text) {
         fs::path p = dir / name;
@@ -50,12 +55,13 @@ public:
     fs::path dir;
 };
 
+// With no channel named the desktop plays the home edition's release build.
 TEST_F(TankorbProgramTest, FreshStartRunsHeadlessLogsStartUpInOrderAndSavesThePlayer) {
-    auto r = run({"--quit-after", "5", "--report", (dir / "report.json").string()});
+    auto r = run({"--verbose", "--quit-after", "5", "--report", (dir / "report.json").string()});
     ASSERT_EQ(r.status, 0) << r.err;
-    std::vector<std::string> steps = {"GetChannel = ",
-                                      "isTestEnabled = True",
-                                      "isAdEnabled = False",
+    std::vector<std::string> steps = {"GetChannel = desktop\n",
+                                      "isTestEnabled = False",
+                                      "isAdEnabled = True",
                                       "isOverSeaVersion = False",
                                       "=== chapter config cout 6",
                                       "PlayerData init...",
@@ -88,7 +94,7 @@ TEST_F(TankorbProgramTest, ARestartReadsWhatTheSaveFileHolds) {
         saved.setString("diamond", "1234");
         ASSERT_TRUE(saved.flush());
     }
-    auto r = run({"--quit-after", "2", "--report", "-"});
+    auto r = run({"--verbose", "--quit-after", "2", "--report", "-"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("PlayerData init level 3"), std::string::npos) << r.err;
     auto report = nlohmann::json::parse(r.out);
@@ -106,13 +112,261 @@ TEST_F(TankorbProgramTest, TheFirstTimeServerThatAnswersSetsTheNetworkTime) {
     ASSERT_TRUE(server.start()) << server.error();
     nlohmann::json settings = {{"timeServers", {"http://127.0.0.1:9/getTime", server.url("/getTime")}}};
     fs::path file = write("settings.json", settings.dump());
-    auto r = run({"--quit-after", "3", "--settings", file.string()});
+    auto r = run({"--verbose", "--quit-after", "3", "--settings", file.string()});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("getting datetime from url : " + server.url("/getTime")), std::string::npos);
     EXPECT_NE(r.err.find("get datetime failed from url : http://127.0.0.1:9/getTime"), std::string::npos);
     EXPECT_NE(r.err.find("get datetime "), std::string::npos);
     EXPECT_NE(r.err.find(" from url : " + server.url("/getTime")), std::string::npos) << r.err;
     EXPECT_EQ(server.requestCount(), 1u); // detected on the first pass: no second one
+}
+
+struct ChannelCase {
+    const char* name;
+    std::vector<std::string> args;
+    const char* sdkFile; // written and passed as --sdk when not null
+    const char* channelLine;
+    const char* flags; // the three flags as logged
+};
+
+void PrintTo(const ChannelCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TankorbChannelTest : public TankorbProgramTest, public ::testing::WithParamInterface<ChannelCase> {};
+
+// The test build and the overseas edition are one flag away from the release default.
+TEST_P(TankorbChannelTest, TheChannelSetsTheBuildFlags) {
+    const ChannelCase& c = GetParam();
+    std::vector<std::string> args = c.args;
+    if (c.sdkFile)
+        args.insert(args.end(), {"--sdk", write("sdk.json", c.sdkFile).string()});
+    args.insert(args.end(), {"--verbose", "--quit-after", "0.5"});
+    auto r = run(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find(std::string(c.channelLine) + "\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(c.flags), std::string::npos) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Channels, TankorbChannelTest,
+    ::testing::Values(
+        ChannelCase{"Default", {}, nullptr, "GetChannel = desktop",
+                    "isTestEnabled = False\nisAdEnabled = True\nisOverSeaVersion = False\n"},
+        ChannelCase{"TestBuild", {"--channel", "test"}, nullptr, "GetChannel = test",
+                    "isTestEnabled = True\nisAdEnabled = True\nisOverSeaVersion = False\n"},
+        ChannelCase{"OverseasEdition", {"--channel", "google"}, nullptr, "GetChannel = google",
+                    "isTestEnabled = False\nisAdEnabled = True\nisOverSeaVersion = True\n"},
+        ChannelCase{"SdkFileWithoutAChannelKeepsTheDefault", {}, R"({"imei": "i1"})", "GetChannel = desktop",
+                    "isTestEnabled = False\n"},
+        ChannelCase{"SdkFileChannel", {}, R"({"channel": "testad"})", "GetChannel = testad",
+                    "isTestEnabled = True\nisAdEnabled = False\n"},
+        ChannelCase{"AnEmptyChannelIsTheStubsAnswer", {}, R"({"channel": ""})", "GetChannel = ",
+                    "isTestEnabled = True\nisAdEnabled = False\n"},
+        ChannelCase{"TheOptionWinsOverTheFile", {"--channel", "google"}, R"({"channel": "testad"})",
+                    "GetChannel = google", "isOverSeaVersion = True\n"}),
+    [](const ::testing::TestParamInfo<ChannelCase>& info) { return std::string(info.param.name); });
+
+// Nothing names a server unless a settings file does: not one request goes out.
+TEST_F(TankorbProgramTest, WithoutSettingsNoServerIsAsked) {
+    auto r = run({"--verbose", "--quit-after", "13", "--report", "-"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err.find("getting datetime"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("HttpClient"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("SendToServer"), std::string::npos) << r.err;
+    auto report = nlohmann::json::parse(r.out);
+    EXPECT_LT(report["wallSeconds"].get<double>(), 10.0) << "a headless run does not wait on the network";
+}
+
+// The local cash server stands in for the maker's: named as the cash server, it is asked for the
+// time on /getTime and its Date header sets the network clock.
+TEST_F(TankorbProgramTest, ANamedCashServerGivesTheNetworkTime) {
+    testsupport::CashServerProcess server;
+    ASSERT_TRUE(server.start()) << server.error();
+    nlohmann::json settings = {{"cashServer", {{"production", server.baseUrl()}}}};
+    auto r = run({"--verbose", "--quit-after", "2", "--settings", write("settings.json", settings.dump()).string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string url = server.baseUrl() + "/getTime";
+    EXPECT_NE(r.err.find("getting datetime from url : " + url + "\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(" from url : " + url), std::string::npos);
+    EXPECT_EQ(r.err.find("get datetime failed"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("\nget datetime 20"), std::string::npos) << r.err;
+}
+
+struct LocaleCase {
+    const char* name;
+    std::vector<std::pair<std::string, std::optional<std::string>>> env;
+    std::vector<std::string> args;
+    const char* savedLanguage; // written to the save first when not null
+    const char* language;
+};
+
+void PrintTo(const LocaleCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TankorbLocaleTest : public TankorbProgramTest, public ::testing::WithParamInterface<LocaleCase> {};
+
+TEST_P(TankorbLocaleTest, AFirstStartSpeaksTheDesktopsLanguage) {
+    const LocaleCase& c = GetParam();
+    if (c.savedLanguage) {
+        engine::Preferences saved;
+        ASSERT_TRUE(saved.open(dir / "data/prefs.sqlite").ok);
+        saved.setString("TANKORB_opt_language", c.savedLanguage);
+        ASSERT_TRUE(saved.flush());
+    }
+    testsupport::ProgramOptions options;
+    options.env = {{"LC_ALL", std::nullopt}, {"LC_MESSAGES", std::nullopt}, {"LANG", std::nullopt}};
+    options.env.insert(options.env.end(), c.env.begin(), c.env.end());
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--quit-after", "0.5", "--report", "-"});
+    auto r = run(args, options);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(nlohmann::json::parse(r.out)["language"], c.language);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locales, TankorbLocaleTest,
+    ::testing::Values(
+        LocaleCase{"ChineseLang", {{"LANG", "zh_CN.UTF-8"}}, {}, nullptr, "cn"},
+        LocaleCase{"TaiwanLang", {{"LANG", "zh_TW"}}, {}, nullptr, "cn"},
+        LocaleCase{"EnglishLang", {{"LANG", "en_GB.UTF-8"}}, {}, nullptr, "en"},
+        LocaleCase{"OtherLanguageIsEnglish", {{"LANG", "de_DE.UTF-8"}}, {}, nullptr, "en"},
+        LocaleCase{"NoLocaleIsEnglish", {}, {}, nullptr, "en"},
+        LocaleCase{"LcAllWinsOverLang", {{"LC_ALL", "zh_CN.UTF-8"}, {"LANG", "en_US.UTF-8"}}, {}, nullptr, "cn"},
+        LocaleCase{"LcMessagesWinsOverLang", {{"LC_MESSAGES", "en_US"}, {"LANG", "zh_CN"}}, {}, nullptr, "en"},
+        LocaleCase{"AnEmptyLcAllIsSkipped", {{"LC_ALL", ""}, {"LANG", "zh_CN"}}, {}, nullptr, "cn"},
+        LocaleCase{"TheOptionWins", {{"LANG", "zh_CN.UTF-8"}}, {"--lang", "en"}, nullptr, "en"},
+        LocaleCase{"TheSavedLanguageWins", {{"LANG", "en_US.UTF-8"}}, {"--lang", "en"}, "cn", "cn"}),
+    [](const ::testing::TestParamInfo<LocaleCase>& info) { return std::string(info.param.name); });
+
+struct SignalCase {
+    const char* name;
+    int signal;
+};
+
+void PrintTo(const SignalCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TankorbSignalTest : public TankorbProgramTest, public ::testing::WithParamInterface<SignalCase> {};
+
+// A headless run with no end of its own stops cleanly on SIGINT or SIGTERM: the report comes out,
+// the save holds the player, and the status is 0.
+TEST_P(TankorbSignalTest, StopsCleanlyWithTheSaveAndTheReport) {
+    testsupport::ProgramOptions options;
+    options.signal = GetParam().signal;
+    options.signalWhen = "MainUI shown";
+    options.timeout = std::chrono::seconds(30);
+    auto r = run({"--verbose", "--report", (dir / "report.json").string()}, options);
+    ASSERT_TRUE(r.signalSent);
+    EXPECT_FALSE(r.timedOut);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find(std::string("tankorb: stopped by ") + GetParam().name), std::string::npos) << r.err;
+    auto report = nlohmann::json::parse(readFile(dir / "report.json"));
+    EXPECT_EQ(report["stoppedBy"], GetParam().name);
+    EXPECT_GT(report["frames"].get<int>(), 0);
+    engine::Preferences saved;
+    ASSERT_TRUE(saved.open(dir / "data/prefs.sqlite").ok);
+    EXPECT_EQ(saved.getInt("isNewPlayer", 1), 0) << "the final save ran";
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, TankorbSignalTest,
+                         ::testing::Values(SignalCase{"SIGINT", SIGINT}, SignalCase{"SIGTERM", SIGTERM}),
+                         [](const ::testing::TestParamInfo<SignalCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+struct CommandLineCase {
+    const char* name;
+    std::vector<std::string> args;
+    const char* message; // the whole first line of standard error, after "tankorb: "
+};
+
+void PrintTo(const CommandLineCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TankorbCommandLineTest : public TankorbProgramTest,
+                               public ::testing::WithParamInterface<CommandLineCase> {};
+
+// A command line that cannot be run as given: one message, status 2, before anything runs (no
+// report, no save folder).
+TEST_P(TankorbCommandLineTest, IsRefusedWithOneMessageAndStatusTwo) {
+    const CommandLineCase& c = GetParam();
+    std::vector<std::string> args = {"--report", (dir / "report.json").string()};
+    for (const std::string& a : c.args)
+        args.push_back(a == "DIR" ? dir.string() : a);
+    std::string message = c.message;
+    if (auto at = message.find(" DIR:"); at != std::string::npos)
+        message.replace(at + 1, 3, dir.string());
+    testsupport::ProgramOptions options;
+    options.timeout = std::chrono::seconds(15); // a line taken as valid would run without end
+    auto r = run(args, options);
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_EQ(r.err, "tankorb: " + message + " (tankorb --help lists the options)\n");
+    EXPECT_FALSE(fs::exists(dir / "report.json"));
+    EXPECT_FALSE(fs::exists(dir / "data"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, TankorbCommandLineTest,
+    ::testing::Values(
+        CommandLineCase{"UnknownOption", {"--sead", "1"}, "--sead is not an option"},
+        CommandLineCase{"StrayArgument", {"play"}, "unexpected argument play"},
+        CommandLineCase{"MissingValue", {"--seed"}, "--seed needs a value"},
+        CommandLineCase{"RepeatedOption", {"--seed", "1", "--seed", "2"}, "--seed is given more than once"},
+        CommandLineCase{"SeedNotANumber", {"--seed", "x"}, "--seed: must be a whole number, 0 or more, not \"x\""},
+        CommandLineCase{"NegativeSeed", {"--seed", "-1"}, "--seed: must be a whole number, 0 or more, not \"-1\""},
+        CommandLineCase{"QuitAfterNegative", {"--quit-after", "-3"},
+                        "--quit-after: must be a number of seconds, 0 or more, not \"-3\""},
+        CommandLineCase{"QuitAfterNotFinite", {"--quit-after", "inf"},
+                        "--quit-after: must be a number of seconds, 0 or more, not \"inf\""},
+        CommandLineCase{"QuitAfterText", {"--quit-after", "5s"},
+                        "--quit-after: must be a number of seconds, 0 or more, not \"5s\""},
+        CommandLineCase{"UnknownLanguage", {"--lang", "de"}, "--lang: must be cn or en, not \"de\""},
+        CommandLineCase{"ChapterNotANumber", {"--battle", "x"}, "--battle: must be a whole number, not \"x\""},
+        CommandLineCase{"ChapterTooLarge", {"--battle", "99999999999"},
+                        "--battle: must be a whole number, not \"99999999999\""},
+        CommandLineCase{"ZeroShells", {"--battle", "1", "--shells", "0"},
+                        "--shells: must be a whole number, 1 or more, not \"0\""},
+        CommandLineCase{"ZeroStandTime", {"--battle", "1", "--check-stand", "0"},
+                        "--check-stand: must be a number of seconds, more than 0, not \"0\""},
+        CommandLineCase{"UnknownMode", {"--battle", "1", "--mode", "hard"},
+                        "--mode: must be normal, endless or tz, not \"hard\""},
+        CommandLineCase{"BattleChoiceWithoutABattle", {"--shells", "3"}, "--shells requires --battle"},
+        CommandLineCase{"FlagWithAValue", {"--autoplay=maybe"}, "--autoplay cannot take that value"},
+        CommandLineCase{"UnknownOptionAmongValues", {"--seed", "1", "--shels", "2"}, "--shels is not an option"},
+        CommandLineCase{"HeadlessScreenshot", {"--screenshot", "shot.png"},
+                        "--screenshot needs a window: a headless run draws nothing to save"},
+        CommandLineCase{"SettingsFolder", {"--settings", "DIR"}, "--settings DIR: is a folder, not a file"},
+        CommandLineCase{"SdkFolder", {"--sdk", "DIR"}, "--sdk DIR: is a folder, not a file"}),
+    [](const ::testing::TestParamInfo<CommandLineCase>& info) { return std::string(info.param.name); });
+
+TEST_F(TankorbProgramTest, AReportOrADataFolderOfTheWrongKindIsNamedBeforeTheRun) {
+    auto folderReport = testsupport::runProgram(testsupport::gameBinaryPath(),
+                                                {"--headless", "--data-dir", (dir / "data").string(), "--report",
+                                                 dir.string(), "--quit-after", "1"});
+    EXPECT_EQ(folderReport.status, 2);
+    EXPECT_EQ(folderReport.err, "tankorb: --report " + dir.string() +
+                                    ": is a folder, not a file (tankorb --help lists the options)\n");
+    EXPECT_FALSE(fs::exists(dir / "data"));
+
+    fs::path file = write("plain.txt", "x");
+    auto fileData = testsupport::runProgram(testsupport::gameBinaryPath(),
+                                            {"--headless", "--data-dir", file.string(), "--quit-after", "1"});
+    EXPECT_EQ(fileData.status, 2);
+    EXPECT_EQ(fileData.err, "tankorb: --data-dir " + file.string() + ": is a file, not a folder\n");
+    auto fileAssets = run({"--assets", file.string(), "--quit-after", "1"});
+    EXPECT_EQ(fileAssets.status, 2);
+    EXPECT_EQ(fileAssets.err, "tankorb: --assets " + file.string() + ": is a file, not a folder\n");
+}
+
+TEST_F(TankorbProgramTest, HelpListsTheOptionsAndSucceeds) {
+    auto r = testsupport::runProgram(testsupport::gameBinaryPath(), {"--help"});
+    EXPECT_EQ(r.status, 0);
+    for (const char* option : {"--verbose", "--channel NAME", "--settings FILE", "--shells N", "--lang cn|en"})
+        EXPECT_NE(r.out.find(option), std::string::npos) << option << "\n" << r.out;
 }
 
 struct BadInputCase {
@@ -169,6 +423,19 @@ INSTANTIATE_TEST_SUITE_P(
                                                          t.write("s.json", "{\"timeServers\": 5}").string()};
                      },
                      "s.json"},
+        BadInputCase{"SettingsWithAMisspeltMember",
+                     [](TankorbProgramTest& t) {
+                         return std::vector<std::string>{
+                             "--settings", t.write("s.json", "{\"cashserver\": {}}").string()};
+                     },
+                     "s.json:1:2: unknown member \"cashserver\""},
+        BadInputCase{"SettingsWithAMisspeltKey",
+                     [](TankorbProgramTest& t) {
+                         return std::vector<std::string>{
+                             "--settings",
+                             t.write("s.json", "{\"cashServer\": {\n  \"requestKy\": \"k\"}}").string()};
+                     },
+                     "s.json:2:3: unknown member \"cashServer.requestKy\""},
         BadInputCase{
             "MalformedSdkFile",
             [](TankorbProgramTest& t) {

@@ -5,7 +5,9 @@
 
 #include "engine/net/Crypto.h"
 #include "engine/net/HttpClient.h"
+#include "engine/net/HttpDate.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -384,6 +386,32 @@ TEST_F(CashServerTest, HelpPageIsServedWhereTheConfigurationPoints) {
     EXPECT_NE(page.body.find("<li>30 元"), std::string::npos) << page.body;
 }
 
+// The game asks the cash server for the network time, as it asks the maker's servers: only the
+// answer's Date header counts, and it is the server's clock now.
+TEST_F(CashServerTest, GetTimeAnswersWithTheServersClockInTheDateHeader) {
+    CashServerOptions options;
+    options.delayMs = 3000; // a fault of the four endpoints, not of the clock
+    startServer(options);
+    engine::HttpRequest req;
+    req.url = server.baseUrl() + "/getTime";
+    req.timeoutMs = 2000;
+    const auto before = std::chrono::system_clock::now();
+    engine::HttpResponse res = http.request(req);
+    const auto after = std::chrono::system_clock::now();
+    ASSERT_TRUE(res.ok) << res.error;
+    EXPECT_EQ(res.status, 200);
+    auto header = res.header("Date");
+    ASSERT_TRUE(header.has_value());
+    auto date = engine::parseHttpDate(*header);
+    ASSERT_TRUE(date.has_value()) << *header;
+    // HTTP dates count whole seconds.
+    EXPECT_GE(*date, std::chrono::floor<std::chrono::seconds>(before));
+    EXPECT_LE(*date, after);
+
+    req.method = "POST";
+    EXPECT_NE(http.request(req).status, 200) << "the clock is read with GET";
+}
+
 TEST_F(CashServerTest, BadStartFilesEndTheServerWithTheFileNamed) {
     const std::string folder = server.folder().string();
     struct Case {
@@ -403,6 +431,10 @@ TEST_F(CashServerTest, BadStartFilesEndTheServerWithTheFileNamed) {
         {"key of the wrong kind", "--settings", R"({"cashServer": {"requestKey": 5}})",
          "cashServer.requestKey"},
         {"missing file", "--settings", "", "cannot be read"},
+        {"misspelt member", "--settings", R"({"cashserver": {"requestKey": "k"}})",
+         "unknown member \"cashserver\""},
+        {"misspelt key", "--settings", R"({"cashServer": {"requestKy": "k"}})",
+         "unknown member \"cashServer.requestKy\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -417,6 +449,34 @@ TEST_F(CashServerTest, BadStartFilesEndTheServerWithTheFileNamed) {
             {"--port", "0", "--db", folder + "/x.sqlite", c.option, file}, out, err);
         EXPECT_EQ(status, 2) << err;
         EXPECT_NE(err.find(c.message), std::string::npos) << err;
+        EXPECT_EQ(out.find("listening"), std::string::npos);
+    }
+}
+
+// Usage errors: one message each, status 2, and no server starts.
+TEST_F(CashServerTest, BadCommandLinesExitTwoWithOneMessage) {
+    const std::string db = server.folder().string() + "/x.sqlite";
+    struct Case {
+        std::vector<std::string> args;
+        std::string message; // the whole of standard error
+    };
+    const std::string hint = " (tankorb-cash-server --help lists the options)\n";
+    const std::vector<Case> cases{
+        {{"--port", "70000", "--db", db}, "--port: must be a whole number from 0 to 65535, not \"70000\"" + hint},
+        {{"--port", "x", "--db", db}, "--port: must be a whole number from 0 to 65535, not \"x\"" + hint},
+        {{"--port", "0"}, "--db is required" + hint},
+        {{"--db", db}, "--port is required (0 picks a free one)\n"},
+        {{"--port", "0", "--db", db, "--delay-ms", "-5"},
+         "--delay-ms: must be a whole number from 0 to 3600000, not \"-5\"" + hint},
+        {{"--port", "0", "--db", db, "--settings", server.folder().string()},
+         server.folder().string() + ": is a folder, not a file\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.front() + " " + c.args[1]);
+        std::string out;
+        std::string err;
+        EXPECT_EQ(CashServerProcess::runToEnd(c.args, out, err), 2);
+        EXPECT_EQ(err, "tankorb-cash-server: " + c.message);
         EXPECT_EQ(out.find("listening"), std::string::npos);
     }
 }
