@@ -5,6 +5,7 @@
 #include "engine/core/StaticState.h"
 #include "engine/resources/Resources.h"
 #include "engine/util/Json.h"
+#include "game/config/RequiredTables.h"
 #include "game/core/GameCtrl.h"
 
 #include <algorithm>
@@ -129,11 +130,11 @@ std::optional<ConfigError> DataConfig::LoadConfigs() {
         return state().error;
     }
     auto file = resources.resolveText(resource);
-    return LoadConfigsFromText(*text, file ? file->string() : resource);
+    return LoadConfigsFromText(*text, file ? file->string() : resource, Completeness::Required);
 }
 
-std::optional<ConfigError> DataConfig::LoadConfigsFromText(std::string_view text,
-                                                           std::string_view sourceName) {
+std::optional<ConfigError> DataConfig::LoadConfigsFromText(std::string_view text, std::string_view sourceName,
+                                                           Completeness completeness) {
     ConfigState& s = state();
     if (s.loaded)
         return std::nullopt;
@@ -158,6 +159,10 @@ std::optional<ConfigError> DataConfig::LoadConfigsFromText(std::string_view text
     }
     if (auto error = buildAll(next))
         return fail(*error);
+    if (completeness == Completeness::Required) {
+        if (auto error = RequiredTables::Check(next.tables, sourceName))
+            return fail(*error);
+    }
 
     next.loaded = true;
     s = std::move(next);

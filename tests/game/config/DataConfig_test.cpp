@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/StaticState.h"
+#include "engine/resources/Resources.h"
 #include "game/core/GameCtrl.h"
 #include "game/i18n/Languages.h"
 #include "game/player/LargeNum.h"
@@ -357,13 +358,28 @@ TEST_F(DataConfigEngineTest, MalformedResourceNamesTheFileAndPosition) {
 }
 
 TEST_F(DataConfigEngineTest, LoadsTheResourceOnce) {
-    writeFile("tankorb/kwib.json", kTables);
+    engine::Resources shipped(TANKORB_SOURCE_ASSETS);
+    std::optional<std::string> text = shipped.loadText(DataConfig::JSON_RESOURCE);
+    ASSERT_TRUE(text);
+    writeFile("tankorb/kwib.json", *text);
     EXPECT_FALSE(DataConfig::LoadConfigs());
     EXPECT_TRUE(DataConfig::isLoaded());
-    EXPECT_EQ(DataConfig::TANK_COUNT(), 4);
+    const int tanks = DataConfig::TANK_COUNT();
+    EXPECT_GT(tanks, 0);
     writeFile("tankorb/kwib.json", "not json");
     EXPECT_FALSE(DataConfig::LoadConfigs());
-    EXPECT_EQ(DataConfig::TANK_COUNT(), 4);
+    EXPECT_EQ(DataConfig::TANK_COUNT(), tanks);
+}
+
+// The resource the game loads must hold every table it cannot run without; the partial
+// fixture above is refused, naming the file and the first incomplete table.
+TEST_F(DataConfigEngineTest, AResourceWithoutTheRequiredTablesIsRefused) {
+    std::filesystem::path file = writeFile("tankorb/kwib.json", kTables);
+    auto error = DataConfig::LoadConfigs();
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->message.rfind(file.string() + ": chapters: ", 0), 0u) << error->message;
+    EXPECT_FALSE(DataConfig::isLoaded());
+    EXPECT_EQ(DataConfig::TANK_COUNT(), 0);
 }
 
 } // namespace
