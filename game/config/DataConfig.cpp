@@ -49,10 +49,10 @@ std::optional<ConfigError> buildMap(const std::vector<Record>& rows, std::string
                                     std::string_view table, std::string_view keyName, Key key,
                                     std::map<int, Record>& map) {
     map.clear();
-    for (const Record& row : rows) {
-        int k = key(row);
-        if (!map.emplace(k, row).second)
-            return ConfigError{fmt::format("{}: {}: duplicate {} {}", source, table, keyName, k)};
+    for (size_t i = 0; i < rows.size(); ++i) {
+        int k = key(rows[i]);
+        if (!map.emplace(k, rows[i]).second)
+            return ConfigError{fmt::format("{}: /{}/{}/{}: duplicate {} {}", source, table, i, keyName, keyName, k)};
     }
     return std::nullopt;
 }
@@ -82,10 +82,11 @@ std::optional<ConfigError> buildAll(ConfigState& s) {
     // A plan is keyed by its level within its version: two plans of one version for the same
     // level would make the selected plan depend on the record count.
     std::set<std::pair<int, int>> plans;
-    for (const DOChapterConfig& plan : t.fixed_chapters) {
+    for (size_t i = 0; i < t.fixed_chapters.size(); ++i) {
+        const DOChapterConfig& plan = t.fixed_chapters[i];
         if (!plans.emplace(plan.ver, plan.level).second)
-            return ConfigError{fmt::format("{}: fixed_chapters: duplicate level {} in version {}", src,
-                                           plan.level, plan.ver)};
+            return ConfigError{fmt::format("{}: /fixed_chapters/{}/level: duplicate level {} in version {}", src,
+                                           i, plan.level, plan.ver)};
     }
     s.cashRanges = t.cash_ranges;
     if ((e = buildMap(
@@ -101,7 +102,7 @@ std::optional<ConfigError> buildAll(ConfigState& s) {
              t.shops, src, "shops", "id", [](auto& r) { return r.id; }, s.shops)))
         return e;
     if (t.endless.empty())
-        return ConfigError{fmt::format("{}: endless: the table needs at least one record", src)};
+        return ConfigError{fmt::format("{}: /endless: the table needs at least one record", src)};
     s.endlesses = t.endless;
     return std::nullopt;
 }

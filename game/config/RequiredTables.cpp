@@ -12,7 +12,7 @@ namespace Tankorb {
 namespace {
 
 ConfigError tableError(std::string_view source, std::string_view table, std::string_view what) {
-    return ConfigError{fmt::format("{}: {}: {}", source, table, what)};
+    return ConfigError{fmt::format("{}: /{}: {}", source, table, what)};
 }
 
 template <typename Record>

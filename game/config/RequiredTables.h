@@ -25,7 +25,7 @@ public:
     static inline const std::array<std::vector<int>, 4> ENDLESS_DIFFICULTY_SETS{
         std::vector<int>{1}, std::vector<int>{2}, std::vector<int>{3}, std::vector<int>{4, 5}};
 
-    // The first rule the tables break, as "<source>: <table>: <what>"; nothing when they are
+    // The first rule the tables break, as "<source>: /<table>: <what>"; nothing when they are
     // complete. Rows with duplicate keys are the loader's to report.
     [[nodiscard]] static std::optional<ConfigError> Check(const ConfigTables& tables, std::string_view source);
 };

@@ -147,7 +147,7 @@ TEST_P(RequiredTablesHostileTest, IsAConfigurationErrorNamingTheFileAndTable) {
     auto error = DataConfig::LoadConfigsFromText(t.dump(), "assets/tankorb/kwib.json",
                                                  DataConfig::Completeness::Required);
     ASSERT_TRUE(error) << "accepted";
-    const std::string start = std::string("assets/tankorb/kwib.json: ") + c.table + ": ";
+    const std::string start = std::string("assets/tankorb/kwib.json: /") + c.table + ": ";
     EXPECT_EQ(error->message.rfind(start, 0), 0u) << error->message;
     EXPECT_NE(error->message.find(c.reasonPart), std::string::npos) << error->message;
     EXPECT_FALSE(DataConfig::isLoaded());
@@ -169,7 +169,7 @@ TEST_F(RequiredTablesResourceTest, TheGamesLoadRefusesEachHostileText) {
         std::filesystem::path file = writeFile("tankorb/kwib.json", t.dump(2));
         auto error = DataConfig::LoadConfigs();
         ASSERT_TRUE(error) << c.name << " accepted";
-        EXPECT_EQ(error->message.rfind(file.string() + ": " + c.table + ": ", 0), 0u)
+        EXPECT_EQ(error->message.rfind(file.string() + ": /" + c.table + ": ", 0), 0u)
             << c.name << ": " << error->message;
         EXPECT_FALSE(DataConfig::isLoaded()) << c.name;
     }

@@ -67,7 +67,7 @@ TEST_F(RequiredTablesProgramTest, AMissingOrEmptyTableStopsTheGameAndLeavesTheSa
             const std::string what = std::string(table) + (remove ? " missing" : " empty");
             EXPECT_NE(r.status, 0) << what << "\n" << r.err;
             EXPECT_FALSE(r.timedOut) << what;
-            EXPECT_NE(r.err.find("kwib.json: " + std::string(table) + ": "), std::string::npos)
+            EXPECT_NE(r.err.find("kwib.json: /" + std::string(table) + ": "), std::string::npos)
                 << what << "\n" << r.err;
             engine::Preferences save;
             ASSERT_TRUE(save.open(saveFile).ok);
