@@ -1,9 +1,9 @@
 #include "uikit/UiPackage.h"
 
-#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/StaticState.h"
 #include "engine/resources/Resources.h"
+#include "engine/runtime/Engine.h"
 #include "engine/util/Json.h"
 #include "engine/util/JsonReader.h"
 #include "uikit/UiBuilder.h"
@@ -254,7 +254,8 @@ std::shared_ptr<UiPackageItem> describeItem(const json& e, const std::string& pt
         if (item->type != UiItemType::Image)
             reader.error(ptr + "/shape", "only an image can be a shape");
         else
-            item->shape = UiDefParser::parseShape(e["shape"], reader.source(), ptr + "/shape", reader.errors());
+            item->shape =
+                UiDefParser::parseShape(e["shape"], reader.source(), ptr + "/shape", reader.errors());
     }
     // The asset path (no ending) and, for pictures, the draw list's texture path.
     if (!item->file.empty()) {
@@ -318,7 +319,8 @@ void checkImage(UiPackageItem& item, const std::string& ptr, engine::JsonReader&
     const UiImageProbe::Info info = UiImageProbe::probe(head);
     item.size = glm::vec2(info.size);
     if (info.size == glm::ivec2(0))
-        reader.error(ptr, "the size of " + shownPath(item.filePath) + " cannot be read from it; give \"size\"");
+        reader.error(ptr,
+                     "the size of " + shownPath(item.filePath) + " cannot be read from it; give \"size\"");
 }
 
 void checkSound(const UiPackageItem& item, const std::string& ptr, engine::JsonReader& reader) {
@@ -433,7 +435,8 @@ UiPackage::AddResult UiPackage::add(const fs::path& folderIn) {
     const json& items = list->document["items"];
     for (size_t i = 0; i < items.size(); ++i) {
         const std::string ptr = engine::JsonReader::child("/items", i);
-        std::shared_ptr<UiPackageItem> item = describeItem(items[i], ptr, list->name, folder, names, ids, reader);
+        std::shared_ptr<UiPackageItem> item =
+            describeItem(items[i], ptr, list->name, folder, names, ids, reader);
         if (!item)
             continue;
         loadItem(*item, ptr, reader);

@@ -138,7 +138,8 @@ struct Transfer {
             response.body.clear();
             response.error = fmt::format("the answer is longer than {} bytes", request.maxBodyBytes);
         } else {
-            response.error = errorBuffer[0] ? std::string(errorBuffer) : std::string(curl_easy_strerror(code));
+            response.error =
+                errorBuffer[0] ? std::string(errorBuffer) : std::string(curl_easy_strerror(code));
         }
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &response.status);
         logFailure();

@@ -97,9 +97,11 @@ struct Preferences::Impl {
     void set(std::string_view key, Value value) {
         if (auto u = unreadable.find(key); u != unreadable.end()) {
             const auto& seen = u->second.handedOut;
+            // The default it was given, written back, is not a change; a value of its own replaces
+            // the row.
             if (std::any_of(seen.begin(), seen.end(), [&](const Value& s) { return sameValue(s, value); }))
-                return; // the default it was given, written back: not a change
-            unreadable.erase(u); // the game's own value replaces the row
+                return;
+            unreadable.erase(u);
         }
         auto it = values.find(key);
         if (it != values.end()) {

@@ -55,11 +55,13 @@ bool JsonReader::array(const json& j, const std::string& pointer, std::string_vi
     return false;
 }
 
-void JsonReader::keys(const json& j, const std::string& pointer, std::initializer_list<std::string_view> allowed) {
+void JsonReader::keys(const json& j, const std::string& pointer,
+                      std::initializer_list<std::string_view> allowed) {
     keys(j, pointer, std::vector<std::string_view>(allowed));
 }
 
-void JsonReader::keys(const json& j, const std::string& pointer, const std::vector<std::string_view>& allowed) {
+void JsonReader::keys(const json& j, const std::string& pointer,
+                      const std::vector<std::string_view>& allowed) {
     if (!j.is_object())
         return;
     for (auto it = j.begin(); it != j.end(); ++it)
@@ -156,8 +158,8 @@ void integerMember(JsonReader& r, const json& j, std::string_view key, const std
     if (auto i = integerIn<T>(*it))
         out = *i;
     else
-        r.error(JsonReader::child(pointer, key),
-                fmt::format("expected {}, got {}", integerKind<T>(), it->is_number() ? it->dump() : it->type_name()));
+        r.error(JsonReader::child(pointer, key), fmt::format("expected {}, got {}", integerKind<T>(),
+                                                             it->is_number() ? it->dump() : it->type_name()));
 }
 
 } // namespace

@@ -39,8 +39,10 @@ public:
     // True when `j` is an array; otherwise an error at `pointer` ("expected " + `what`).
     bool array(const nlohmann::json& j, const std::string& pointer, std::string_view what = "an array");
     // An error for every member of the object `j` that is not in `allowed`.
-    void keys(const nlohmann::json& j, const std::string& pointer, std::initializer_list<std::string_view> allowed);
-    void keys(const nlohmann::json& j, const std::string& pointer, const std::vector<std::string_view>& allowed);
+    void keys(const nlohmann::json& j, const std::string& pointer,
+              std::initializer_list<std::string_view> allowed);
+    void keys(const nlohmann::json& j, const std::string& pointer,
+              const std::vector<std::string_view>& allowed);
 
     // Members of the object `j` at `pointer`. The optional forms are set only when the member is
     // there and of the right kind.

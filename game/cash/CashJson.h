@@ -2,7 +2,8 @@
 // absent member (or a JSON null) keeps the field's default, unknown members are ignored, and a
 // member of the wrong kind throws CashJson::Error, which the record's Parse turns into an error
 // text. The members are read through engine::JsonReader, so the error names the member by its
-// JSON pointer ("answer: /maxBalance: expected a whole number (32-bit), got string"). Records are written with nlohmann::ordered_json, so members keep their declared order.
+// JSON pointer ("answer: /maxBalance: expected a whole number (32-bit), got string"). Records are written
+// with nlohmann::ordered_json, so members keep their declared order.
 #pragma once
 
 #include <nlohmann/json.hpp>

@@ -1,8 +1,8 @@
 #include "game/cash/HongbaoSender.h"
 
-#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/net/HttpClient.h"
+#include "engine/runtime/Engine.h"
 #include "game/cash/Encoder.h"
 #include "game/core/GameCtrl.h"
 #include "game/core/GameSettings.h"

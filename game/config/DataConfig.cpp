@@ -1,9 +1,9 @@
 #include "game/config/DataConfig.h"
 
-#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/StaticState.h"
 #include "engine/resources/Resources.h"
+#include "engine/runtime/Engine.h"
 #include "engine/util/Json.h"
 #include "game/config/RequiredTables.h"
 #include "game/core/GameCtrl.h"
@@ -52,7 +52,8 @@ std::optional<ConfigError> buildMap(const std::vector<Record>& rows, std::string
     for (size_t i = 0; i < rows.size(); ++i) {
         int k = key(rows[i]);
         if (!map.emplace(k, rows[i]).second)
-            return ConfigError{fmt::format("{}: /{}/{}/{}: duplicate {} {}", source, table, i, keyName, keyName, k)};
+            return ConfigError{
+                fmt::format("{}: /{}/{}/{}: duplicate {} {}", source, table, i, keyName, keyName, k)};
     }
     return std::nullopt;
 }
@@ -85,8 +86,8 @@ std::optional<ConfigError> buildAll(ConfigState& s) {
     for (size_t i = 0; i < t.fixed_chapters.size(); ++i) {
         const DOChapterConfig& plan = t.fixed_chapters[i];
         if (!plans.emplace(plan.ver, plan.level).second)
-            return ConfigError{fmt::format("{}: /fixed_chapters/{}/level: duplicate level {} in version {}", src,
-                                           i, plan.level, plan.ver)};
+            return ConfigError{fmt::format("{}: /fixed_chapters/{}/level: duplicate level {} in version {}",
+                                           src, i, plan.level, plan.ver)};
     }
     s.cashRanges = t.cash_ranges;
     if ((e = buildMap(

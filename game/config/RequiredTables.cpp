@@ -31,14 +31,15 @@ std::optional<ConfigError> levelRows(const std::vector<DOPlayerLevel>& levels, s
     const int count = static_cast<int>(levels.size());
     for (int level = 1; level <= count; ++level) {
         if (!present.count(level))
-            return tableError(source, "levels",
-                              fmt::format("no row for user_level {} (the rows must be the levels 1 to {})",
-                                          level, count));
+            return tableError(
+                source, "levels",
+                fmt::format("no row for user_level {} (the rows must be the levels 1 to {})", level, count));
     }
     return std::nullopt;
 }
 
-std::optional<ConfigError> chapterDifficulties(const std::vector<DOChapter>& chapters, std::string_view source) {
+std::optional<ConfigError> chapterDifficulties(const std::vector<DOChapter>& chapters,
+                                               std::string_view source) {
     auto countOf = [&](const std::vector<int>& difficulties) {
         return std::count_if(chapters.begin(), chapters.end(), [&](const DOChapter& c) {
             return std::find(difficulties.begin(), difficulties.end(), c.hard_level) != difficulties.end();
@@ -47,8 +48,9 @@ std::optional<ConfigError> chapterDifficulties(const std::vector<DOChapter>& cha
     const auto hardest = countOf({RequiredTables::CHALLENGE_DIFFICULTY});
     if (hardest < RequiredTables::CHALLENGE_CHAPTERS)
         return tableError(source, "chapters",
-                          fmt::format("{} chapters of hard_level {}, the challenge run needs at least {}", hardest,
-                                      RequiredTables::CHALLENGE_DIFFICULTY, RequiredTables::CHALLENGE_CHAPTERS));
+                          fmt::format("{} chapters of hard_level {}, the challenge run needs at least {}",
+                                      hardest, RequiredTables::CHALLENGE_DIFFICULTY,
+                                      RequiredTables::CHALLENGE_CHAPTERS));
     for (const std::vector<int>& set : RequiredTables::ENDLESS_DIFFICULTY_SETS) {
         if (countOf(set) == 0)
             return tableError(source, "chapters",

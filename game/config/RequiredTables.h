@@ -27,7 +27,8 @@ public:
 
     // The first rule the tables break, as "<source>: /<table>: <what>"; nothing when they are
     // complete. Rows with duplicate keys are the loader's to report.
-    [[nodiscard]] static std::optional<ConfigError> Check(const ConfigTables& tables, std::string_view source);
+    [[nodiscard]] static std::optional<ConfigError> Check(const ConfigTables& tables,
+                                                          std::string_view source);
 };
 
 } // namespace Tankorb

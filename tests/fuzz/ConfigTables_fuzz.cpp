@@ -53,20 +53,28 @@ json completeTables() {
     return t;
 }
 
-const char* const kTables[] = {"signs", "levels", "tanks", "ammos", "chapters", "trips",
-                               "labs",  "lab_tasks", "endless", "shops", "consts", "fixed_chapters"};
+const char* const kTables[] = {"signs", "levels",    "tanks",   "ammos", "chapters", "trips",
+                               "labs",  "lab_tasks", "endless", "shops", "consts",   "fixed_chapters"};
 const char* const kMembers[] = {"id", "day", "user_level", "hard_level", "key", "score", "fire_count"};
 
 json valueFrom(uint8_t b) {
     switch (b % 8) {
-    case 0: return json(b % 7);
-    case 1: return json(-1);
-    case 2: return json(5);
-    case 3: return json("breakGlass");
-    case 4: return json(nullptr);
-    case 5: return json(1.5);
-    case 6: return json::array();
-    default: return json(int64_t(1) << 40);
+    case 0:
+        return json(b % 7);
+    case 1:
+        return json(-1);
+    case 2:
+        return json(5);
+    case 3:
+        return json("breakGlass");
+    case 4:
+        return json(nullptr);
+    case 5:
+        return json(1.5);
+    case 6:
+        return json::array();
+    default:
+        return json(int64_t(1) << 40);
     }
 }
 
@@ -118,7 +126,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int level = 1; level <= DataConfig::LEVEL_COUNT(); ++level)
         check(DataConfig::GetLevel(level) != nullptr, "a level without its row", text);
     check(DataConfig::LEVEL_COUNT() > 0 && DataConfig::TANK_COUNT() > 0 && DataConfig::AMMO_COUNT() > 0 &&
-              DataConfig::SIGN_DAY_COUNT() > 0 && DataConfig::LAB_COUNT() > 0 && DataConfig::LV_CHENG_COUNT() > 0,
+              DataConfig::SIGN_DAY_COUNT() > 0 && DataConfig::LAB_COUNT() > 0 &&
+              DataConfig::LV_CHENG_COUNT() > 0,
           "a required table is empty", text);
     check(DataConfig::GetChaptersOfLevel({RequiredTables::CHALLENGE_DIFFICULTY}).size() >=
               size_t(RequiredTables::CHALLENGE_CHAPTERS),

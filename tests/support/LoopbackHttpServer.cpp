@@ -96,18 +96,18 @@ struct LoopbackHttpServer::Impl {
         }
         auto body = std::make_shared<std::string>(std::move(reply.body));
         const size_t chunk = reply.chunkBytes;
-        res.set_chunked_content_provider(reply.contentType, [body, chunk, at = size_t(0)](
-                                                                size_t, httplib::DataSink& sink) mutable {
-            if (at >= body->size()) {
-                sink.done();
+        res.set_chunked_content_provider(
+            reply.contentType, [body, chunk, at = size_t(0)](size_t, httplib::DataSink& sink) mutable {
+                if (at >= body->size()) {
+                    sink.done();
+                    return true;
+                }
+                const size_t n = std::min(chunk, body->size() - at);
+                if (!sink.write(body->data() + at, n))
+                    return false; // the client went away
+                at += n;
                 return true;
-            }
-            const size_t n = std::min(chunk, body->size() - at);
-            if (!sink.write(body->data() + at, n))
-                return false; // the client went away
-            at += n;
-            return true;
-        });
+            });
     }
 #endif
 };

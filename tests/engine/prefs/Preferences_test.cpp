@@ -492,10 +492,19 @@ TEST_F(PreferencesUnreadableRowTest, GoesWhenTheGameSetsOrDeletesTheKeyItself) {
         std::string expectedRow;
     };
     const Case cases[] = {
-        {"another int", [](Preferences& p) { (void)p.getInt("future", 1); p.setInt("future", 2); }, "0:2"},
+        {"another int",
+         [](Preferences& p) {
+             (void)p.getInt("future", 1);
+             p.setInt("future", 2);
+         },
+         "0:2"},
         {"a value never read", [](Preferences& p) { p.setString("future", "x"); }, "2:'x'"},
         {"a default of another kind",
-         [](Preferences& p) { (void)p.getInt("future", 7); p.setString("future", "7"); }, "2:'7'"},
+         [](Preferences& p) {
+             (void)p.getInt("future", 7);
+             p.setString("future", "7");
+         },
+         "2:'7'"},
         {"deleted", [](Preferences& p) { p.deleteKey("future"); }, ""},
         {"all deleted", [](Preferences& p) { p.deleteAll(); }, ""},
     };

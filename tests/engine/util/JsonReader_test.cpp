@@ -62,7 +62,8 @@ TEST(JsonReader, IntegersAreTakenOnlyWithinTheFieldsRange) {
 }
 
 TEST(JsonReader, AbsentMembersKeepTheFieldAndWrongKindsAreEachReported) {
-    const json j = json::parse(R"({"s": 5, "n": "x", "b": 1, "xy": [1], "big": 1e300, "f": 2.5, "ok": "yes"})");
+    const json j =
+        json::parse(R"({"s": 5, "n": "x", "b": 1, "xy": [1], "big": 1e300, "f": 2.5, "ok": "yes"})");
     std::vector<std::string> errors;
     JsonReader r("ui/c.json", errors);
     std::string s = "keep", ok, missing = "still";
@@ -101,7 +102,8 @@ TEST(JsonReader, PointersEscapeKeysAndNameTheDocumentAsSlash) {
     JsonReader r("p.json", errors);
     r.object(json::array(), "");
     r.keys(json::parse(R"({"name": 1, "a/b": 2})"), "/x", {"name"});
-    EXPECT_EQ(errors, (std::vector<std::string>{"p.json: /: expected an object", "p.json: /x/a~1b: unknown key"}));
+    EXPECT_EQ(errors,
+              (std::vector<std::string>{"p.json: /: expected an object", "p.json: /x/a~1b: unknown key"}));
 }
 
 TEST(JsonReader, ChoicesMapNamesAndListThemWhenWrong) {

@@ -70,8 +70,8 @@ TEST(CashJson, IntsMustBeIntegersWithin32Bits) {
 
 TEST(CashJson, MembersOfTheWrongKindNameTheMember) {
     const char* cases[] = {
-        R"({"f":"1.5"})", R"({"f":[1]})", R"({"f":1e300})", R"({"b":1})", R"({"b":"true"})", R"({"s":5})",
-        R"({"s":{}})",
+        R"({"f":"1.5"})",  R"({"f":[1]})", R"({"f":1e300})", R"({"b":1})",
+        R"({"b":"true"})", R"({"s":5})",   R"({"s":{}})",
     };
     for (const char* c : cases) {
         SCOPED_TRACE(c);

@@ -361,9 +361,9 @@ TEST_F(HongbaoSenderTest, AccessTokenIsSentButNeverLogged) {
 TEST_F(HongbaoSenderTest, AHugeAnswerFailsQuicklyAndIsNotLogged) {
     // A well-formed, correctly signed answer made huge by a long message.
     const std::string pad(60u << 20, 'x');
-    const std::string huge = fmt::format(
-        R"({{"error":0,"errmsg":"","msg":"{}","redBalance":480,"maxBalance":3000,"sign":"{}"}})", pad,
-        amountSign(480, 3000));
+    const std::string huge =
+        fmt::format(R"({{"error":0,"errmsg":"","msg":"{}","redBalance":480,"maxBalance":3000,"sign":"{}"}})",
+                    pad, amountSign(480, 3000));
     for (size_t chunk : {size_t(0), size_t(256u << 10)}) {
         SCOPED_TRACE(chunk == 0 ? "declared length" : "chunked");
         clearLog();
@@ -393,9 +393,9 @@ TEST_F(HongbaoSenderTest, ALongGoodAnswerIsLoggedAsABoundedPrefix) {
     std::string msg;
     while (msg.size() < 3 * HongbaoSender::LOG_PREFIX_BYTES)
         msg += "红包"; // three bytes a character, so the cut falls inside one
-    const std::string text = fmt::format(
-        R"({{"error":0,"errmsg":"","msg":"{}","redBalance":480,"maxBalance":3000,"sign":"{}"}})", msg,
-        amountSign(480, 3000));
+    const std::string text =
+        fmt::format(R"({{"error":0,"errmsg":"","msg":"{}","redBalance":480,"maxBalance":3000,"sign":"{}"}})",
+                    msg, amountSign(480, 3000));
     answer("/diamondtotalpoint/v4", json(text));
     AmountRequest request = amountRequest();
     Recorder<AmountResponse> rec;

@@ -99,7 +99,8 @@ TEST(ConfigTables, RecordsReadWithNlohmannGet) {
         (void)json::parse(R"({"task_id": "4"})").get<DOCashTask>();
         ADD_FAILURE() << "a text for an int was taken";
     } catch (const std::invalid_argument& e) {
-        EXPECT_NE(std::string(e.what()).find("/task_id: expected a whole number"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("/task_id: expected a whole number"), std::string::npos)
+            << e.what();
     }
     EXPECT_THROW((void)json::parse("[1]").get<DOCashTask>(), std::invalid_argument);
 }

@@ -138,7 +138,8 @@ TEST_F(RequiredTablesTest, OptionalTablesMayBeMissing) {
     EXPECT_FALSE(error) << error->message;
 }
 
-class RequiredTablesHostileTest : public RequiredTablesTest, public testing::WithParamInterface<HostileCase> {};
+class RequiredTablesHostileTest : public RequiredTablesTest,
+                                  public testing::WithParamInterface<HostileCase> {};
 
 TEST_P(RequiredTablesHostileTest, IsAConfigurationErrorNamingTheFileAndTable) {
     const HostileCase& c = GetParam();
@@ -156,7 +157,9 @@ TEST_P(RequiredTablesHostileTest, IsAConfigurationErrorNamingTheFileAndTable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, RequiredTablesHostileTest, testing::ValuesIn(kHostile),
-                         [](const testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<HostileCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // The game's own load, through the engine's resources, applies the same rules.
 class RequiredTablesResourceTest : public testsupport::EngineFixture {};

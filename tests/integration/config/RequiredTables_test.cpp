@@ -68,7 +68,8 @@ TEST_F(RequiredTablesProgramTest, AMissingOrEmptyTableStopsTheGameAndLeavesTheSa
             EXPECT_NE(r.status, 0) << what << "\n" << r.err;
             EXPECT_FALSE(r.timedOut) << what;
             EXPECT_NE(r.err.find("kwib.json: /" + std::string(table) + ": "), std::string::npos)
-                << what << "\n" << r.err;
+                << what << "\n"
+                << r.err;
             engine::Preferences save;
             ASSERT_TRUE(save.open(saveFile).ok);
             EXPECT_EQ(save.getInt("level", 0), 3) << what;
