@@ -6,6 +6,7 @@
 #include "game/config/DataConfig.h"
 #include "game/player/PlayerLabTask.h"
 #include "support/EngineFixture.h"
+#include "support/WithRequiredTables.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -136,6 +137,30 @@ TEST_F(RequiredTablesTest, OptionalTablesMayBeMissing) {
         t.erase(table);
     auto error = DataConfig::LoadConfigsFromText(t.dump(), "kwib.json", DataConfig::Completeness::Required);
     EXPECT_FALSE(error) << error->message;
+}
+
+// The helper for tests with partial tables: what it completes loads as the game's resource, and
+// what the fixture held is still there.
+TEST_F(RequiredTablesTest, APartialFixtureCompletedLoads) {
+    const char* fixtures[] = {
+        "{}",
+        R"({"levels": [{"user_level": 1, "level_up_exp": 10}, {"user_level": 2, "level_up_exp": 20}],
+            "lab_tasks": [{"id": 4, "key": "breakGlass", "amount": 3}],
+            "chapters": [{"id": 9, "hard_level": 5}], "endless": []})",
+    };
+    for (const char* fixture : fixtures) {
+        DataConfig::Reset();
+        auto error = DataConfig::LoadConfigsFromText(testsupport::withRequiredTables(fixture), "completed.json",
+                                                     DataConfig::Completeness::Required);
+        ASSERT_FALSE(error) << fixture << "\n" << error->message;
+    }
+    EXPECT_EQ(DataConfig::LEVEL_COUNT(), 2);
+    EXPECT_EQ(DataConfig::GetLevel(2)->level_up_exp, 20);
+    EXPECT_EQ(DataConfig::GetTask("breakGlass")->amount, 3u);
+    EXPECT_EQ(DataConfig::GetTask("breakGlass")->id, 4);
+    EXPECT_GT(DataConfig::GetTask("finishWheel")->id, 4);
+    EXPECT_EQ(DataConfig::GetChaptersOfLevel({5}).front(), 9);
+    EXPECT_EQ(DataConfig::GetChaptersOfLevel({5}).size(), size_t(RequiredTables::CHALLENGE_CHAPTERS));
 }
 
 class RequiredTablesHostileTest : public RequiredTablesTest,
