@@ -1,5 +1,6 @@
 #include "uikit/UiDefParser.h"
 
+#include "engine/util/JsonReader.h"
 #include "uikit/UiTextMarkup.h"
 
 #include <algorithm>
@@ -14,113 +15,13 @@ namespace {
 
 using nlohmann::json;
 
-class Reader {
+// The engine's reader with the values only UI files have: colours and controller pages.
+class Reader : public engine::JsonReader {
 public:
-    Reader(std::string_view source, std::vector<std::string>& errors) : source_(source), errors_(errors) {}
+    using JsonReader::JsonReader;
+    using JsonReader::vec2;
 
-    void error(const std::string& pointer, std::string_view what) {
-        errors_.push_back(fmt::format("{}: {}: {}", source_, pointer.empty() ? "/" : pointer, what));
-    }
-
-    [[nodiscard]] size_t count() const { return errors_.size(); }
-
-    bool object(const json& j, const std::string& ptr) {
-        if (j.is_object())
-            return true;
-        error(ptr, "expected an object");
-        return false;
-    }
-
-    void keys(const json& j, const std::string& ptr, std::initializer_list<std::string_view> allowed) {
-        for (auto it = j.begin(); it != j.end(); ++it)
-            if (std::find(allowed.begin(), allowed.end(), it.key()) == allowed.end())
-                error(ptr + "/" + it.key(), "unknown key");
-    }
-
-    void string(const json& j, const char* key, const std::string& ptr, std::string& out) {
-        auto it = j.find(key);
-        if (it == j.end())
-            return;
-        if (it->is_string())
-            out = it->get<std::string>();
-        else
-            error(ptr + "/" + key, "expected a string");
-    }
-    void string(const json& j, const char* key, const std::string& ptr, std::optional<std::string>& out) {
-        std::string s;
-        if (j.contains(key) && j[key].is_string()) {
-            out = j[key].get<std::string>();
-            return;
-        }
-        string(j, key, ptr, s);
-    }
-
-    void number(const json& j, const char* key, const std::string& ptr, float& out) {
-        auto it = j.find(key);
-        if (it == j.end())
-            return;
-        if (it->is_number())
-            out = it->get<float>();
-        else
-            error(ptr + "/" + key, "expected a number");
-    }
-    void number(const json& j, const char* key, const std::string& ptr, std::optional<float>& out) {
-        float v = 0.0f;
-        if (j.contains(key) && j[key].is_number()) {
-            out = j[key].get<float>();
-            return;
-        }
-        number(j, key, ptr, v);
-    }
-
-    void integer(const json& j, const char* key, const std::string& ptr, int& out) {
-        auto it = j.find(key);
-        if (it == j.end())
-            return;
-        if (it->is_number_integer())
-            out = it->get<int>();
-        else
-            error(ptr + "/" + key, "expected a whole number");
-    }
-
-    void boolean(const json& j, const char* key, const std::string& ptr, bool& out) {
-        auto it = j.find(key);
-        if (it == j.end())
-            return;
-        if (it->is_boolean())
-            out = it->get<bool>();
-        else
-            error(ptr + "/" + key, "expected true or false");
-    }
-    void boolean(const json& j, const char* key, const std::string& ptr, std::optional<bool>& out) {
-        bool v = false;
-        if (j.contains(key) && j[key].is_boolean()) {
-            out = j[key].get<bool>();
-            return;
-        }
-        boolean(j, key, ptr, v);
-    }
-
-    std::optional<glm::vec2> vec2(const json& j, const std::string& ptr) {
-        if (j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number())
-            return glm::vec2(j[0].get<float>(), j[1].get<float>());
-        error(ptr, "expected [number, number]");
-        return std::nullopt;
-    }
-    void vec2(const json& j, const char* key, const std::string& ptr, glm::vec2& out) {
-        auto it = j.find(key);
-        if (it == j.end())
-            return;
-        if (auto v = vec2(*it, ptr + "/" + key))
-            out = *v;
-    }
-    void vec2(const json& j, const char* key, const std::string& ptr, std::optional<glm::vec2>& out) {
-        auto it = j.find(key);
-        if (it == j.end())
-            return;
-        if (auto v = vec2(*it, ptr + "/" + key))
-            out = *v;
-    }
+    [[nodiscard]] size_t count() const { return errorCount(); }
 
     std::optional<glm::vec4> color(const json& j, const std::string& ptr) {
         if (j.is_string()) {
@@ -138,29 +39,8 @@ public:
         auto it = j.find(key);
         if (it == j.end())
             return;
-        if (auto c = color(*it, ptr + "/" + key))
+        if (auto c = color(*it, child(ptr, key)))
             out = *c;
-    }
-
-    template <typename E>
-    void choice(const json& j, const char* key, const std::string& ptr, E& out,
-                std::initializer_list<std::pair<std::string_view, E>> names) {
-        auto it = j.find(key);
-        if (it == j.end())
-            return;
-        if (it->is_string()) {
-            const std::string s = it->get<std::string>();
-            for (const auto& [n, v] : names) {
-                if (n == s) {
-                    out = v;
-                    return;
-                }
-            }
-        }
-        std::string list;
-        for (const auto& [n, v] : names)
-            list += (list.empty() ? "" : ", ") + std::string("\"") + std::string(n) + "\"";
-        error(ptr + "/" + key, "expected one of " + list);
     }
 
     // A page reference: a page name or an index, as a string.
@@ -172,10 +52,6 @@ public:
         error(ptr, "expected a page name or index");
         return std::nullopt;
     }
-
-private:
-    std::string_view source_;
-    std::vector<std::string>& errors_;
 };
 
 const std::initializer_list<std::pair<std::string_view, engine::UiTextAlign>> kAligns = {
@@ -303,30 +179,13 @@ void parseGear(Reader& r, const json& j, const std::string& ptr, UiGearDef& g) {
     }
 }
 
-void parseChild(Reader& r, const json& j, const std::string& ptr, UiChildDef& c) {
-    if (!r.object(j, ptr))
-        return;
-    static const std::initializer_list<std::string_view> kCommon = {
+// The keys a child of that kind may have: the common ones and its own.
+std::vector<std::string_view> allowedChildKeys(UiChildKind kind) {
+    std::vector<std::string_view> allowed = {
         "type",  "id",      "name",      "xy",     "size",    "pivot", "anchor", "scale",    "rotation",
         "alpha", "visible", "touchable", "grayed", "enabled", "group", "gears",  "relations"};
-    if (!j.contains("type")) {
-        r.error(ptr, "a child needs a \"type\"");
-        return;
-    }
-    const size_t errorsBefore = r.count();
-    r.choice(j, "type", ptr, c.kind,
-             {{"image", UiChildKind::Image},
-              {"graph", UiChildKind::Graph},
-              {"text", UiChildKind::Text},
-              {"loader", UiChildKind::Loader},
-              {"component", UiChildKind::Component},
-              {"list", UiChildKind::List},
-              {"group", UiChildKind::Group}});
-    if (r.count() != errorsBefore)
-        return; // an unknown type: its other keys mean nothing
-    std::vector<std::string_view> allowed(kCommon);
     auto allow = [&](std::initializer_list<std::string_view> more) { allowed.insert(allowed.end(), more); };
-    switch (c.kind) {
+    switch (kind) {
     case UiChildKind::Image:
         allow({"src", "shape", "color", "fill"});
         break;
@@ -351,25 +210,10 @@ void parseChild(Reader& r, const json& j, const std::string& ptr, UiChildDef& c)
     case UiChildKind::Group:
         break;
     }
-    for (auto it = j.begin(); it != j.end(); ++it)
-        if (std::find(allowed.begin(), allowed.end(), it.key()) == allowed.end())
-            r.error(ptr + "/" + it.key(), "unknown key");
+    return allowed;
+}
 
-    r.string(j, "name", ptr, c.name);
-    c.id = c.name;
-    r.string(j, "id", ptr, c.id);
-    r.vec2(j, "xy", ptr, c.xy);
-    r.vec2(j, "size", ptr, c.size);
-    r.vec2(j, "pivot", ptr, c.pivot);
-    r.boolean(j, "anchor", ptr, c.anchor);
-    r.vec2(j, "scale", ptr, c.scale);
-    r.number(j, "rotation", ptr, c.rotation);
-    r.number(j, "alpha", ptr, c.alpha);
-    r.boolean(j, "visible", ptr, c.visible);
-    r.boolean(j, "touchable", ptr, c.touchable);
-    r.boolean(j, "grayed", ptr, c.grayed);
-    r.boolean(j, "enabled", ptr, c.enabled);
-    r.string(j, "group", ptr, c.group);
+void parseGears(Reader& r, const json& j, const std::string& ptr, UiChildDef& c) {
     if (auto g = j.find("gears"); g != j.end()) {
         if (!g->is_array()) {
             r.error(ptr + "/gears", "expected an array");
@@ -381,6 +225,9 @@ void parseChild(Reader& r, const json& j, const std::string& ptr, UiChildDef& c)
             }
         }
     }
+}
+
+void parseRelations(Reader& r, const json& j, const std::string& ptr, UiChildDef& c) {
     if (auto rel = j.find("relations"); rel != j.end()) {
         if (!rel->is_array()) {
             r.error(ptr + "/relations", "expected an array of relation names");
@@ -407,117 +254,183 @@ void parseChild(Reader& r, const json& j, const std::string& ptr, UiChildDef& c)
             }
         }
     }
+}
 
+// The members every kind of child has.
+void parseCommon(Reader& r, const json& j, const std::string& ptr, UiChildDef& c) {
+    r.string(j, "name", ptr, c.name);
+    c.id = c.name;
+    r.string(j, "id", ptr, c.id);
+    r.vec2(j, "xy", ptr, c.xy);
+    r.vec2(j, "size", ptr, c.size);
+    r.vec2(j, "pivot", ptr, c.pivot);
+    r.boolean(j, "anchor", ptr, c.anchor);
+    r.vec2(j, "scale", ptr, c.scale);
+    r.number(j, "rotation", ptr, c.rotation);
+    r.number(j, "alpha", ptr, c.alpha);
+    r.boolean(j, "visible", ptr, c.visible);
+    r.boolean(j, "touchable", ptr, c.touchable);
+    r.boolean(j, "grayed", ptr, c.grayed);
+    r.boolean(j, "enabled", ptr, c.enabled);
+    r.string(j, "group", ptr, c.group);
+    parseGears(r, j, ptr, c);
+    parseRelations(r, j, ptr, c);
+}
+
+void parseImageChild(Reader& r, const json& j, const std::string& ptr, UiChildDef& c) {
+    r.string(j, "src", ptr, c.src);
+    if (auto s = j.find("shape"); s != j.end())
+        c.shape = shapeOf(r, *s, ptr + "/shape");
+    if (c.src.empty() && !c.shape)
+        r.error(ptr, "an image needs a \"src\" (an image item) or a \"shape\"");
+    if (!c.src.empty() && c.shape)
+        r.error(ptr, "an image has a \"src\" or a \"shape\", not both");
+    r.color(j, "color", ptr, c.color);
+    if (auto f = j.find("fill"); f != j.end())
+        parseFill(r, *f, ptr + "/fill", c.fill);
+}
+
+void parseGraphChild(Reader& r, const json& j, const std::string& ptr, UiChildDef& c) {
+    if (auto s = j.find("shape"); s != j.end() && !s->is_null())
+        c.shape = shapeOf(r, *s, ptr + "/shape");
+}
+
+void parseTextChild(Reader& r, const json& j, const std::string& ptr, UiChildDef& c) {
+    r.string(j, "text", ptr, c.text);
+    r.string(j, "font", ptr, c.font);
+    r.number(j, "fontSize", ptr, c.fontSize);
+    r.color(j, "color", ptr, c.textColor);
+    r.choice(j, "align", ptr, c.align, kAligns);
+    r.choice(j, "valign", ptr, c.verticalAlign, kVAligns);
+    r.choice(j, "autoSize", ptr, c.autoSize,
+             {{"none", UiAutoSize::None},
+              {"both", UiAutoSize::Both},
+              {"height", UiAutoSize::Height},
+              {"shrink", UiAutoSize::Shrink}});
+    r.boolean(j, "singleLine", ptr, c.singleLine);
+    r.boolean(j, "bold", ptr, c.bold);
+    r.boolean(j, "markup", ptr, c.markup);
+    r.number(j, "lineSpacing", ptr, c.lineSpacing);
+}
+
+void parseLoaderChild(Reader& r, const json& j, const std::string& ptr, UiChildDef& c) {
+    r.string(j, "url", ptr, c.url);
+    r.choice(j, "fit", ptr, c.loaderFill,
+             {{"none", UiLoaderFill::None},
+              {"scale", UiLoaderFill::Scale},
+              {"scaleFree", UiLoaderFill::ScaleFree},
+              {"matchHeight", UiLoaderFill::ScaleMatchHeight},
+              {"matchWidth", UiLoaderFill::ScaleMatchWidth}});
+    r.choice(j, "align", ptr, c.align, kAligns);
+    r.choice(j, "valign", ptr, c.verticalAlign, kVAligns);
+    r.boolean(j, "autoSize", ptr, c.loaderAutoSize);
+    r.color(j, "color", ptr, c.color);
+    if (auto f = j.find("fill"); f != j.end())
+        parseFill(r, *f, ptr + "/fill", c.fill);
+}
+
+void parseComponentChild(Reader& r, const json& j, const std::string& ptr, UiChildDef& c) {
+    if (!j.contains("src"))
+        r.error(ptr, "a component child needs a \"src\" (a component item)");
+    r.string(j, "src", ptr, c.src);
+    r.string(j, "title", ptr, c.text);
+    r.string(j, "icon", ptr, c.icon);
+    r.boolean(j, "selected", ptr, c.selected);
+    r.number(j, "value", ptr, c.value);
+    r.number(j, "max", ptr, c.max);
+    r.string(j, "relatedController", ptr, c.relatedController);
+    if (auto p = j.find("relatedPage"); p != j.end())
+        if (auto ref = r.pageRef(*p, ptr + "/relatedPage"))
+            c.relatedPage = *ref;
+    if (c.relatedController.empty() != c.relatedPage.empty())
+        r.error(ptr, "\"relatedController\" and \"relatedPage\" go together");
+    if (auto cs = j.find("controllers"); cs != j.end()) {
+        if (!cs->is_object()) {
+            r.error(ptr + "/controllers", "expected an object of controller -> page");
+        } else {
+            for (auto it = cs->begin(); it != cs->end(); ++it)
+                if (auto ref = r.pageRef(*it, ptr + "/controllers/" + it.key()))
+                    c.controllerPages.emplace_back(it.key(), *ref);
+        }
+    }
+}
+
+void parseListChild(Reader& r, const json& j, const std::string& ptr, UiChildDef& c) {
+    r.string(j, "defaultItem", ptr, c.defaultItem);
+    r.choice(j, "layout", ptr, c.listLayout,
+             {{"column", UiListLayout::Column},
+              {"row", UiListLayout::Row},
+              {"flowHorizontal", UiListLayout::FlowHorizontal},
+              {"flowVertical", UiListLayout::FlowVertical}});
+    r.number(j, "lineGap", ptr, c.lineGap);
+    r.number(j, "columnGap", ptr, c.columnGap);
+    r.integer(j, "lineItemCount", ptr, c.lineItemCount);
+    r.choice(j, "overflow", ptr, c.overflow, kOverflows);
+    r.choice(j, "scroll", ptr, c.scroll, kScrolls);
+    r.boolean(j, "snapToItem", ptr, c.snapToItem);
+    r.choice(j, "selection", ptr, c.selection,
+             {{"single", UiListSelection::Single}, {"none", UiListSelection::None}});
+    if (auto items = j.find("items"); items != j.end()) {
+        if (!items->is_array()) {
+            r.error(ptr + "/items", "expected an array");
+            return;
+        }
+        for (size_t i = 0; i < items->size(); ++i) {
+            const std::string ip = ptr + "/items/" + std::to_string(i);
+            const json& it = (*items)[i];
+            if (!r.object(it, ip))
+                continue;
+            r.keys(it, ip, {"url", "name", "title", "icon"});
+            UiListItemDef item;
+            r.string(it, "url", ip, item.url);
+            r.string(it, "name", ip, item.name);
+            r.string(it, "title", ip, item.title);
+            r.string(it, "icon", ip, item.icon);
+            if (item.url.empty() && c.defaultItem.empty())
+                r.error(ip, "an item needs a \"url\" when the list has no \"defaultItem\"");
+            c.items.push_back(std::move(item));
+        }
+    }
+}
+
+void parseChild(Reader& r, const json& j, const std::string& ptr, UiChildDef& c) {
+    if (!r.object(j, ptr))
+        return;
+    if (!j.contains("type")) {
+        r.error(ptr, "a child needs a \"type\"");
+        return;
+    }
+    const size_t errorsBefore = r.count();
+    r.choice(j, "type", ptr, c.kind,
+             {{"image", UiChildKind::Image},
+              {"graph", UiChildKind::Graph},
+              {"text", UiChildKind::Text},
+              {"loader", UiChildKind::Loader},
+              {"component", UiChildKind::Component},
+              {"list", UiChildKind::List},
+              {"group", UiChildKind::Group}});
+    if (r.count() != errorsBefore)
+        return; // an unknown type: its other keys mean nothing
+    r.keys(j, ptr, allowedChildKeys(c.kind));
+    parseCommon(r, j, ptr, c);
     switch (c.kind) {
     case UiChildKind::Image:
-        r.string(j, "src", ptr, c.src);
-        if (auto s = j.find("shape"); s != j.end())
-            c.shape = shapeOf(r, *s, ptr + "/shape");
-        if (c.src.empty() && !c.shape)
-            r.error(ptr, "an image needs a \"src\" (an image item) or a \"shape\"");
-        if (!c.src.empty() && c.shape)
-            r.error(ptr, "an image has a \"src\" or a \"shape\", not both");
-        r.color(j, "color", ptr, c.color);
-        if (auto f = j.find("fill"); f != j.end())
-            parseFill(r, *f, ptr + "/fill", c.fill);
+        parseImageChild(r, j, ptr, c);
         break;
     case UiChildKind::Graph:
-        if (auto s = j.find("shape"); s != j.end() && !s->is_null())
-            c.shape = shapeOf(r, *s, ptr + "/shape");
+        parseGraphChild(r, j, ptr, c);
         break;
     case UiChildKind::Text:
-        r.string(j, "text", ptr, c.text);
-        r.string(j, "font", ptr, c.font);
-        r.number(j, "fontSize", ptr, c.fontSize);
-        r.color(j, "color", ptr, c.textColor);
-        r.choice(j, "align", ptr, c.align, kAligns);
-        r.choice(j, "valign", ptr, c.verticalAlign, kVAligns);
-        r.choice(j, "autoSize", ptr, c.autoSize,
-                 {{"none", UiAutoSize::None},
-                  {"both", UiAutoSize::Both},
-                  {"height", UiAutoSize::Height},
-                  {"shrink", UiAutoSize::Shrink}});
-        r.boolean(j, "singleLine", ptr, c.singleLine);
-        r.boolean(j, "bold", ptr, c.bold);
-        r.boolean(j, "markup", ptr, c.markup);
-        r.number(j, "lineSpacing", ptr, c.lineSpacing);
+        parseTextChild(r, j, ptr, c);
         break;
     case UiChildKind::Loader:
-        r.string(j, "url", ptr, c.url);
-        r.choice(j, "fit", ptr, c.loaderFill,
-                 {{"none", UiLoaderFill::None},
-                  {"scale", UiLoaderFill::Scale},
-                  {"scaleFree", UiLoaderFill::ScaleFree},
-                  {"matchHeight", UiLoaderFill::ScaleMatchHeight},
-                  {"matchWidth", UiLoaderFill::ScaleMatchWidth}});
-        r.choice(j, "align", ptr, c.align, kAligns);
-        r.choice(j, "valign", ptr, c.verticalAlign, kVAligns);
-        r.boolean(j, "autoSize", ptr, c.loaderAutoSize);
-        r.color(j, "color", ptr, c.color);
-        if (auto f = j.find("fill"); f != j.end())
-            parseFill(r, *f, ptr + "/fill", c.fill);
+        parseLoaderChild(r, j, ptr, c);
         break;
     case UiChildKind::Component:
-        if (!j.contains("src"))
-            r.error(ptr, "a component child needs a \"src\" (a component item)");
-        r.string(j, "src", ptr, c.src);
-        r.string(j, "title", ptr, c.text);
-        r.string(j, "icon", ptr, c.icon);
-        r.boolean(j, "selected", ptr, c.selected);
-        r.number(j, "value", ptr, c.value);
-        r.number(j, "max", ptr, c.max);
-        r.string(j, "relatedController", ptr, c.relatedController);
-        if (auto p = j.find("relatedPage"); p != j.end())
-            if (auto ref = r.pageRef(*p, ptr + "/relatedPage"))
-                c.relatedPage = *ref;
-        if (c.relatedController.empty() != c.relatedPage.empty())
-            r.error(ptr, "\"relatedController\" and \"relatedPage\" go together");
-        if (auto cs = j.find("controllers"); cs != j.end()) {
-            if (!cs->is_object()) {
-                r.error(ptr + "/controllers", "expected an object of controller -> page");
-            } else {
-                for (auto it = cs->begin(); it != cs->end(); ++it)
-                    if (auto ref = r.pageRef(*it, ptr + "/controllers/" + it.key()))
-                        c.controllerPages.emplace_back(it.key(), *ref);
-            }
-        }
+        parseComponentChild(r, j, ptr, c);
         break;
     case UiChildKind::List:
-        r.string(j, "defaultItem", ptr, c.defaultItem);
-        r.choice(j, "layout", ptr, c.listLayout,
-                 {{"column", UiListLayout::Column},
-                  {"row", UiListLayout::Row},
-                  {"flowHorizontal", UiListLayout::FlowHorizontal},
-                  {"flowVertical", UiListLayout::FlowVertical}});
-        r.number(j, "lineGap", ptr, c.lineGap);
-        r.number(j, "columnGap", ptr, c.columnGap);
-        r.integer(j, "lineItemCount", ptr, c.lineItemCount);
-        r.choice(j, "overflow", ptr, c.overflow, kOverflows);
-        r.choice(j, "scroll", ptr, c.scroll, kScrolls);
-        r.boolean(j, "snapToItem", ptr, c.snapToItem);
-        r.choice(j, "selection", ptr, c.selection,
-                 {{"single", UiListSelection::Single}, {"none", UiListSelection::None}});
-        if (auto items = j.find("items"); items != j.end()) {
-            if (!items->is_array()) {
-                r.error(ptr + "/items", "expected an array");
-                break;
-            }
-            for (size_t i = 0; i < items->size(); ++i) {
-                const std::string ip = ptr + "/items/" + std::to_string(i);
-                const json& it = (*items)[i];
-                if (!r.object(it, ip))
-                    continue;
-                r.keys(it, ip, {"url", "name", "title", "icon"});
-                UiListItemDef item;
-                r.string(it, "url", ip, item.url);
-                r.string(it, "name", ip, item.name);
-                r.string(it, "title", ip, item.title);
-                r.string(it, "icon", ip, item.icon);
-                if (item.url.empty() && c.defaultItem.empty())
-                    r.error(ip, "an item needs a \"url\" when the list has no \"defaultItem\"");
-                c.items.push_back(std::move(item));
-            }
-        }
+        parseListChild(r, j, ptr, c);
         break;
     case UiChildKind::Group:
         break;
@@ -617,64 +530,42 @@ bool hasPage(const UiControllerDef& c, const std::string& ref) {
     return ec == std::errc() && p == ref.data() + ref.size() && index >= 0 && size_t(index) < c.pages.size();
 }
 
-} // namespace
-
-std::optional<UiShape> UiDefParser::parseShape(const nlohmann::json& json, std::string_view source,
-                                               const std::string& pointer, std::vector<std::string>& errors) {
-    Reader r(source, errors);
-    return shapeOf(r, json, pointer);
-}
-
-UiDefParser::Result UiDefParser::parseComponent(const nlohmann::json& j, std::string_view source) {
-    Result result;
-    Reader r(source, result.errors);
-    auto def = std::make_shared<UiComponentDef>();
-    if (!r.object(j, "")) {
-        return result;
-    }
-    r.keys(j, "",
-           {"size", "pivot", "anchor", "opaque", "overflow", "scroll", "extension", "button", "progressBar",
-            "controllers", "children", "transitions"});
-    r.vec2(j, "size", "", def->size);
-    r.vec2(j, "pivot", "", def->pivot);
-    r.boolean(j, "anchor", "", def->anchor);
-    r.boolean(j, "opaque", "", def->opaque);
-    r.choice(j, "overflow", "", def->overflow, kOverflows);
-    r.choice(j, "scroll", "", def->scroll, kScrolls);
-    r.choice(j, "extension", "", def->extension,
-             {{"none", UiExtension::None},
-              {"button", UiExtension::Button},
-              {"label", UiExtension::Label},
-              {"progressBar", UiExtension::ProgressBar}});
+void parseButtonSettings(Reader& r, const json& j, UiComponentDef& def) {
     if (auto b = j.find("button"); b != j.end()) {
-        if (def->extension != UiExtension::Button)
+        if (def.extension != UiExtension::Button)
             r.error("/button", "button settings need \"extension\": \"button\"");
         if (r.object(*b, "/button")) {
             r.keys(*b, "/button", {"mode", "selected", "sound", "downEffect"});
-            r.choice(*b, "mode", "/button", def->button.mode,
+            r.choice(*b, "mode", "/button", def.button.mode,
                      {{"common", UiButtonMode::Common},
                       {"check", UiButtonMode::Check},
                       {"radio", UiButtonMode::Radio}});
-            r.boolean(*b, "selected", "/button", def->button.selected);
-            r.string(*b, "sound", "/button", def->button.sound);
-            r.number(*b, "downEffect", "/button", def->button.downEffect);
+            r.boolean(*b, "selected", "/button", def.button.selected);
+            r.string(*b, "sound", "/button", def.button.sound);
+            r.number(*b, "downEffect", "/button", def.button.downEffect);
         }
     }
+}
+
+void parseProgressSettings(Reader& r, const json& j, UiComponentDef& def) {
     if (auto p = j.find("progressBar"); p != j.end()) {
-        if (def->extension != UiExtension::ProgressBar)
+        if (def.extension != UiExtension::ProgressBar)
             r.error("/progressBar", "progress bar settings need \"extension\": \"progressBar\"");
         if (r.object(*p, "/progressBar")) {
             r.keys(*p, "/progressBar", {"min", "max", "value", "titleType"});
-            r.number(*p, "min", "/progressBar", def->progress.min);
-            r.number(*p, "max", "/progressBar", def->progress.max);
-            r.number(*p, "value", "/progressBar", def->progress.value);
-            r.choice(*p, "titleType", "/progressBar", def->progress.titleType,
+            r.number(*p, "min", "/progressBar", def.progress.min);
+            r.number(*p, "max", "/progressBar", def.progress.max);
+            r.number(*p, "value", "/progressBar", def.progress.value);
+            r.choice(*p, "titleType", "/progressBar", def.progress.titleType,
                      {{"percent", UiProgressTitle::Percent},
                       {"valueAndMax", UiProgressTitle::ValueAndMax},
                       {"value", UiProgressTitle::Value},
                       {"max", UiProgressTitle::Max}});
         }
     }
+}
+
+void parseControllers(Reader& r, const json& j, UiComponentDef& def) {
     if (auto cs = j.find("controllers"); cs != j.end()) {
         if (!cs->is_array()) {
             r.error("/controllers", "expected an array");
@@ -706,10 +597,13 @@ UiDefParser::Result UiDefParser::parseComponent(const nlohmann::json& j, std::st
                 r.integer(c, "selected", cp, d.selected);
                 if (!d.pages.empty() && (d.selected < 0 || size_t(d.selected) >= d.pages.size()))
                     r.error(cp + "/selected", "no such page");
-                def->controllers.push_back(std::move(d));
+                def.controllers.push_back(std::move(d));
             }
         }
     }
+}
+
+void parseChildren(Reader& r, const json& j, UiComponentDef& def) {
     if (auto ch = j.find("children"); ch != j.end()) {
         if (!ch->is_array()) {
             r.error("/children", "expected an array");
@@ -717,10 +611,13 @@ UiDefParser::Result UiDefParser::parseComponent(const nlohmann::json& j, std::st
             for (size_t i = 0; i < ch->size(); ++i) {
                 UiChildDef c;
                 parseChild(r, (*ch)[i], "/children/" + std::to_string(i), c);
-                def->children.push_back(std::move(c));
+                def.children.push_back(std::move(c));
             }
         }
     }
+}
+
+void parseTransitions(Reader& r, const json& j, UiComponentDef& def) {
     if (auto ts = j.find("transitions"); ts != j.end()) {
         if (!ts->is_array()) {
             r.error("/transitions", "expected an array");
@@ -728,26 +625,28 @@ UiDefParser::Result UiDefParser::parseComponent(const nlohmann::json& j, std::st
             for (size_t i = 0; i < ts->size(); ++i) {
                 UiTransitionDef t;
                 parseTransition(r, (*ts)[i], "/transitions/" + std::to_string(i), t);
-                def->transitions.push_back(std::move(t));
+                def.transitions.push_back(std::move(t));
             }
         }
     }
+}
 
-    // References inside the component.
+// References inside the component: groups, controllers and pages, transition targets.
+void checkInnerReferences(Reader& r, const UiComponentDef& d) {
     auto controller = [&](const std::string& name) -> const UiControllerDef* {
-        for (const auto& c : def->controllers)
+        for (const auto& c : d.controllers)
             if (c.name == name)
                 return &c;
         return nullptr;
     };
     std::set<std::string> groups, names;
-    for (const auto& c : def->children) {
+    for (const auto& c : d.children) {
         if (c.kind == UiChildKind::Group)
             groups.insert(c.name);
         names.insert(c.name);
     }
-    for (size_t i = 0; i < def->children.size(); ++i) {
-        const UiChildDef& c = def->children[i];
+    for (size_t i = 0; i < d.children.size(); ++i) {
+        const UiChildDef& c = d.children[i];
         const std::string cp = "/children/" + std::to_string(i);
         if (!c.group.empty() && !groups.count(c.group))
             r.error(cp + "/group", "no group child named \"" + c.group + "\"");
@@ -779,14 +678,50 @@ UiDefParser::Result UiDefParser::parseComponent(const nlohmann::json& j, std::st
                             "controller \"" + ctl->name + "\" has no page \"" + p + "\"");
         }
     }
-    for (size_t t = 0; t < def->transitions.size(); ++t)
-        for (size_t i = 0; i < def->transitions[t].items.size(); ++i) {
-            const std::string& target = def->transitions[t].items[i].target;
+    for (size_t t = 0; t < d.transitions.size(); ++t)
+        for (size_t i = 0; i < d.transitions[t].items.size(); ++i) {
+            const std::string& target = d.transitions[t].items[i].target;
             if (!target.empty() && !names.count(target))
                 r.error("/transitions/" + std::to_string(t) + "/items/" + std::to_string(i) + "/target",
                         "no child named \"" + target + "\"");
         }
+}
 
+} // namespace
+
+std::optional<UiShape> UiDefParser::parseShape(const nlohmann::json& json, std::string_view source,
+                                               const std::string& pointer, std::vector<std::string>& errors) {
+    Reader r(source, errors);
+    return shapeOf(r, json, pointer);
+}
+
+UiDefParser::Result UiDefParser::parseComponent(const nlohmann::json& j, std::string_view source) {
+    Result result;
+    Reader r(source, result.errors);
+    auto def = std::make_shared<UiComponentDef>();
+    if (!r.object(j, "")) {
+        return result;
+    }
+    r.keys(j, "",
+           {"size", "pivot", "anchor", "opaque", "overflow", "scroll", "extension", "button", "progressBar",
+            "controllers", "children", "transitions"});
+    r.vec2(j, "size", "", def->size);
+    r.vec2(j, "pivot", "", def->pivot);
+    r.boolean(j, "anchor", "", def->anchor);
+    r.boolean(j, "opaque", "", def->opaque);
+    r.choice(j, "overflow", "", def->overflow, kOverflows);
+    r.choice(j, "scroll", "", def->scroll, kScrolls);
+    r.choice(j, "extension", "", def->extension,
+             {{"none", UiExtension::None},
+              {"button", UiExtension::Button},
+              {"label", UiExtension::Label},
+              {"progressBar", UiExtension::ProgressBar}});
+    parseButtonSettings(r, j, *def);
+    parseProgressSettings(r, j, *def);
+    parseControllers(r, j, *def);
+    parseChildren(r, j, *def);
+    parseTransitions(r, j, *def);
+    checkInnerReferences(r, *def);
     if (result.errors.empty())
         result.def = std::move(def);
     return result;

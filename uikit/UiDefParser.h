@@ -1,4 +1,5 @@
-// Turns the JSON of a component file into a checked UiComponentDef. Every problem is reported,
+// Turns the JSON of a component file into a checked UiComponentDef, through the engine's
+// JsonReader (engine/util) with the colours and page references of UI files. Every problem is reported,
 // not just the first: "<file>: <JSON pointer>: <what>" (syntax errors, with line:column, come
 // from engine::parseJson before this). Unknown keys are errors, so that a misspelt key does not
 // quietly do nothing. References inside the component (gear controllers and pages, groups,

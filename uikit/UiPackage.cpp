@@ -1,10 +1,11 @@
 #include "uikit/UiPackage.h"
 
-#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/StaticState.h"
 #include "engine/resources/Resources.h"
+#include "engine/runtime/Engine.h"
 #include "engine/util/Json.h"
+#include "engine/util/JsonReader.h"
 #include "uikit/UiBuilder.h"
 #include "uikit/UiDefParser.h"
 #include "uikit/UiImageProbe.h"
@@ -156,6 +157,242 @@ struct Checker {
     }
 };
 
+void logAll(const std::vector<std::string>& errors) {
+    for (const auto& line : errors)
+        engine::log(line);
+}
+
+// The package file, read and checked as a whole.
+struct PackageList {
+    nlohmann::json document; // an object with an array "items"
+    std::string name;        // the package's name: "name", else the folder's
+};
+
+std::optional<PackageList> readPackageList(const fs::path& folder, engine::JsonReader& reader) {
+    const fs::path listFile = folder / "package.json";
+    const std::string listName(reader.source());
+    std::optional<std::string> text = readFile(listFile);
+    if (!text) {
+        reader.addLine(listName + ": cannot read the package file");
+        return std::nullopt;
+    }
+    engine::JsonParse parsed = engine::parseJson(*text, listName);
+    if (!parsed.value) {
+        reader.addLine(parsed.error);
+        return std::nullopt;
+    }
+    PackageList list{std::move(*parsed.value), folder.filename().string()};
+    const json& j = list.document;
+    if (!reader.object(j, ""))
+        return std::nullopt;
+    reader.keys(j, "", {"name", "items"});
+    if (j.contains("name")) {
+        if (j["name"].is_string() && !j["name"].get<std::string>().empty())
+            list.name = j["name"].get<std::string>();
+        else
+            reader.error("/name", "expected a package name");
+    }
+    if (!j.contains("items") || !j["items"].is_array()) {
+        reader.error("/items", "expected an array of items");
+        return std::nullopt;
+    }
+    return list;
+}
+
+// A non-empty string member, or nothing (with an error when it is there but not one).
+std::optional<std::string> nonEmptyString(const json& e, const char* key, const std::string& ptr,
+                                          std::string_view what, engine::JsonReader& reader) {
+    if (!e.contains(key))
+        return std::nullopt;
+    if (e[key].is_string() && !e[key].get<std::string>().empty())
+        return e[key].get<std::string>();
+    reader.error(engine::JsonReader::child(ptr, key), what);
+    return std::nullopt;
+}
+
+// The item described by one entry of the list, with its paths; null (reported) when the entry
+// cannot stand for an item. `names` and `ids` collect those of the items seen so far.
+std::shared_ptr<UiPackageItem> describeItem(const json& e, const std::string& ptr, const std::string& package,
+                                            const fs::path& folder, std::set<std::string>& names,
+                                            std::set<std::string>& ids, engine::JsonReader& reader) {
+    if (!reader.object(e, ptr))
+        return nullptr;
+    reader.keys(e, ptr, {"id", "name", "type", "file", "size", "shape"});
+    auto item = std::make_shared<UiPackageItem>();
+    item->packageName = package;
+    if (!e.contains("name") || !e["name"].is_string() || e["name"].get<std::string>().empty()) {
+        reader.error(ptr, "an item needs a \"name\"");
+        return nullptr;
+    }
+    item->name = e["name"].get<std::string>();
+    item->id = nonEmptyString(e, "id", ptr, "expected a string", reader).value_or(item->name);
+    if (!names.insert(item->name).second) {
+        reader.error(ptr + "/name", "a second item named \"" + item->name + "\"");
+        return nullptr;
+    }
+    if (!ids.insert(item->id).second) {
+        reader.error(ptr + "/id", "a second item with id \"" + item->id + "\"");
+        return nullptr;
+    }
+    const std::string type = e.contains("type") && e["type"].is_string() ? e["type"].get<std::string>() : "";
+    if (type == "component")
+        item->type = UiItemType::Component;
+    else if (type == "image")
+        item->type = UiItemType::Image;
+    else if (type == "sound")
+        item->type = UiItemType::Sound;
+    else {
+        reader.error(ptr + "/type", "expected \"component\", \"image\" or \"sound\"");
+        return nullptr;
+    }
+    if (auto file = nonEmptyString(e, "file", ptr, "expected a file name", reader)) {
+        item->file = *file;
+        item->filePath = folder / item->file;
+    }
+    reader.vec2(e, "size", ptr, item->size);
+    if (e.contains("shape")) {
+        if (item->type != UiItemType::Image)
+            reader.error(ptr + "/shape", "only an image can be a shape");
+        else
+            item->shape =
+                UiDefParser::parseShape(e["shape"], reader.source(), ptr + "/shape", reader.errors());
+    }
+    // The asset path (no ending) and, for pictures, the draw list's texture path.
+    if (!item->file.empty()) {
+        fs::path noEnding = item->filePath;
+        noEnding.replace_extension();
+        item->assetPath = shownPath(noEnding);
+        item->texturePath = shownPath(item->filePath);
+    }
+    return item;
+}
+
+void loadComponent(UiPackageItem& item, const std::string& ptr, engine::JsonReader& reader) {
+    if (item.file.empty()) {
+        reader.error(ptr, "a component needs a \"file\"");
+        return;
+    }
+    const std::string fileName = shownPath(item.filePath);
+    std::optional<std::string> text = readFile(item.filePath);
+    if (!text) {
+        item.error = fileName + ": cannot read the component file";
+        reader.addLine(item.error);
+        return;
+    }
+    engine::JsonParse parsed = engine::parseJson(*text, fileName);
+    if (!parsed.value) {
+        item.error = parsed.error;
+        reader.addLine(parsed.error);
+        return;
+    }
+    UiDefParser::Result def = UiDefParser::parseComponent(*parsed.value, fileName);
+    if (!def.def) {
+        item.error = def.errors.empty() ? fileName + ": cannot be read" : def.errors.front();
+        for (const std::string& e : def.errors)
+            reader.addLine(e);
+        return;
+    }
+    item.component = def.def;
+    item.size = def.def->size;
+}
+
+void checkImage(UiPackageItem& item, const std::string& ptr, engine::JsonReader& reader) {
+    const bool hasFile = !item.file.empty();
+    if (hasFile == item.shape.has_value()) {
+        reader.error(ptr, "an image has either a \"file\" or a \"shape\"");
+        return;
+    }
+    if (!hasFile)
+        return;
+    std::error_code ec;
+    if (!fs::is_regular_file(item.filePath, ec)) {
+        reader.error(ptr + "/file", "no file " + shownPath(item.filePath));
+        return;
+    }
+    if (item.size != glm::vec2(0.0f))
+        return;
+    // Without a given size, the picture's own.
+    std::ifstream in(item.filePath, std::ios::binary);
+    std::string head(65536, '\0');
+    in.read(head.data(), std::streamsize(head.size()));
+    head.resize(size_t(in.gcount()));
+    const UiImageProbe::Info info = UiImageProbe::probe(head);
+    item.size = glm::vec2(info.size);
+    if (info.size == glm::ivec2(0))
+        reader.error(ptr,
+                     "the size of " + shownPath(item.filePath) + " cannot be read from it; give \"size\"");
+}
+
+void checkSound(const UiPackageItem& item, const std::string& ptr, engine::JsonReader& reader) {
+    if (item.file.empty()) {
+        reader.error(ptr, "a sound needs a \"file\"");
+        return;
+    }
+    std::error_code ec;
+    if (!fs::is_regular_file(item.filePath, ec))
+        reader.error(ptr + "/file", "no file " + shownPath(item.filePath));
+}
+
+// Reads or checks what the item's file holds.
+void loadItem(UiPackageItem& item, const std::string& ptr, engine::JsonReader& reader) {
+    switch (item.type) {
+    case UiItemType::Component:
+        loadComponent(item, ptr, reader);
+        break;
+    case UiItemType::Image:
+        checkImage(item, ptr, reader);
+        break;
+    case UiItemType::Sound:
+        checkSound(item, ptr, reader);
+        break;
+    }
+}
+
+// References between items, and components that contain themselves: a component is refused
+// when it can reach itself through the components it uses (one that only uses such a component
+// is built without it).
+void checkReferences(UiPackage& pkg, std::vector<std::string>& errors) {
+    Checker checker{pkg, errors};
+    std::map<std::string, std::vector<std::string>> uses;
+    for (const auto& item : pkg.items())
+        if (item->component)
+            uses[item->name] = checker.check(*item);
+    auto reachesItself = [&](const std::string& start) {
+        std::set<std::string> seen;
+        std::vector<std::string> todo(uses[start].begin(), uses[start].end());
+        while (!todo.empty()) {
+            const std::string n = todo.back();
+            todo.pop_back();
+            if (n == start)
+                return true;
+            if (!seen.insert(n).second)
+                continue;
+            for (const auto& u : uses[n])
+                todo.push_back(u);
+        }
+        return false;
+    };
+    std::vector<UiPackageItem*> cyclic;
+    for (const auto& item : pkg.items())
+        if (item->component && reachesItself(item->name))
+            cyclic.push_back(item.get());
+    for (UiPackageItem* item : cyclic) {
+        item->error = shownPath(item->filePath) + ": contains itself (through its children)";
+        item->component.reset();
+        errors.push_back(item->error);
+    }
+}
+
+UiPackage* install(std::unique_ptr<UiPackage> pkg) {
+    auto& packages = registry().packages;
+    const std::string name = pkg->name();
+    packages.erase(
+        std::remove_if(packages.begin(), packages.end(), [&](const auto& p) { return p->name() == name; }),
+        packages.end());
+    packages.push_back(std::move(pkg));
+    return packages.back().get();
+}
+
 } // namespace
 
 UiPackage::UiPackage(std::string name, fs::path folder)
@@ -182,224 +419,34 @@ std::shared_ptr<const UiPackageItem> UiPackage::item(std::string_view nameOrId) 
 
 UiPackage::AddResult UiPackage::add(const fs::path& folderIn) {
     AddResult result;
-    auto& errors = result.errors;
     const fs::path folder = resolveFolder(folderIn);
-    const fs::path listFile = folder / "package.json";
-    const std::string listName = shownPath(listFile);
-    auto fail = [&](std::string e) {
-        errors.push_back(std::move(e));
-        for (const auto& line : errors)
-            engine::log(line);
-        return result;
-    };
-    std::optional<std::string> text = readFile(listFile);
-    if (!text)
-        return fail(listName + ": cannot read the package file");
-    engine::JsonParse parsed = engine::parseJson(*text, listName);
-    if (!parsed.value)
-        return fail(parsed.error);
-    const json& j = *parsed.value;
-    if (!j.is_object())
-        return fail(listName + ": /: expected an object");
-    for (auto it = j.begin(); it != j.end(); ++it)
-        if (it.key() != "name" && it.key() != "items")
-            errors.push_back(listName + ": /" + it.key() + ": unknown key");
-    std::string name = folder.filename().string();
-    if (j.contains("name")) {
-        if (j["name"].is_string() && !j["name"].get<std::string>().empty())
-            name = j["name"].get<std::string>();
-        else
-            errors.push_back(listName + ": /name: expected a package name");
-    }
-    if (!j.contains("items") || !j["items"].is_array())
-        return fail(listName + ": /items: expected an array of items");
+    const std::string listName = shownPath(folder / "package.json");
+    engine::JsonReader reader(listName, result.errors);
 
-    auto pkg = std::make_unique<UiPackage>(name, folder);
+    // Check: the package file, its name and its list of items.
+    std::optional<PackageList> list = readPackageList(folder, reader);
+    if (!list) {
+        logAll(result.errors);
+        return result;
+    }
+    // Load: every item that is described soundly, with its file.
+    auto pkg = std::make_unique<UiPackage>(list->name, folder);
     std::set<std::string> names, ids;
-    const json& items = j["items"];
+    const json& items = list->document["items"];
     for (size_t i = 0; i < items.size(); ++i) {
-        const std::string ptr = listName + ": /items/" + std::to_string(i);
-        const json& e = items[i];
-        if (!e.is_object()) {
-            errors.push_back(ptr + ": expected an object");
+        const std::string ptr = engine::JsonReader::child("/items", i);
+        std::shared_ptr<UiPackageItem> item =
+            describeItem(items[i], ptr, list->name, folder, names, ids, reader);
+        if (!item)
             continue;
-        }
-        for (auto it = e.begin(); it != e.end(); ++it)
-            if (it.key() != "id" && it.key() != "name" && it.key() != "type" && it.key() != "file" &&
-                it.key() != "size" && it.key() != "shape")
-                errors.push_back(ptr + "/" + it.key() + ": unknown key");
-        auto item = std::make_shared<UiPackageItem>();
-        item->packageName = name;
-        if (!e.contains("name") || !e["name"].is_string() || e["name"].get<std::string>().empty()) {
-            errors.push_back(ptr + ": an item needs a \"name\"");
-            continue;
-        }
-        item->name = e["name"].get<std::string>();
-        item->id = item->name;
-        if (e.contains("id")) {
-            if (e["id"].is_string() && !e["id"].get<std::string>().empty())
-                item->id = e["id"].get<std::string>();
-            else
-                errors.push_back(ptr + "/id: expected a string");
-        }
-        if (!names.insert(item->name).second) {
-            errors.push_back(ptr + "/name: a second item named \"" + item->name + "\"");
-            continue;
-        }
-        if (!ids.insert(item->id).second) {
-            errors.push_back(ptr + "/id: a second item with id \"" + item->id + "\"");
-            continue;
-        }
-        const std::string type =
-            e.contains("type") && e["type"].is_string() ? e["type"].get<std::string>() : "";
-        if (type == "component")
-            item->type = UiItemType::Component;
-        else if (type == "image")
-            item->type = UiItemType::Image;
-        else if (type == "sound")
-            item->type = UiItemType::Sound;
-        else {
-            errors.push_back(ptr + "/type: expected \"component\", \"image\" or \"sound\"");
-            continue;
-        }
-        if (e.contains("file")) {
-            if (e["file"].is_string() && !e["file"].get<std::string>().empty()) {
-                item->file = e["file"].get<std::string>();
-                item->filePath = folder / item->file;
-            } else {
-                errors.push_back(ptr + "/file: expected a file name");
-            }
-        }
-        if (e.contains("size")) {
-            const json& s = e["size"];
-            if (s.is_array() && s.size() == 2 && s[0].is_number() && s[1].is_number())
-                item->size = {s[0].get<float>(), s[1].get<float>()};
-            else
-                errors.push_back(ptr + "/size: expected [number, number]");
-        }
-        if (e.contains("shape")) {
-            if (item->type != UiItemType::Image)
-                errors.push_back(ptr + "/shape: only an image can be a shape");
-            else
-                item->shape = UiDefParser::parseShape(e["shape"], listName,
-                                                      "/items/" + std::to_string(i) + "/shape", errors);
-        }
-        // The asset path (no ending) and, for pictures, the draw list's texture path.
-        if (!item->file.empty()) {
-            fs::path noEnding = item->filePath;
-            noEnding.replace_extension();
-            item->assetPath = shownPath(noEnding);
-            item->texturePath = shownPath(item->filePath);
-        }
-        switch (item->type) {
-        case UiItemType::Component: {
-            if (item->file.empty()) {
-                errors.push_back(ptr + ": a component needs a \"file\"");
-                break;
-            }
-            const std::string fileName = shownPath(item->filePath);
-            std::optional<std::string> ctext = readFile(item->filePath);
-            if (!ctext) {
-                item->error = fileName + ": cannot read the component file";
-                errors.push_back(item->error);
-                break;
-            }
-            engine::JsonParse cj = engine::parseJson(*ctext, fileName);
-            if (!cj.value) {
-                item->error = cj.error;
-                errors.push_back(cj.error);
-                break;
-            }
-            UiDefParser::Result def = UiDefParser::parseComponent(*cj.value, fileName);
-            if (!def.def) {
-                item->error = def.errors.empty() ? fileName + ": cannot be read" : def.errors.front();
-                errors.insert(errors.end(), def.errors.begin(), def.errors.end());
-                break;
-            }
-            item->component = def.def;
-            item->size = def.def->size;
-            break;
-        }
-        case UiItemType::Image: {
-            const bool hasFile = !item->file.empty();
-            if (hasFile == item->shape.has_value()) {
-                errors.push_back(ptr + ": an image has either a \"file\" or a \"shape\"");
-                break;
-            }
-            if (hasFile) {
-                std::error_code ec;
-                if (!fs::is_regular_file(item->filePath, ec)) {
-                    errors.push_back(ptr + "/file: no file " + shownPath(item->filePath));
-                    break;
-                }
-                if (item->size == glm::vec2(0.0f)) {
-                    std::ifstream in(item->filePath, std::ios::binary);
-                    std::string head(65536, '\0');
-                    in.read(head.data(), std::streamsize(head.size()));
-                    head.resize(size_t(in.gcount()));
-                    const UiImageProbe::Info info = UiImageProbe::probe(head);
-                    item->size = glm::vec2(info.size);
-                    if (info.size == glm::ivec2(0))
-                        errors.push_back(ptr + ": the size of " + shownPath(item->filePath) +
-                                         " cannot be read from it; give \"size\"");
-                }
-            }
-            break;
-        }
-        case UiItemType::Sound:
-            if (item->file.empty()) {
-                errors.push_back(ptr + ": a sound needs a \"file\"");
-            } else {
-                std::error_code ec;
-                if (!fs::is_regular_file(item->filePath, ec))
-                    errors.push_back(ptr + "/file: no file " + shownPath(item->filePath));
-            }
-            break;
-        }
+        loadItem(*item, ptr, reader);
         pkg->items_.push_back(std::move(item));
     }
-
-    // References between items, and components that contain themselves.
-    Checker checker{*pkg, errors};
-    std::map<std::string, std::vector<std::string>> uses;
-    for (const auto& item : pkg->items_)
-        if (item->component)
-            uses[item->name] = checker.check(*item);
-    // A component is refused when it can reach itself through the components it uses (one
-    // that only uses such a component is built without it).
-    auto reachesItself = [&](const std::string& start) {
-        std::set<std::string> seen;
-        std::vector<std::string> todo(uses[start].begin(), uses[start].end());
-        while (!todo.empty()) {
-            const std::string n = todo.back();
-            todo.pop_back();
-            if (n == start)
-                return true;
-            if (!seen.insert(n).second)
-                continue;
-            for (const auto& u : uses[n])
-                todo.push_back(u);
-        }
-        return false;
-    };
-    std::vector<UiPackageItem*> cyclic;
-    for (const auto& item : pkg->items_)
-        if (item->component && reachesItself(item->name))
-            cyclic.push_back(item.get());
-    for (UiPackageItem* item : cyclic) {
-        item->error = shownPath(item->filePath) + ": contains itself (through its children)";
-        item->component.reset();
-        errors.push_back(item->error);
-    }
-
-    for (const auto& line : errors)
-        engine::log(line);
-    auto& packages = registry().packages;
-    packages.erase(
-        std::remove_if(packages.begin(), packages.end(), [&](const auto& p) { return p->name() == name; }),
-        packages.end());
-    packages.push_back(std::move(pkg));
-    result.package = packages.back().get();
+    // Check: references between the items.
+    checkReferences(*pkg, result.errors);
+    logAll(result.errors);
+    // Install, in place of a package of the same name.
+    result.package = install(std::move(pkg));
     return result;
 }
 

@@ -29,7 +29,7 @@ public:
     };
     // Reads the package in `folder`: an absolute folder, or a path under the engine's asset root
     // ("UI/Tankorb"), or a path from the working folder. Replaces a package of the same name.
-    static AddResult add(const std::filesystem::path& folder);
+    [[nodiscard]] static AddResult add(const std::filesystem::path& folder);
     [[nodiscard]] static UiPackage* getByName(std::string_view name);
     static bool remove(std::string_view name);
     static void removeAll();

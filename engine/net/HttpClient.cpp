@@ -54,8 +54,15 @@ struct Transfer {
 
     static size_t onBody(char* data, size_t size, size_t count, void* user) {
         auto* self = static_cast<Transfer*>(user);
-        self->response.body.append(data, size * count);
-        return size * count;
+        const size_t n = size * count;
+        const size_t cap = self->request.maxBodyBytes;
+        if (cap > 0 && n > cap - std::min(cap, self->response.body.size())) {
+            // Returning less than was handed over makes curl end the transfer.
+            self->response.tooLarge = true;
+            return 0;
+        }
+        self->response.body.append(data, n);
+        return n;
     }
 
     static size_t onHeader(char* data, size_t size, size_t count, void* user) {
@@ -95,6 +102,10 @@ struct Transfer {
         if (request.connectTimeoutMs > 0) {
             curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, request.connectTimeoutMs);
         }
+        if (request.maxBodyBytes > 0) {
+            // Refused before any body arrives when the server declares a longer one.
+            curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
+        }
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
         curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
@@ -122,7 +133,14 @@ struct Transfer {
         }
         response.ok = false;
         response.timedOut = code == CURLE_OPERATION_TIMEDOUT;
-        response.error = errorBuffer[0] ? std::string(errorBuffer) : std::string(curl_easy_strerror(code));
+        if (code == CURLE_FILESIZE_EXCEEDED || response.tooLarge) {
+            response.tooLarge = true;
+            response.body.clear();
+            response.error = fmt::format("the answer is longer than {} bytes", request.maxBodyBytes);
+        } else {
+            response.error =
+                errorBuffer[0] ? std::string(errorBuffer) : std::string(curl_easy_strerror(code));
+        }
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &response.status);
         logFailure();
     }

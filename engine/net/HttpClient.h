@@ -2,7 +2,8 @@
 // requests driven by poll() on one curl multi handle, on the caller's thread, with no threads of
 // our own. Only http and https are allowed; https verifies the server certificate and host name.
 // Redirects are followed only when the request asks. Bodies and header values are never logged
-// (they may carry secrets); a failed request logs its URL and curl's error text.
+// (they may carry secrets); a failed request logs its URL and curl's error text. A request may
+// cap the size of the answer it accepts (maxBodyBytes).
 #pragma once
 
 #include <functional>
@@ -25,6 +26,10 @@ struct HttpRequest {
     long timeoutMs = 10000;    // the whole exchange, connection included
     long connectTimeoutMs = 0; // 0: bounded by timeoutMs only
     bool followRedirects = false;
+    // The most bytes of answer body the caller accepts; 0: no limit. A longer answer ends the
+    // transfer as soon as it is known to be longer (a declared length above it, or the bytes
+    // received passing it): the response is then not ok, with tooLarge set and no body.
+    size_t maxBodyBytes = 0;
 };
 
 struct HttpResponse {
@@ -34,6 +39,7 @@ struct HttpResponse {
     std::string body;
     std::string error; // curl's error text when !ok
     bool timedOut = false;
+    bool tooLarge = false; // the answer's body was longer than the request's maxBodyBytes
 
     // The first header of that name, compared without regard to case.
     [[nodiscard]] std::optional<std::string> header(std::string_view name) const;

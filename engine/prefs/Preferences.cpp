@@ -4,11 +4,13 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <bit>
 #include <map>
 #include <set>
 #include <system_error>
 #include <variant>
+#include <vector>
 
 namespace engine {
 
@@ -39,9 +41,18 @@ struct Statement {
 
 } // namespace
 
+// A stored row whose kind this build cannot read. It stays on disk as it is; the defaults the
+// game was handed for it are remembered, so that the game writing back what it read (its
+// periodic save) is not taken for a change of the value.
+struct Unreadable {
+    int kind = 0;
+    std::vector<Value> handedOut;
+};
+
 struct Preferences::Impl {
     // std::less<> lets lookups take a string_view without building a string.
     std::map<std::string, Value, std::less<>> values;
+    std::map<std::string, Unreadable, std::less<>> unreadable;
     // Keys changed since the last flush; the value (or its absence) in `values` is what to write.
     std::set<std::string, std::less<>> dirty;
     bool clearPending = false;
@@ -71,7 +82,27 @@ struct Preferences::Impl {
         }
     }
 
+    // The default handed out for a key without a readable value.
+    template <typename T>
+    T handOut(std::string_view key, T defaultValue) {
+        if (auto u = unreadable.find(key); u != unreadable.end()) {
+            Value v = defaultValue;
+            auto& seen = u->second.handedOut;
+            if (std::none_of(seen.begin(), seen.end(), [&](const Value& s) { return sameValue(s, v); }))
+                seen.push_back(std::move(v));
+        }
+        return defaultValue;
+    }
+
     void set(std::string_view key, Value value) {
+        if (auto u = unreadable.find(key); u != unreadable.end()) {
+            const auto& seen = u->second.handedOut;
+            // The default it was given, written back, is not a change; a value of its own replaces
+            // the row.
+            if (std::any_of(seen.begin(), seen.end(), [&](const Value& s) { return sameValue(s, value); }))
+                return;
+            unreadable.erase(u);
+        }
         auto it = values.find(key);
         if (it != values.end()) {
             if (sameValue(it->second, value)) {
@@ -180,6 +211,7 @@ Preferences::OpenResult Preferences::open(const std::filesystem::path& file) {
     }
 
     std::map<std::string, Value, std::less<>> loaded;
+    std::map<std::string, Unreadable, std::less<>> unreadable;
     {
         Statement read;
         if (sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &read.stmt, nullptr) !=
@@ -190,7 +222,8 @@ Preferences::OpenResult Preferences::open(const std::filesystem::path& file) {
         while ((rc = sqlite3_step(read.stmt)) == SQLITE_ROW) {
             const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(read.stmt, 0));
             std::string key(keyText ? keyText : "", static_cast<size_t>(sqlite3_column_bytes(read.stmt, 0)));
-            switch (sqlite3_column_int(read.stmt, 1)) {
+            const int kind = sqlite3_column_int(read.stmt, 1);
+            switch (kind) {
             case kInt:
                 loaded[key] = static_cast<int32_t>(sqlite3_column_int64(read.stmt, 2));
                 break;
@@ -209,7 +242,13 @@ Preferences::OpenResult Preferences::open(const std::filesystem::path& file) {
                 break;
             }
             default:
-                break; // a kind this build does not know: left on disk, not read
+                // A kind this build does not know: left on disk, not read, until the game sets
+                // the key itself.
+                unreadable[key].kind = kind;
+                logf("Preferences: {}: key \"{}\" holds a value of kind {}, which this build cannot read; "
+                     "it is left as it is",
+                     name, key, kind);
+                break;
             }
         }
         if (rc != SQLITE_DONE) {
@@ -236,6 +275,7 @@ Preferences::OpenResult Preferences::open(const std::filesystem::path& file) {
     s.db = db;
     s.file = file;
     s.values = std::move(loaded);
+    s.unreadable = std::move(unreadable);
     s.dirty.clear();
     s.clearPending = false;
     result.ok = true;
@@ -253,7 +293,7 @@ bool Preferences::hasKey(std::string_view key) const {
 int32_t Preferences::getInt(std::string_view key, int32_t defaultValue) const {
     auto it = impl_->values.find(key);
     if (it == impl_->values.end()) {
-        return defaultValue;
+        return impl_->handOut(key, defaultValue);
     }
     const int32_t* v = std::get_if<int32_t>(&it->second);
     return v ? *v : defaultValue;
@@ -262,7 +302,7 @@ int32_t Preferences::getInt(std::string_view key, int32_t defaultValue) const {
 float Preferences::getFloat(std::string_view key, float defaultValue) const {
     auto it = impl_->values.find(key);
     if (it == impl_->values.end()) {
-        return defaultValue;
+        return impl_->handOut(key, defaultValue);
     }
     const float* v = std::get_if<float>(&it->second);
     return v ? *v : defaultValue;
@@ -271,7 +311,7 @@ float Preferences::getFloat(std::string_view key, float defaultValue) const {
 std::string Preferences::getString(std::string_view key, std::string_view defaultValue) const {
     auto it = impl_->values.find(key);
     if (it == impl_->values.end()) {
-        return std::string(defaultValue);
+        return impl_->handOut(key, std::string(defaultValue));
     }
     const std::string* v = std::get_if<std::string>(&it->second);
     return v ? *v : std::string(defaultValue);
@@ -290,6 +330,10 @@ void Preferences::setString(std::string_view key, std::string_view value) {
 }
 
 void Preferences::deleteKey(std::string_view key) {
+    if (auto u = impl_->unreadable.find(key); u != impl_->unreadable.end()) {
+        impl_->unreadable.erase(u);
+        impl_->markChanged(key); // the game removes the row it could not read
+    }
     auto it = impl_->values.find(key);
     if (it == impl_->values.end()) {
         return;
@@ -300,6 +344,7 @@ void Preferences::deleteKey(std::string_view key) {
 
 void Preferences::deleteAll() {
     impl_->values.clear();
+    impl_->unreadable.clear();
     impl_->dirty.clear();
     impl_->clearPending = true;
 }

@@ -2,6 +2,11 @@
 // SQLite database (the save file) by flush(). One key holds one value of one kind; setting a key
 // with another kind replaces it. The database survives a crash at any moment: flush() commits
 // every key changed since the last flush in one transaction (WAL journal).
+//
+// A stored row of a kind this build cannot read is logged once when the file opens and left on
+// disk as it is: the key reads as absent (its getters answer their defaults), and writing back a
+// default the key was read with is no change. The row goes only when the game sets the key to a
+// value of its own or deletes it.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +39,7 @@ public:
     [[nodiscard]] bool isPersistent() const;
 
     [[nodiscard]] bool hasKey(std::string_view key) const;
+    // The getters remember the defaults they hand out for an unreadable row (see above).
     [[nodiscard]] int32_t getInt(std::string_view key, int32_t defaultValue = 0) const;
     [[nodiscard]] float getFloat(std::string_view key, float defaultValue = 0.0f) const;
     [[nodiscard]] std::string getString(std::string_view key, std::string_view defaultValue = {}) const;

@@ -1,71 +1,51 @@
 #include "game/cash/CashJson.h"
 
 #include "engine/util/Json.h"
+#include "engine/util/JsonReader.h"
 
-#include <cstdint>
-#include <limits>
+#include <type_traits>
+#include <vector>
 
 namespace Tankorb {
 namespace {
 
-// The member, or null when absent or JSON null (both keep the field's default).
-const nlohmann::json* member(const nlohmann::json& j, std::string_view name) {
+// Reads member `name` through the engine's reader; a JSON null keeps the default, as an absent
+// member does. The reader's problem, if any, is thrown.
+template <typename T>
+void readMember(const nlohmann::json& j, std::string_view name, T& field) {
     auto it = j.find(name);
     if (it == j.end() || it->is_null())
-        return nullptr;
-    return &*it;
-}
-
-[[noreturn]] void wrongKind(std::string_view name, const char* expected) {
-    throw CashJson::Error(std::string("member \"") + std::string(name) + "\" is not " + expected);
+        return;
+    std::vector<std::string> errors;
+    engine::JsonReader reader("answer", errors);
+    if constexpr (std::is_same_v<T, float>)
+        reader.number(j, name, "", field);
+    else if constexpr (std::is_same_v<T, std::string>)
+        reader.string(j, name, "", field);
+    else if constexpr (std::is_same_v<T, bool>)
+        reader.boolean(j, name, "", field);
+    else
+        reader.integer(j, name, "", field);
+    if (!errors.empty())
+        throw CashJson::Error(errors.front());
 }
 
 } // namespace
 
 void CashJson::Read(const nlohmann::json& j, std::string_view name, int& field) {
-    const nlohmann::json* m = member(j, name);
-    if (!m)
-        return;
-    if (m->is_number_unsigned()) {
-        auto v = m->get<std::uint64_t>();
-        if (v > static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
-            wrongKind(name, "a 32-bit integer");
-        field = static_cast<int>(v);
-        return;
-    }
-    if (!m->is_number_integer())
-        wrongKind(name, "an integer");
-    auto v = m->get<std::int64_t>();
-    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
-        wrongKind(name, "a 32-bit integer");
-    field = static_cast<int>(v);
+    readMember(j, name, field);
 }
 
 void CashJson::Read(const nlohmann::json& j, std::string_view name, float& field) {
-    const nlohmann::json* m = member(j, name);
-    if (!m)
-        return;
-    if (!m->is_number())
-        wrongKind(name, "a number");
-    field = m->get<float>();
+    readMember(j, name, field);
 }
 
 void CashJson::Read(const nlohmann::json& j, std::string_view name, bool& field) {
-    const nlohmann::json* m = member(j, name);
-    if (!m)
-        return;
-    if (!m->is_boolean())
-        wrongKind(name, "true or false");
-    field = m->get<bool>();
+    readMember(j, name, field);
 }
 
 void CashJson::Read(const nlohmann::json& j, std::string_view name, std::string& field) {
-    const nlohmann::json* m = member(j, name);
-    if (!m)
-        return;
-    if (!m->is_string())
-        wrongKind(name, "a text");
-    field = m->get<std::string>();
+    readMember(j, name, field);
 }
 
 void CashJson::RequireObject(const nlohmann::json& j, std::string_view what) {

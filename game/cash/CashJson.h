@@ -1,7 +1,9 @@
 // Reading and writing the fields of cash-server records. Answers are read by field name: an
 // absent member (or a JSON null) keeps the field's default, unknown members are ignored, and a
 // member of the wrong kind throws CashJson::Error, which the record's Parse turns into an error
-// text. Records are written with nlohmann::ordered_json, so members keep their declared order.
+// text. The members are read through engine::JsonReader, so the error names the member by its
+// JSON pointer ("answer: /maxBalance: expected a whole number (32-bit), got string"). Records are written
+// with nlohmann::ordered_json, so members keep their declared order.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -23,7 +25,7 @@ public:
     };
 
     // Each reads j[name] into `field` when present and not null; j must be an object.
-    // Ints must be JSON integers that fit in 32 bits; floats take any JSON number.
+    // Ints must be JSON integers that fit in 32 bits; floats take any JSON number in float range.
     static void Read(const nlohmann::json& j, std::string_view name, int& field);
     static void Read(const nlohmann::json& j, std::string_view name, float& field);
     static void Read(const nlohmann::json& j, std::string_view name, bool& field);

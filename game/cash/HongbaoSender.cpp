@@ -1,8 +1,8 @@
 #include "game/cash/HongbaoSender.h"
 
-#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/net/HttpClient.h"
+#include "engine/runtime/Engine.h"
 #include "game/cash/Encoder.h"
 #include "game/core/GameCtrl.h"
 #include "game/core/GameSettings.h"
@@ -52,11 +52,22 @@ std::string hidden(std::string text, const std::vector<std::string>& secrets) {
     return text;
 }
 
-// Step 10's log: the error's full text (its type and message), then its message.
+// The log of a failed exchange: the error's full text (its type and message), then its message.
 void logFailure(const std::string& fullText, const std::string& message,
                 const std::vector<std::string>& secrets) {
     engine::log(hidden("写入数据失败" + fullText, secrets));
     engine::log(hidden(message, secrets));
+}
+
+// The text as logged: whole when short, else its first LOG_PREFIX_BYTES (cut back to the start of
+// a UTF-8 character) followed by the whole length.
+std::string logCopy(const std::string& text) {
+    if (text.size() <= HongbaoSender::LOG_PREFIX_BYTES)
+        return text;
+    size_t end = HongbaoSender::LOG_PREFIX_BYTES;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end; // a continuation byte: the character began before
+    return fmt::format("{}... ({} bytes in all)", text.substr(0, end), text.size());
 }
 
 engine::HttpResponse post(const std::string& url, const std::string& body, int timeout) {
@@ -68,6 +79,7 @@ engine::HttpResponse post(const std::string& url, const std::string& body, int t
     req.headers = {{"Content-Type", "application/json"}};
     req.body = body; // libcurl sends the Content-Length of the body
     req.timeoutMs = std::max(timeout, 1);
+    req.maxBodyBytes = HongbaoSender::MAX_ANSWER_BYTES;
     return engine::Engine::get().http().request(req);
 }
 
@@ -115,14 +127,15 @@ void HongbaoSender::exchange(HongbaoRequest& request, int timeout, const Steps& 
         engine::log(hidden("SendToServer " + url, secrets));
         engine::HttpResponse response = post(url, body, timeout);
         if (!response.ok) {
-            throw HttpError(response.timedOut ? "the request timed out: " + response.error
-                                              : "no answer: " + response.error);
+            throw HttpError(response.timedOut   ? "the request timed out: " + response.error
+                            : response.tooLarge ? "the answer is too large: " + response.error
+                                                : "no answer: " + response.error);
         }
         engine::log("写入数据");
         if (response.status >= 400)
             throw HttpError(fmt::format("the server answered HTTP status {}", response.status));
         engine::log("发送的数据接收到了响应");
-        engine::log(hidden("发送的数据接收到了响应: " + response.body, secrets));
+        engine::log(hidden("发送的数据接收到了响应: " + logCopy(response.body), secrets));
         steps.handleAnswer(response.body);
     } catch (const std::exception& e) {
         logFailure(typeName(e) + ": " + e.what(), e.what(), secrets);

@@ -1,7 +1,8 @@
 // One exchange with the cash server: sign the request, POST its JSON as Base64 text, read the
 // plain-JSON answer and hand it to `act` (success with a valid signature) or `actFail`
 // (the server's error, a bad signature, or a fresh answer with error 1 when anything went
-// wrong: no connection, time-out, HTTP error status, unreadable answer, a callback that threw).
+// wrong: no connection, time-out, HTTP error status, an answer above MAX_ANSWER_BYTES, an
+// unreadable answer, a callback that threw).
 // Blocking, on the caller's thread, through the engine's HTTP client; both callbacks run before
 // SendToServer returns. Never retries and never lets an exception out.
 #pragma once
@@ -17,6 +18,13 @@ namespace Tankorb {
 class HongbaoSender {
 public:
     HongbaoSender() = delete;
+
+    // The longest answer read, far above any real one (they are a few hundred bytes to a few
+    // kilobytes); a longer one fails the exchange like an unreadable answer, before it is all
+    // received.
+    static constexpr size_t MAX_ANSWER_BYTES = size_t(1) << 20;
+    // The most bytes of an answer written to the log; the rest is left out and its length given.
+    static constexpr size_t LOG_PREFIX_BYTES = 2048;
 
     template <typename Resp>
     using Callback = std::function<void(const Resp&)>;

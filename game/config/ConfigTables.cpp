@@ -1,252 +1,265 @@
 #include "game/config/ConfigTables.h"
 
-#include <cmath>
-#include <fmt/format.h>
-#include <limits>
+#include "engine/util/JsonReader.h"
+
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <vector>
 
 namespace Tankorb {
 namespace {
 
 using nlohmann::json;
 
-// A member of the wrong type or out of its field's range; the message starts with the member.
-[[noreturn]] void badMember(const char* name, std::string_view expected, const json& v) {
-    throw std::invalid_argument(
-        fmt::format("{}: expected {}, got {} {}", name, expected, v.type_name(), v.dump()));
-}
+// Reads the members of one row; `r` collects what is wrong, under `ptr` (the row's pointer).
+struct Row {
+    engine::JsonReader& r;
+    const json& j;
+    const std::string& ptr;
 
-void readValue(const json& v, const char* name, int& out) {
-    if (!v.is_number_integer())
-        badMember(name, "an integer", v);
-    if (v.is_number_unsigned()) {
-        auto u = v.get<uint64_t>();
-        if (u > static_cast<uint64_t>(std::numeric_limits<int32_t>::max()))
-            badMember(name, "a 32-bit integer", v);
-        out = static_cast<int>(u);
-        return;
+    template <typename T>
+    void operator()(const char* name, T& out) const {
+        if constexpr (std::is_same_v<T, float>)
+            r.number(j, name, ptr, out);
+        else if constexpr (std::is_same_v<T, std::string>)
+            r.string(j, name, ptr, out);
+        else if constexpr (std::is_same_v<T, bool>)
+            r.boolean(j, name, ptr, out);
+        else
+            r.integer(j, name, ptr, out);
     }
-    auto i = v.get<int64_t>();
-    if (i < std::numeric_limits<int32_t>::min() || i > std::numeric_limits<int32_t>::max())
-        badMember(name, "a 32-bit integer", v);
-    out = static_cast<int>(i);
+};
+
+void readNameDesc(const Row& field, DOWithNameDesc& r) {
+    field("name_cn", r.name_cn);
+    field("name_en", r.name_en);
+    field("desc_cn", r.desc_cn);
+    field("desc_en", r.desc_en);
 }
 
-void readValue(const json& v, const char* name, uint64_t& out) {
-    if (!v.is_number_unsigned())
-        badMember(name, "an unsigned integer", v);
-    out = v.get<uint64_t>();
+void readRow(const Row& field, DOSignIn& r) {
+    field("day", r.day);
+    field("reward", r.reward);
+    field("freeMultiple_video", r.freeMultiple_video);
 }
 
-void readValue(const json& v, const char* name, uint32_t& out) {
-    if (!v.is_number_unsigned() || v.get<uint64_t>() > std::numeric_limits<uint32_t>::max())
-        badMember(name, "an unsigned 32-bit integer", v);
-    out = static_cast<uint32_t>(v.get<uint64_t>());
+void readRow(const Row& field, DOPlayerLevel& r) {
+    field("user_level", r.user_level);
+    field("level_up_exp", r.level_up_exp);
+    field("reward_diamond", r.reward_diamond);
+    field("reward_cash", r.reward_cash);
 }
 
-void readValue(const json& v, const char* name, float& out) {
-    if (!v.is_number())
-        badMember(name, "a number", v);
-    double d = v.get<double>();
-    if (std::abs(d) > static_cast<double>(std::numeric_limits<float>::max()))
-        badMember(name, "a number in float range", v);
-    out = static_cast<float>(d);
+void readRow(const Row& field, DOTank& r) {
+    readNameDesc(field, r);
+    field("id", r.id);
+    field("fire_power", r.fire_power);
+    field("icon", r.icon);
+    field("model", r.model);
+    field("freeDiamond_newTank", r.freeDiamond_newTank);
+    field("award_Vectory", r.award_Vectory);
+    field("unlock_stage", r.unlock_stage);
+    field("unlock_stage_sub", r.unlock_stage_sub);
 }
 
-void readValue(const json& v, const char* name, std::string& out) {
-    if (!v.is_string())
-        badMember(name, "a string", v);
-    out = v.get<std::string>();
+void readRow(const Row& field, DOPaoDan& r) {
+    readNameDesc(field, r);
+    field("id", r.id);
+    field("unlock_need_diamond", r.unlock_need_diamond);
+    field("unlock_need_chapter", r.unlock_need_chapter);
+    field("unlock_need_tankLevel", r.unlock_need_tankLevel);
+    field("icon", r.icon);
+    field("model", r.model);
 }
 
-void readValue(const json& v, const char* name, bool& out) {
-    if (!v.is_boolean())
-        badMember(name, "a boolean", v);
-    out = v.get<bool>();
+void readRow(const Row& field, DOChapter& r) {
+    field("id", r.id);
+    field("fire_count", r.fire_count);
+    field("instance_positon", r.instance_positon);
+    field("hard_level", r.hard_level);
 }
 
-// Reads member `name` into `field` when present; a missing member keeps the default.
-template <typename T>
-void field(const json& j, const char* name, T& out) {
-    auto it = j.find(name);
-    if (it != j.end())
-        readValue(*it, name, out);
+void readRow(const Row& field, DOChapterConfig& r) {
+    field("ver", r.ver);
+    field("level", r.level);
+    field("chapterId1", r.chapterId1);
+    field("chapterId2", r.chapterId2);
+    field("chapterId3", r.chapterId3);
+    field("chapterId4", r.chapterId4);
+    field("chapterId5", r.chapterId5);
 }
 
-void readNameDesc(const json& j, DOWithNameDesc& r) {
-    field(j, "name_cn", r.name_cn);
-    field(j, "name_en", r.name_en);
-    field(j, "desc_cn", r.desc_cn);
-    field(j, "desc_en", r.desc_en);
+void readRow(const Row& field, DOLvCheng& r) {
+    readNameDesc(field, r);
+    field("id", r.id);
+    field("unlock_level", r.unlock_level);
+    field("icon", r.icon);
+    field("scene", r.scene);
+}
+
+void readRow(const Row& field, DOLab& r) {
+    readNameDesc(field, r);
+    field("id", r.id);
+    field("unlock_need", r.unlock_need);
+    field("icon", r.icon);
+    field("model", r.model);
+}
+
+void readRow(const Row& field, DOLabTask& r) {
+    readNameDesc(field, r);
+    field("id", r.id);
+    field("key", r.key);
+    field("amount", r.amount);
+    field("award", r.award);
+    field("cash_point", r.cash_point);
+}
+
+void readRow(const Row& field, DOShop& r) {
+    readNameDesc(field, r);
+    field("id", r.id);
+    field("rmb", r.rmb);
+    field("dollar", r.dollar);
+    field("gems", r.gems);
+    field("coins", r.coins);
+    field("remove_ad", r.remove_ad);
+    field("war_machine", r.war_machine);
+}
+
+void readRow(const Row& field, DOEndless& r) {
+    field("score", r.score);
+    field("award_diamond", r.award_diamond);
+}
+
+void readRow(const Row& field, DOConstants& r) {
+    field("key", r.key);
+    field("intValue", r.intValue);
+    field("strValue", r.strValue);
+}
+
+void readRow(const Row& field, DOCashRange& r) {
+    field("id", r.id);
+    field("got1", r.got1);
+    field("got2", r.got2);
+    field("random1", r.random1);
+    field("random2", r.random2);
+}
+
+void readRow(const Row& field, DOCashTask& r) {
+    readNameDesc(field, r);
+    field("id", r.id);
+    field("task_id", r.task_id);
+    field("amount", r.amount);
+    field("amount_top", r.amount_top);
+    field("reward_cash", r.reward_cash);
+    field("judge_type", r.judge_type);
+    field("ad_get", r.ad_get);
+}
+
+// One record read on its own (nlohmann's convention): the first problem is thrown.
+template <typename Record>
+void readRecord(const json& j, Record& record) {
+    std::vector<std::string> errors;
+    engine::JsonReader reader("record", errors);
+    if (reader.object(j, ""))
+        readRow(Row{reader, j, ""}, record);
+    if (!errors.empty())
+        throw std::invalid_argument(errors.front());
 }
 
 template <typename Record>
-std::optional<ConfigError> readTable(const json& root, std::string_view source, const char* table,
-                                     std::vector<Record>& out) {
+void readTable(engine::JsonReader& reader, const json& root, const char* table, std::vector<Record>& out) {
     out.clear();
     auto it = root.find(table);
     if (it == root.end())
-        return std::nullopt;
-    if (!it->is_array())
-        return ConfigError{fmt::format("{}: {}: expected an array, got {}", source, table, it->type_name())};
+        return;
+    const std::string ptr = engine::JsonReader::child("", table);
+    if (!reader.array(*it, ptr))
+        return;
     out.reserve(it->size());
     for (size_t row = 0; row < it->size(); ++row) {
         const json& j = (*it)[row];
-        if (!j.is_object())
-            return ConfigError{
-                fmt::format("{}: {}[{}]: expected an object, got {}", source, table, row, j.type_name())};
+        const std::string rowPtr = engine::JsonReader::child(ptr, row);
+        if (!reader.object(j, rowPtr))
+            continue;
         Record record;
-        try {
-            from_json(j, record);
-        } catch (const std::invalid_argument& e) {
-            return ConfigError{fmt::format("{}: {}[{}].{}", source, table, row, e.what())};
-        }
+        readRow(Row{reader, j, rowPtr}, record);
         out.push_back(std::move(record));
     }
-    return std::nullopt;
 }
 
 } // namespace
 
 void from_json(const json& j, DOSignIn& r) {
-    field(j, "day", r.day);
-    field(j, "reward", r.reward);
-    field(j, "freeMultiple_video", r.freeMultiple_video);
+    readRecord(j, r);
 }
-
 void from_json(const json& j, DOPlayerLevel& r) {
-    field(j, "user_level", r.user_level);
-    field(j, "level_up_exp", r.level_up_exp);
-    field(j, "reward_diamond", r.reward_diamond);
-    field(j, "reward_cash", r.reward_cash);
+    readRecord(j, r);
 }
-
 void from_json(const json& j, DOTank& r) {
-    readNameDesc(j, r);
-    field(j, "id", r.id);
-    field(j, "fire_power", r.fire_power);
-    field(j, "icon", r.icon);
-    field(j, "model", r.model);
-    field(j, "freeDiamond_newTank", r.freeDiamond_newTank);
-    field(j, "award_Vectory", r.award_Vectory);
-    field(j, "unlock_stage", r.unlock_stage);
-    field(j, "unlock_stage_sub", r.unlock_stage_sub);
+    readRecord(j, r);
 }
-
 void from_json(const json& j, DOPaoDan& r) {
-    readNameDesc(j, r);
-    field(j, "id", r.id);
-    field(j, "unlock_need_diamond", r.unlock_need_diamond);
-    field(j, "unlock_need_chapter", r.unlock_need_chapter);
-    field(j, "unlock_need_tankLevel", r.unlock_need_tankLevel);
-    field(j, "icon", r.icon);
-    field(j, "model", r.model);
+    readRecord(j, r);
 }
-
 void from_json(const json& j, DOChapter& r) {
-    field(j, "id", r.id);
-    field(j, "fire_count", r.fire_count);
-    field(j, "instance_positon", r.instance_positon);
-    field(j, "hard_level", r.hard_level);
+    readRecord(j, r);
 }
-
 void from_json(const json& j, DOChapterConfig& r) {
-    field(j, "ver", r.ver);
-    field(j, "level", r.level);
-    field(j, "chapterId1", r.chapterId1);
-    field(j, "chapterId2", r.chapterId2);
-    field(j, "chapterId3", r.chapterId3);
-    field(j, "chapterId4", r.chapterId4);
-    field(j, "chapterId5", r.chapterId5);
+    readRecord(j, r);
 }
-
 void from_json(const json& j, DOLvCheng& r) {
-    readNameDesc(j, r);
-    field(j, "id", r.id);
-    field(j, "unlock_level", r.unlock_level);
-    field(j, "icon", r.icon);
-    field(j, "scene", r.scene);
+    readRecord(j, r);
 }
-
 void from_json(const json& j, DOLab& r) {
-    readNameDesc(j, r);
-    field(j, "id", r.id);
-    field(j, "unlock_need", r.unlock_need);
-    field(j, "icon", r.icon);
-    field(j, "model", r.model);
+    readRecord(j, r);
 }
-
 void from_json(const json& j, DOLabTask& r) {
-    readNameDesc(j, r);
-    field(j, "id", r.id);
-    field(j, "key", r.key);
-    field(j, "amount", r.amount);
-    field(j, "award", r.award);
-    field(j, "cash_point", r.cash_point);
+    readRecord(j, r);
 }
-
 void from_json(const json& j, DOShop& r) {
-    readNameDesc(j, r);
-    field(j, "id", r.id);
-    field(j, "rmb", r.rmb);
-    field(j, "dollar", r.dollar);
-    field(j, "gems", r.gems);
-    field(j, "coins", r.coins);
-    field(j, "remove_ad", r.remove_ad);
-    field(j, "war_machine", r.war_machine);
+    readRecord(j, r);
 }
-
 void from_json(const json& j, DOEndless& r) {
-    field(j, "score", r.score);
-    field(j, "award_diamond", r.award_diamond);
+    readRecord(j, r);
 }
-
 void from_json(const json& j, DOConstants& r) {
-    field(j, "key", r.key);
-    field(j, "intValue", r.intValue);
-    field(j, "strValue", r.strValue);
+    readRecord(j, r);
 }
-
 void from_json(const json& j, DOCashRange& r) {
-    field(j, "id", r.id);
-    field(j, "got1", r.got1);
-    field(j, "got2", r.got2);
-    field(j, "random1", r.random1);
-    field(j, "random2", r.random2);
+    readRecord(j, r);
 }
-
 void from_json(const json& j, DOCashTask& r) {
-    readNameDesc(j, r);
-    field(j, "id", r.id);
-    field(j, "task_id", r.task_id);
-    field(j, "amount", r.amount);
-    field(j, "amount_top", r.amount_top);
-    field(j, "reward_cash", r.reward_cash);
-    field(j, "judge_type", r.judge_type);
-    field(j, "ad_get", r.ad_get);
+    readRecord(j, r);
 }
 
 std::optional<ConfigError> ConfigTables::Read(const json& root, std::string_view source, ConfigTables& out) {
-    if (!root.is_object())
-        return ConfigError{fmt::format("{}: expected an object of tables, got {}", source, root.type_name())};
-    std::optional<ConfigError> error;
-    // Stops at the first failing table.
-    (error = readTable(root, source, "signs", out.signs)) ||
-        (error = readTable(root, source, "levels", out.levels)) ||
-        (error = readTable(root, source, "tanks", out.tanks)) ||
-        (error = readTable(root, source, "ammos", out.ammos)) ||
-        (error = readTable(root, source, "chapters", out.chapters)) ||
-        (error = readTable(root, source, "fixed_chapters", out.fixed_chapters)) ||
-        (error = readTable(root, source, "trips", out.trips)) ||
-        (error = readTable(root, source, "labs", out.labs)) ||
-        (error = readTable(root, source, "lab_tasks", out.lab_tasks)) ||
-        (error = readTable(root, source, "shops", out.shops)) ||
-        (error = readTable(root, source, "endless", out.endless)) ||
-        (error = readTable(root, source, "consts", out.consts)) ||
-        (error = readTable(root, source, "cash_ranges", out.cash_ranges)) ||
-        (error = readTable(root, source, "cash_tasks", out.cash_tasks));
-    return error;
+    std::vector<std::string> errors;
+    engine::JsonReader reader(source, errors);
+    if (!reader.object(root, ""))
+        return ConfigError{errors.front()};
+    readTable(reader, root, "signs", out.signs);
+    readTable(reader, root, "levels", out.levels);
+    readTable(reader, root, "tanks", out.tanks);
+    readTable(reader, root, "ammos", out.ammos);
+    readTable(reader, root, "chapters", out.chapters);
+    readTable(reader, root, "fixed_chapters", out.fixed_chapters);
+    readTable(reader, root, "trips", out.trips);
+    readTable(reader, root, "labs", out.labs);
+    readTable(reader, root, "lab_tasks", out.lab_tasks);
+    readTable(reader, root, "shops", out.shops);
+    readTable(reader, root, "endless", out.endless);
+    readTable(reader, root, "consts", out.consts);
+    readTable(reader, root, "cash_ranges", out.cash_ranges);
+    readTable(reader, root, "cash_tasks", out.cash_tasks);
+    if (errors.empty())
+        return std::nullopt;
+    // Every problem, one a line.
+    std::string message = errors.front();
+    for (size_t i = 1; i < errors.size(); ++i)
+        message += "\n" + errors[i];
+    return ConfigError{std::move(message)};
 }
 
 } // namespace Tankorb

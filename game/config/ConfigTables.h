@@ -43,15 +43,15 @@ struct ConfigTables {
 
     // Maps a parsed document onto `out`. Missing tables and missing members keep their
     // defaults; unknown members are ignored. A table that is not an array, a row that is not an
-    // object or a member of the wrong type is an error naming `source`, the table, the row
-    // index and the member. `out` is unspecified after an error.
+    // object or a member of the wrong kind or out of its field's range is an error; every one is
+    // reported, a line each, as "<source>: <JSON pointer>: <what>" ("kwib.json: /tanks/3/id:
+    // ..."). `out` is unspecified after an error.
     [[nodiscard]] static std::optional<ConfigError> Read(const nlohmann::json& root, std::string_view source,
                                                          ConfigTables& out);
 };
 
-// Member-by-name mappings of one row (nlohmann's from_json convention). A member of the wrong
-// type throws std::invalid_argument whose message starts with the member; Read() adds the
-// file, the table and the row.
+// Member-by-name mappings of one record (nlohmann's from_json convention), for records read on
+// their own. A member of the wrong kind throws std::invalid_argument naming its JSON pointer.
 void from_json(const nlohmann::json& j, DOSignIn& r);
 void from_json(const nlohmann::json& j, DOPlayerLevel& r);
 void from_json(const nlohmann::json& j, DOTank& r);

@@ -1,10 +1,11 @@
 #include "game/config/DataConfig.h"
 
-#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/StaticState.h"
 #include "engine/resources/Resources.h"
+#include "engine/runtime/Engine.h"
 #include "engine/util/Json.h"
+#include "game/config/RequiredTables.h"
 #include "game/core/GameCtrl.h"
 
 #include <algorithm>
@@ -48,10 +49,11 @@ std::optional<ConfigError> buildMap(const std::vector<Record>& rows, std::string
                                     std::string_view table, std::string_view keyName, Key key,
                                     std::map<int, Record>& map) {
     map.clear();
-    for (const Record& row : rows) {
-        int k = key(row);
-        if (!map.emplace(k, row).second)
-            return ConfigError{fmt::format("{}: {}: duplicate {} {}", source, table, keyName, k)};
+    for (size_t i = 0; i < rows.size(); ++i) {
+        int k = key(rows[i]);
+        if (!map.emplace(k, rows[i]).second)
+            return ConfigError{
+                fmt::format("{}: /{}/{}/{}: duplicate {} {}", source, table, i, keyName, keyName, k)};
     }
     return std::nullopt;
 }
@@ -81,10 +83,11 @@ std::optional<ConfigError> buildAll(ConfigState& s) {
     // A plan is keyed by its level within its version: two plans of one version for the same
     // level would make the selected plan depend on the record count.
     std::set<std::pair<int, int>> plans;
-    for (const DOChapterConfig& plan : t.fixed_chapters) {
+    for (size_t i = 0; i < t.fixed_chapters.size(); ++i) {
+        const DOChapterConfig& plan = t.fixed_chapters[i];
         if (!plans.emplace(plan.ver, plan.level).second)
-            return ConfigError{fmt::format("{}: fixed_chapters: duplicate level {} in version {}", src,
-                                           plan.level, plan.ver)};
+            return ConfigError{fmt::format("{}: /fixed_chapters/{}/level: duplicate level {} in version {}",
+                                           src, i, plan.level, plan.ver)};
     }
     s.cashRanges = t.cash_ranges;
     if ((e = buildMap(
@@ -100,7 +103,7 @@ std::optional<ConfigError> buildAll(ConfigState& s) {
              t.shops, src, "shops", "id", [](auto& r) { return r.id; }, s.shops)))
         return e;
     if (t.endless.empty())
-        return ConfigError{fmt::format("{}: endless: the table needs at least one record", src)};
+        return ConfigError{fmt::format("{}: /endless: the table needs at least one record", src)};
     s.endlesses = t.endless;
     return std::nullopt;
 }
@@ -129,11 +132,11 @@ std::optional<ConfigError> DataConfig::LoadConfigs() {
         return state().error;
     }
     auto file = resources.resolveText(resource);
-    return LoadConfigsFromText(*text, file ? file->string() : resource);
+    return LoadConfigsFromText(*text, file ? file->string() : resource, Completeness::Required);
 }
 
-std::optional<ConfigError> DataConfig::LoadConfigsFromText(std::string_view text,
-                                                           std::string_view sourceName) {
+std::optional<ConfigError> DataConfig::LoadConfigsFromText(std::string_view text, std::string_view sourceName,
+                                                           Completeness completeness) {
     ConfigState& s = state();
     if (s.loaded)
         return std::nullopt;
@@ -158,6 +161,10 @@ std::optional<ConfigError> DataConfig::LoadConfigsFromText(std::string_view text
     }
     if (auto error = buildAll(next))
         return fail(*error);
+    if (completeness == Completeness::Required) {
+        if (auto error = RequiredTables::Check(next.tables, sourceName))
+            return fail(*error);
+    }
 
     next.loaded = true;
     s = std::move(next);

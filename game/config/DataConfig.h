@@ -33,13 +33,24 @@ public:
     static inline int AMMO_COUNT_FOR_NEW_PLAYER = 5;
     static inline int chapterConfigVer = 4;
 
+    // What a load demands of the tables besides being well-formed.
+    enum class Completeness {
+        // Every table the game cannot run without is there and complete (RequiredTables).
+        Required,
+        // The tables as given: missing tables are empty (tests and tools that need a few rows).
+        AsGiven,
+    };
+
     // Loads the tables once through the engine's resources; later calls do nothing and answer
-    // no error. A missing resource, malformed JSON, a member of the wrong type, a duplicate key
-    // or an empty endless table is fatal: the error names the file and the position, nothing
-    // is kept and isLoaded() stays false. Start-up prints the error and exits non-zero.
-    static std::optional<ConfigError> LoadConfigs();
+    // no error. A missing resource, malformed JSON, a member of the wrong type, a duplicate key,
+    // an empty endless table or a required table missing, empty or incomplete is fatal: the
+    // error names the file and the position or table, nothing is kept and isLoaded() stays
+    // false. Start-up prints the error and exits non-zero before the save is read.
+    [[nodiscard]] static std::optional<ConfigError> LoadConfigs();
     // The same from a given text; `sourceName` names it in error messages.
-    static std::optional<ConfigError> LoadConfigsFromText(std::string_view text, std::string_view sourceName);
+    [[nodiscard]] static std::optional<ConfigError>
+    LoadConfigsFromText(std::string_view text, std::string_view sourceName,
+                        Completeness completeness = Completeness::AsGiven);
     // The error of the last failed load, if any.
     [[nodiscard]] static const std::optional<ConfigError>& loadError();
 

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <condition_variable>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -89,7 +90,24 @@ struct LoopbackHttpServer::Impl {
         for (const auto& [name, value] : reply.headers) {
             res.set_header(name, value);
         }
-        res.set_content(reply.body, reply.contentType);
+        if (reply.chunkBytes == 0) {
+            res.set_content(reply.body, reply.contentType);
+            return;
+        }
+        auto body = std::make_shared<std::string>(std::move(reply.body));
+        const size_t chunk = reply.chunkBytes;
+        res.set_chunked_content_provider(
+            reply.contentType, [body, chunk, at = size_t(0)](size_t, httplib::DataSink& sink) mutable {
+                if (at >= body->size()) {
+                    sink.done();
+                    return true;
+                }
+                const size_t n = std::min(chunk, body->size() - at);
+                if (!sink.write(body->data() + at, n))
+                    return false; // the client went away
+                at += n;
+                return true;
+            });
     }
 #endif
 };

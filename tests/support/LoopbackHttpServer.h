@@ -32,6 +32,9 @@ struct LoopbackReply {
     std::string body;
     std::string contentType = "text/plain";
     std::chrono::milliseconds delay{0}; // waited before the reply is sent
+    // Sent in chunks of at most this many bytes without a declared length (chunked transfer
+    // encoding); 0: in one piece with its Content-Length.
+    size_t chunkBytes = 0;
 };
 
 class LoopbackHttpServer {

@@ -314,4 +314,73 @@ TEST_F(HttpClientTest, RejectsOtherProtocolsAndMethods) {
     EXPECT_EQ(server_.requestCount(), 0u);
 }
 
+// An answer longer than the request's cap fails the request, whether its length is declared or
+// it comes in chunks, and in both modes; an answer of exactly the cap is whole.
+TEST_F(HttpClientTest, AnAnswerAboveTheCapFailsTheRequest) {
+    struct Case {
+        const char* name;
+        size_t bodyBytes;
+        size_t chunkBytes; // 0: with its Content-Length
+        bool accepted;
+    };
+    const size_t cap = 5000;
+    const Case cases[] = {
+        {"declared, at the cap", cap, 0, true},
+        {"declared, one byte over", cap + 1, 0, false},
+        {"chunked, at the cap", cap, 700, true},
+        {"chunked, one byte over", cap + 1, 700, false},
+        {"chunked, over in the first chunk", cap * 3, cap * 2, false},
+    };
+    for (const Case& c : cases) {
+        const std::string body(c.bodyBytes, 'a');
+        server_.on("GET", "/answer", [&](const LoopbackRequest&) {
+            LoopbackReply r;
+            r.body = body;
+            r.chunkBytes = c.chunkBytes;
+            return r;
+        });
+        HttpRequest req;
+        req.url = server_.url("/answer");
+        req.maxBodyBytes = cap;
+        const HttpResponse blocking = client_.request(req);
+        auto pending = client_.start(req);
+        pollUntilDone({pending});
+        ASSERT_TRUE(pending->isDone()) << c.name;
+        for (const HttpResponse* res : {&blocking, &pending->response()}) {
+            EXPECT_EQ(res->ok, c.accepted) << c.name << ": " << res->error;
+            EXPECT_EQ(res->tooLarge, !c.accepted) << c.name;
+            if (c.accepted) {
+                EXPECT_EQ(res->body, body) << c.name;
+            } else {
+                EXPECT_TRUE(res->body.empty()) << c.name;
+                EXPECT_NE(res->error.find("longer than 5000 bytes"), std::string::npos) << res->error;
+            }
+        }
+    }
+}
+
+// A huge answer ends as soon as the cap is passed, long before it could all arrive; without a
+// cap the whole answer is read.
+TEST_F(HttpClientTest, AHugeAnswerStopsAtTheCap) {
+    const std::string huge(64u << 20, 'z');
+    server_.on("GET", "/huge", [&](const LoopbackRequest&) {
+        LoopbackReply r;
+        r.body = huge;
+        r.chunkBytes = 64u << 10;
+        return r;
+    });
+    HttpRequest req;
+    req.url = server_.url("/huge");
+    req.maxBodyBytes = 1u << 20;
+    const HttpResponse capped = client_.request(req);
+    EXPECT_FALSE(capped.ok);
+    EXPECT_TRUE(capped.tooLarge);
+    EXPECT_TRUE(capped.body.empty());
+
+    req.maxBodyBytes = 0;
+    const HttpResponse whole = client_.request(req);
+    EXPECT_TRUE(whole.ok) << whole.error;
+    EXPECT_EQ(whole.body.size(), huge.size());
+}
+
 } // namespace

@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <string>
@@ -410,6 +411,116 @@ TEST_F(PreferencesFileTest, SurvivesBeingKilledAtAnyMoment) {
         lastGeneration = gen;
     }
     EXPECT_GT(lastGeneration, kRounds); // the writer got well past its first flushes
+}
+
+// A row of a kind this build cannot read (a later build's, or another tool's) stays on disk as it
+// is while the game only reads the key and writes back the default it was given; it goes when
+// the game sets a value of its own or deletes the key. The problem is logged once, at open.
+class PreferencesUnreadableRowTest : public PreferencesFileTest {
+protected:
+    // A save file holding "future" (kind 9, a blob) and "plain" (an int 4).
+    void writeSave() {
+        {
+            Preferences p;
+            ASSERT_TRUE(p.open(file()).ok);
+            p.setInt("plain", 4);
+            ASSERT_TRUE(p.flush());
+        }
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file().c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "INSERT INTO prefs (key, kind, value) VALUES ('future', 9, x'0102ff')",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    // "kind:value" of the row on disk, or "" when there is none.
+    [[nodiscard]] std::string rowOnDisk(const char* key) const {
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open_v2(file().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, "SELECT kind, quote(value) FROM prefs WHERE key = ?1", -1, &stmt, nullptr);
+        sqlite3_bind_text(stmt, 1, key, -1, SQLITE_STATIC);
+        std::string row;
+        if (sqlite3_step(stmt) == SQLITE_ROW)
+            row = std::to_string(sqlite3_column_int(stmt, 0)) + ":" +
+                  reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+        return row;
+    }
+};
+
+TEST_F(PreferencesUnreadableRowTest, StaysWhileTheGameWritesBackTheDefaultsItWasGiven) {
+    writeSave();
+    std::vector<std::string> logged;
+    auto previous = engine::setLogSink([&](std::string_view line) { logged.emplace_back(line); });
+    {
+        Preferences p;
+        ASSERT_TRUE(p.open(file()).ok);
+        EXPECT_FALSE(p.hasKey("future"));
+        // Two periodic saves of a model that read the key with its defaults.
+        for (int save = 0; save < 2; ++save) {
+            EXPECT_EQ(p.getInt("future", 1), 1);
+            EXPECT_EQ(p.getString("future", "none"), "none");
+            EXPECT_EQ(p.getFloat("future", 0.5f), 0.5f);
+            p.setInt("future", 1);
+            p.setString("future", "none");
+            p.setFloat("future", 0.5f);
+            p.setInt("plain", 5);
+            ASSERT_TRUE(p.flush());
+        }
+    }
+    engine::setLogSink(previous);
+    EXPECT_EQ(rowOnDisk("future"), "9:X'0102FF'");
+    EXPECT_EQ(rowOnDisk("plain"), "0:5");
+    size_t mentions = 0;
+    for (const auto& line : logged)
+        if (line.find("\"future\"") != std::string::npos && line.find("kind 9") != std::string::npos &&
+            line.find(file().string()) != std::string::npos)
+            ++mentions;
+    EXPECT_EQ(mentions, 1u);
+    // Still there, and still unreadable, on the next start.
+    Preferences again;
+    ASSERT_TRUE(again.open(file()).ok);
+    EXPECT_EQ(again.getInt("future", -3), -3);
+}
+
+TEST_F(PreferencesUnreadableRowTest, GoesWhenTheGameSetsOrDeletesTheKeyItself) {
+    struct Case {
+        const char* name;
+        std::function<void(Preferences&)> act;
+        std::string expectedRow;
+    };
+    const Case cases[] = {
+        {"another int",
+         [](Preferences& p) {
+             (void)p.getInt("future", 1);
+             p.setInt("future", 2);
+         },
+         "0:2"},
+        {"a value never read", [](Preferences& p) { p.setString("future", "x"); }, "2:'x'"},
+        {"a default of another kind",
+         [](Preferences& p) {
+             (void)p.getInt("future", 7);
+             p.setString("future", "7");
+         },
+         "2:'7'"},
+        {"deleted", [](Preferences& p) { p.deleteKey("future"); }, ""},
+        {"all deleted", [](Preferences& p) { p.deleteAll(); }, ""},
+    };
+    for (const Case& c : cases) {
+        fs::remove(file());
+        fs::remove(file().string() + "-wal");
+        fs::remove(file().string() + "-shm");
+        writeSave();
+        {
+            Preferences p;
+            ASSERT_TRUE(p.open(file()).ok) << c.name;
+            c.act(p);
+            ASSERT_TRUE(p.flush()) << c.name;
+        }
+        EXPECT_EQ(rowOnDisk("future"), c.expectedRow) << c.name;
+    }
 }
 
 } // namespace

@@ -70,7 +70,8 @@ TEST(CashJson, IntsMustBeIntegersWithin32Bits) {
 
 TEST(CashJson, MembersOfTheWrongKindNameTheMember) {
     const char* cases[] = {
-        R"({"f":"1.5"})", R"({"f":[1]})", R"({"b":1})", R"({"b":"true"})", R"({"s":5})", R"({"s":{}})",
+        R"({"f":"1.5"})",  R"({"f":[1]})", R"({"f":1e300})", R"({"b":1})",
+        R"({"b":"true"})", R"({"s":5})",   R"({"s":{}})",
     };
     for (const char* c : cases) {
         SCOPED_TRACE(c);
@@ -80,7 +81,7 @@ TEST(CashJson, MembersOfTheWrongKindNameTheMember) {
             ADD_FAILURE() << "no error";
         } catch (const CashJson::Error& e) {
             const std::string key = nlohmann::json::parse(c).begin().key();
-            EXPECT_NE(std::string(e.what()).find("\"" + key + "\""), std::string::npos) << e.what();
+            EXPECT_EQ(std::string(e.what()).rfind("answer: /" + key + ": expected ", 0), 0u) << e.what();
         }
     }
 }

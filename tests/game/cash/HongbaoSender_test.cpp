@@ -356,4 +356,69 @@ TEST_F(HongbaoSenderTest, AccessTokenIsSentButNeverLogged) {
     EXPECT_EQ(sent.at("sign"), engine::Crypto::md5Hex("u1a1p1i1o1" + token + "0.3kvmt4938"));
 }
 
+// An answer far above any real one fails the exchange quickly, in one actFail, and the log stays
+// small whether the length is declared or the answer comes in chunks.
+TEST_F(HongbaoSenderTest, AHugeAnswerFailsQuicklyAndIsNotLogged) {
+    // A well-formed, correctly signed answer made huge by a long message.
+    const std::string pad(60u << 20, 'x');
+    const std::string huge =
+        fmt::format(R"({{"error":0,"errmsg":"","msg":"{}","redBalance":480,"maxBalance":3000,"sign":"{}"}})",
+                    pad, amountSign(480, 3000));
+    for (size_t chunk : {size_t(0), size_t(256u << 10)}) {
+        SCOPED_TRACE(chunk == 0 ? "declared length" : "chunked");
+        clearLog();
+        LoopbackReply reply = json(huge);
+        reply.chunkBytes = chunk;
+        answer("/diamondtotalpoint/v4", reply);
+        AmountRequest request = amountRequest();
+        Recorder<AmountResponse> rec;
+        const auto started = std::chrono::steady_clock::now();
+        HongbaoSender::SendToServer(request, rec.act(), rec.actFail(), 3000);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(2500));
+        ASSERT_EQ(rec.calls.size(), 1u);
+        EXPECT_FALSE(rec.calls[0].isAct);
+        EXPECT_EQ(rec.calls[0].response.error, 1);
+        EXPECT_TRUE(anyLineContains("写入数据失败"));
+        EXPECT_TRUE(anyLineContains("too large"));
+        size_t loggedBytes = 0;
+        for (const std::string& line : logLines())
+            loggedBytes += line.size();
+        EXPECT_LT(loggedBytes, size_t(16u << 10));
+    }
+}
+
+// A good answer longer than the log's share is handled whole and logged as a bounded prefix that
+// does not split a character, followed by its length.
+TEST_F(HongbaoSenderTest, ALongGoodAnswerIsLoggedAsABoundedPrefix) {
+    std::string msg;
+    while (msg.size() < 3 * HongbaoSender::LOG_PREFIX_BYTES)
+        msg += "红包"; // three bytes a character, so the cut falls inside one
+    const std::string text =
+        fmt::format(R"({{"error":0,"errmsg":"","msg":"{}","redBalance":480,"maxBalance":3000,"sign":"{}"}})",
+                    msg, amountSign(480, 3000));
+    answer("/diamondtotalpoint/v4", json(text));
+    AmountRequest request = amountRequest();
+    Recorder<AmountResponse> rec;
+    HongbaoSender::SendToServer(request, rec.act(), rec.actFail(), 3000);
+    ASSERT_EQ(rec.calls.size(), 1u);
+    EXPECT_TRUE(rec.calls[0].isAct);
+    EXPECT_EQ(rec.calls[0].response.msg, msg);
+
+    const std::string head = "发送的数据接收到了响应: ";
+    const std::string* line = nullptr;
+    for (const std::string& l : logLines())
+        if (l.rfind(head + "{", 0) == 0)
+            line = &l;
+    ASSERT_NE(line, nullptr);
+    const std::string tail = fmt::format("... ({} bytes in all)", text.size());
+    ASSERT_GT(line->size(), head.size() + tail.size());
+    EXPECT_EQ(line->substr(line->size() - tail.size()), tail);
+    const std::string prefix = line->substr(head.size(), line->size() - head.size() - tail.size());
+    EXPECT_LE(prefix.size(), HongbaoSender::LOG_PREFIX_BYTES);
+    EXPECT_GT(prefix.size(), HongbaoSender::LOG_PREFIX_BYTES - 3);
+    EXPECT_EQ(text.substr(0, prefix.size()), prefix);
+    // Ends on a whole character: the next byte of the text starts one.
+    EXPECT_NE(static_cast<unsigned char>(text[prefix.size()]) & 0xC0, 0x80);
+}
+
 } // namespace

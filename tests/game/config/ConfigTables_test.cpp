@@ -95,7 +95,14 @@ TEST(ConfigTables, RecordsReadWithNlohmannGet) {
     DOCashTask task = json::parse(R"({"task_id": 4, "judge_type": "sign"})").get<DOCashTask>();
     EXPECT_EQ(task.task_id, 4);
     EXPECT_EQ(task.judge_type, "sign");
-    EXPECT_THROW((void)json::parse(R"({"task_id": "4"})").get<DOCashTask>(), std::invalid_argument);
+    try {
+        (void)json::parse(R"({"task_id": "4"})").get<DOCashTask>();
+        ADD_FAILURE() << "a text for an int was taken";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_NE(std::string(e.what()).find("/task_id: expected a whole number"), std::string::npos)
+            << e.what();
+    }
+    EXPECT_THROW((void)json::parse("[1]").get<DOCashTask>(), std::invalid_argument);
 }
 
 } // namespace

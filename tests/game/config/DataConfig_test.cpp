@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/StaticState.h"
+#include "engine/resources/Resources.h"
 #include "game/core/GameCtrl.h"
 #include "game/i18n/Languages.h"
 #include "game/player/LargeNum.h"
@@ -260,37 +261,43 @@ TEST_F(DataConfigTest, ConfigurationErrorsNameTheFileAndThePlace) {
     const Case cases[] = {
         {"duplicate tank",
          withTable("tanks", R"([{"id": 1}, {"id": 2}, {"id": 2}])"),
-         {"fixture.json", "tanks", "duplicate id 2"}},
+         {"fixture.json: /tanks/2/id: duplicate id 2"}},
         {"duplicate day",
          withTable("signs", R"([{"day": 1}, {"day": 1}])"),
-         {"fixture.json", "signs", "duplicate day 1"}},
+         {"fixture.json: /signs/1/day: duplicate day 1"}},
         {"duplicate task id",
          withTable("cash_tasks", R"([{"task_id": 4}, {"task_id": 4}])"),
-         {"cash_tasks", "duplicate task_id 4"}},
+         {"/cash_tasks/1/task_id: duplicate task_id 4"}},
         {"duplicate lab task",
          withTable("lab_tasks", R"([{"id": 7}, {"id": 7}])"),
-         {"lab_tasks", "duplicate id 7"}},
+         {"/lab_tasks/1/id: duplicate id 7"}},
         {"duplicate plan",
          withTable("fixed_chapters",
                    R"([{"ver": 4, "level": 2}, {"ver": 3, "level": 2}, {"ver": 4, "level": 2}])"),
-         {"fixed_chapters", "duplicate level 2 in version 4"}},
-        {"empty endless", withTable("endless", "[]"), {"fixture.json", "endless"}},
+         {"/fixed_chapters/2/level: duplicate level 2 in version 4"}},
+        {"empty endless", withTable("endless", "[]"), {"fixture.json: /endless: "}},
         {"wrong type",
          withTable("tanks", R"([{"id": 1}, {"id": 2, "fire_power": "big"}])"),
-         {"fixture.json", "tanks[1].fire_power", "number"}},
-        {"float for an int", withTable("chapters", R"([{"id": 1.5}])"), {"chapters[0].id", "integer"}},
+         {"fixture.json: /tanks/1/fire_power: expected a number"}},
+        {"float for an int",
+         withTable("chapters", R"([{"id": 1.5}])"),
+         {"fixture.json: /chapters/0/id: expected a whole number"}},
         {"negative unsigned",
          withTable("signs", R"([{"day": 1, "reward": -10}])"),
-         {"signs[0].reward", "unsigned"}},
+         {"fixture.json: /signs/0/reward: expected a whole number from 0"}},
         {"int out of range",
          withTable("levels", R"([{"user_level": 3000000000}])"),
-         {"levels[0].user_level", "32-bit"}},
+         {"fixture.json: /levels/0/user_level: ", "32-bit", "3000000000"}},
         {"bool as number",
          withTable("cash_tasks", R"([{"task_id": 1, "ad_get": 1}])"),
-         {"cash_tasks[0].ad_get", "boolean"}},
-        {"row not an object", withTable("labs", R"([{"id": 1}, 2])"), {"labs[1]", "object"}},
-        {"table not an array", withTable("trips", R"({"id": 1})"), {"fixture.json", "trips", "array"}},
-        {"root not an object", "[1, 2]", {"fixture.json", "object"}},
+         {"fixture.json: /cash_tasks/0/ad_get: expected true or false"}},
+        {"row not an object",
+         withTable("labs", R"([{"id": 1}, 2])"),
+         {"fixture.json: /labs/1: expected an object"}},
+        {"table not an array",
+         withTable("trips", R"({"id": 1})"),
+         {"fixture.json: /trips: expected an array"}},
+        {"root not an object", "[1, 2]", {"fixture.json: /: expected an object"}},
         {"syntax", "{\n  \"tanks\": [\n    {\"id\": 1,}\n  ]\n}", {"fixture.json:3:"}},
         {"cut short", "{\"tanks\": [", {"fixture.json:1:"}},
     };
@@ -308,6 +315,18 @@ TEST_F(DataConfigTest, ConfigurationErrorsNameTheFileAndThePlace) {
     // A failed load leaves the way open for a sound one.
     load(kTables);
     EXPECT_EQ(DataConfig::TANK_COUNT(), 4);
+}
+
+// Every wrong value is reported, a line each, not only the first.
+TEST_F(DataConfigTest, EveryWrongValueIsReported) {
+    auto error = DataConfig::LoadConfigsFromText(
+        R"({"tanks": [{"id": "one"}, {"id": 2, "model": 7}], "labs": 3, "endless": [{"score": 1.5}]})",
+        "many.json");
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->message, "many.json: /tanks/0/id: expected a whole number (32-bit), got string\n"
+                              "many.json: /tanks/1/model: expected a string\n"
+                              "many.json: /labs: expected an array\n"
+                              "many.json: /endless/0/score: expected a whole number (32-bit), got 1.5");
 }
 
 TEST_F(DataConfigTest, SyntaxErrorPositionIsLineAndColumn) {
@@ -357,13 +376,28 @@ TEST_F(DataConfigEngineTest, MalformedResourceNamesTheFileAndPosition) {
 }
 
 TEST_F(DataConfigEngineTest, LoadsTheResourceOnce) {
-    writeFile("tankorb/kwib.json", kTables);
+    engine::Resources shipped(TANKORB_SOURCE_ASSETS);
+    std::optional<std::string> text = shipped.loadText(DataConfig::JSON_RESOURCE);
+    ASSERT_TRUE(text);
+    writeFile("tankorb/kwib.json", *text);
     EXPECT_FALSE(DataConfig::LoadConfigs());
     EXPECT_TRUE(DataConfig::isLoaded());
-    EXPECT_EQ(DataConfig::TANK_COUNT(), 4);
+    const int tanks = DataConfig::TANK_COUNT();
+    EXPECT_GT(tanks, 0);
     writeFile("tankorb/kwib.json", "not json");
     EXPECT_FALSE(DataConfig::LoadConfigs());
-    EXPECT_EQ(DataConfig::TANK_COUNT(), 4);
+    EXPECT_EQ(DataConfig::TANK_COUNT(), tanks);
+}
+
+// The resource the game loads must hold every table it cannot run without; the partial
+// fixture above is refused, naming the file and the first incomplete table.
+TEST_F(DataConfigEngineTest, AResourceWithoutTheRequiredTablesIsRefused) {
+    std::filesystem::path file = writeFile("tankorb/kwib.json", kTables);
+    auto error = DataConfig::LoadConfigs();
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->message.rfind(file.string() + ": /chapters: ", 0), 0u) << error->message;
+    EXPECT_FALSE(DataConfig::isLoaded());
+    EXPECT_EQ(DataConfig::TANK_COUNT(), 0);
 }
 
 } // namespace

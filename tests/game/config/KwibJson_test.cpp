@@ -26,7 +26,8 @@ protected:
         engine::Resources resources(TANKORB_SOURCE_ASSETS);
         std::optional<std::string> text = resources.loadText(DataConfig::JSON_RESOURCE);
         ASSERT_TRUE(text) << "no " << DataConfig::JSON_RESOURCE << " under " << TANKORB_SOURCE_ASSETS;
-        auto error = DataConfig::LoadConfigsFromText(*text, "assets/tankorb/kwib.json");
+        auto error = DataConfig::LoadConfigsFromText(*text, "assets/tankorb/kwib.json",
+                                                     DataConfig::Completeness::Required);
         ASSERT_FALSE(error) << error->message;
     }
     void TearDown() override { engine::StaticState::resetAll(); }
