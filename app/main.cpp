@@ -14,7 +14,7 @@
 #include "engine/text/TextRasterizer.h"
 #include "engine/window/SdlPlatform.h"
 #include "engine/window/SdlWindow.h"
-#include "game/core/GameBehaviours.h"
+#include "game/startup/GameBehaviours.h"
 #include "game/core/GameCtrl.h"
 #include "game/core/GameSettings.h"
 #include "game/i18n/Languages.h"
@@ -449,6 +449,9 @@ int main(int argc, char** argv) {
     // Whatever changed since the last once-a-second save reaches the disk before exit. A failed
     // save or screenshot still lets the report out, then ends the program with a failure.
     std::vector<std::string> exitErrors;
+    // A battle run puts back the player's own choices it replaced before the final save.
+    if (battleRunner && !battleRunner->finish())
+        exitErrors.push_back("cannot write the save data " + (dataDir / "prefs.sqlite").string());
     if (Tankorb::GameCtrl::inst() && !Tankorb::PlayerData::me().SaveAllPlayerData())
         exitErrors.push_back("cannot write the save data " + (dataDir / "prefs.sqlite").string());
     if (!opt.screenshot.empty()) {

@@ -29,7 +29,7 @@
 #include "game/autoplay/BattleAutoPlayer.h"
 #include "game/battle/BattleChapter.h"
 #include "game/battle/BattleCtrl.h"
-#include "game/core/GameBehaviours.h"
+#include "game/startup/GameBehaviours.h"
 #include "game/core/GameCtrl.h"
 
 #include <benchmark/benchmark.h>

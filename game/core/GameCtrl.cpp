@@ -130,7 +130,9 @@ bool GameCtrl::startUp() {
     engine::log("isOverSeaVersion = " + boolText(isOverSeaVersion));
     if (isTestEnabled)
         isOverSeaVersion = true; // every test build runs as the overseas edition
-    // From here on the channel's flags are final: what depends on test mode starts below.
+    // From here on the channel's flags are final: what depends on test mode starts below. The
+    // log is a developer's tool: on in test builds only (--verbose forces it on in any edition).
+    engine::setLogEnabled(isTestEnabled);
 
     if (auto error = GameStrings::Load()) {
         fail(*error);

@@ -50,10 +50,9 @@ void GameData::SetInt(std::string_view name, int32_t value) {
 
 bool GameData::GetBool(std::string_view name, bool defaultValue) {
     cache();
-    const std::string k = key(name);
-    if (!PlayerPrefs::HasKey(k))
-        return defaultValue;
-    return PlayerPrefs::GetInt(k, 0) == 1;
+    // The default goes through the store, so that a row it cannot read is not taken for a
+    // value of the game's and stays on disk until the game sets the key itself.
+    return PlayerPrefs::GetInt(key(name), defaultValue ? 1 : 0) == 1;
 }
 
 void GameData::SetBool(std::string_view name, bool value) {

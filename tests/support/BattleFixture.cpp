@@ -10,7 +10,7 @@
 #include "game/battle/BattleChapter.h"
 #include "game/battle/BattleCtrl.h"
 #include "game/battle/BattleGoal.h"
-#include "game/core/GameBehaviours.h"
+#include "game/startup/GameBehaviours.h"
 #include "game/core/GameCtrl.h"
 #include "game/events/EventListener.h"
 #include "game/events/EventManager.h"

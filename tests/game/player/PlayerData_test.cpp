@@ -11,6 +11,7 @@
 #include "game/events/GameEvents.h"
 #include "support/EngineFixture.h"
 #include "support/EventRecorder.h"
+#include "support/WithRequiredTables.h"
 
 #include <gtest/gtest.h>
 
@@ -316,7 +317,7 @@ TEST(PlayerDataRestartTest, ASavedPlayerComesBackAfterARestart) {
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root / "tankorb");
     // An asset root of its own: me() must load the configuration tables itself.
-    std::ofstream(root / "tankorb" / "kwib.json") << kKwib;
+    std::ofstream(root / "tankorb" / "kwib.json") << testsupport::withRequiredTables(kKwib);
     const auto save = root / "save.db";
 
     engine::StaticState::resetAll();

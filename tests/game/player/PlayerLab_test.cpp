@@ -13,6 +13,7 @@
 #include "game/player/PlayerLabTask.h"
 #include "support/EngineFixture.h"
 #include "support/EventRecorder.h"
+#include "support/WithRequiredTables.h"
 
 #include <gtest/gtest.h>
 
@@ -294,7 +295,7 @@ TEST(PlayerLabRestartTest, ARestartDuringAnActivationKeepsEveryAmountAndState) {
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root / "tankorb");
     // An asset root of its own: inst() must load the configuration tables itself.
-    std::ofstream(root / "tankorb" / "kwib.json") << kKwib;
+    std::ofstream(root / "tankorb" / "kwib.json") << testsupport::withRequiredTables(kKwib);
     const auto save = root / "save.db";
 
     engine::StaticState::resetAll();

@@ -10,7 +10,7 @@
 #include "engine/text/FontTable.h"
 #include "engine/text/TextRasterizer.h"
 #include "game/cash/HongbaoData.h"
-#include "game/core/GameBehaviours.h"
+#include "game/startup/GameBehaviours.h"
 #include "game/core/GameCtrl.h"
 #include "game/i18n/GameStrings.h"
 #include "game/sdk/DesktopSdk.h"

@@ -11,7 +11,7 @@
 #include "engine/text/TextCache.h"
 #include "engine/text/TextRasterizer.h"
 #include "game/audio/GameAudio.h"
-#include "game/core/GameBehaviours.h"
+#include "game/startup/GameBehaviours.h"
 #include "game/core/GameCtrl.h"
 #include "game/core/TankorbUI.h"
 #include "game/i18n/GameStrings.h"

@@ -14,7 +14,7 @@
 #include "engine/scene/Layers.h"
 #include "engine/scene/SceneManager.h"
 #include "game/battle/BattleCtrl.h"
-#include "game/core/GameBehaviours.h"
+#include "game/startup/GameBehaviours.h"
 
 #include <gtest/gtest.h>
 

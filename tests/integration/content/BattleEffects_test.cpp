@@ -7,7 +7,7 @@
 #include "engine/render/ParticleEffect.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Template.h"
-#include "game/core/GameBehaviours.h"
+#include "game/startup/GameBehaviours.h"
 
 #include <gtest/gtest.h>
 

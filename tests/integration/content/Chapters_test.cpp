@@ -13,7 +13,7 @@
 #include "game/battle/BattleCtrl.h"
 #include "game/battle/BattleGoal.h"
 #include "game/battle/SceneBehaviours.h"
-#include "game/core/GameBehaviours.h"
+#include "game/startup/GameBehaviours.h"
 
 #include <gtest/gtest.h>
 
