@@ -104,13 +104,6 @@ std::optional<GlShadowPass::Fit> GlShadowPass::fit(const std::vector<GlDrawBatch
     if (casters.empty())
         return std::nullopt;
     const glm::mat4 view = lightView(lightDirection);
-    Box cast;
-    for (const GlDrawBatches::Bounds& b : casters)
-        for (int corner = 0; corner < 8; ++corner) {
-            const glm::vec3 p((corner & 1) ? b.max.x : b.min.x, (corner & 2) ? b.max.y : b.min.y,
-                              (corner & 4) ? b.max.z : b.min.z);
-            cast.add(glm::vec3(view * glm::vec4(p, 1.0f)));
-        }
     // The part of the view where shadows are drawn: the frustum from the near plane to `distance`.
     Box seen;
     const float tanHalf = std::tan(glm::radians(camera.fieldOfView) * 0.5f);
@@ -121,6 +114,28 @@ std::optional<GlShadowPass::Fit> GlShadowPass::fit(const std::vector<GlDrawBatch
                                   (corner & 2 ? 1.0f : -1.0f) * tanHalf * depth, depth);
             seen.add(glm::vec3(view * glm::vec4(camera.position + camera.rotation * local, 1.0f)));
         }
+    // Only casters that can throw a shadow into that part count: across the light they overlap
+    // it, and along the light some of them lies before its far end. The others (a piece flung a
+    // kilometre away, one lying wholly behind what is seen) must not stretch the box: its depth
+    // range would grow with them until the map's depths could no longer tell a caster from the
+    // floor under it, and every shadow would go.
+    Box cast;
+    for (const GlDrawBatches::Bounds& b : casters) {
+        if (!std::isfinite(b.min.x) || !std::isfinite(b.min.y) || !std::isfinite(b.min.z) ||
+            !std::isfinite(b.max.x) || !std::isfinite(b.max.y) || !std::isfinite(b.max.z))
+            continue;
+        Box one;
+        for (int corner = 0; corner < 8; ++corner) {
+            const glm::vec3 p((corner & 1) ? b.max.x : b.min.x, (corner & 2) ? b.max.y : b.min.y,
+                              (corner & 4) ? b.max.z : b.min.z);
+            one.add(glm::vec3(view * glm::vec4(p, 1.0f)));
+        }
+        if (one.max.x <= seen.min.x || one.min.x >= seen.max.x || one.max.y <= seen.min.y ||
+            one.min.y >= seen.max.y || one.min.z >= seen.max.z)
+            continue;
+        cast.add(one.min);
+        cast.add(one.max);
+    }
     glm::vec2 lo = glm::max(glm::vec2(cast.min), glm::vec2(seen.min));
     glm::vec2 hi = glm::min(glm::vec2(cast.max), glm::vec2(seen.max));
     if (!(hi.x > lo.x && hi.y > lo.y))
@@ -130,8 +145,13 @@ std::optional<GlShadowPass::Fit> GlShadowPass::fit(const std::vector<GlDrawBatch
     const glm::vec2 texel = (hi - lo) / float(std::max(mapSize, 1));
     lo = glm::floor(lo / texel) * texel;
     hi = lo + texel * float(std::max(mapSize, 1));
-    const float pad = 0.01f + 0.01f * (cast.max.z - cast.min.z);
-    const glm::mat4 projection = glm::orthoLH_NO(lo.x, hi.x, lo.y, hi.y, cast.min.z - pad, cast.max.z + pad);
+    // Along the light the box spans no more than the seen part does. A caster nearer to the light
+    // than that is flattened onto the near plane when drawn (depth clamping, see render()), where
+    // it still covers everything behind it; what lies beyond the far end shades nothing seen.
+    const float nearZ = std::max(cast.min.z, seen.min.z);
+    const float farZ = std::max(nearZ, std::min(cast.max.z, seen.max.z));
+    const float pad = 0.01f + 0.01f * (farZ - nearZ);
+    const glm::mat4 projection = glm::orthoLH_NO(lo.x, hi.x, lo.y, hi.y, nearZ - pad, farZ + pad);
     return Fit{projection * view, std::max(texel.x, texel.y)};
 }
 
@@ -192,6 +212,8 @@ ShadowMapView GlShadowPass::render(const GlDrawBatches& batches, const Camera& c
     glCullFace(GL_BACK);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
+    // Casters between the light and the box's near plane are clamped onto it, not clipped.
+    glEnable(GL_DEPTH_CLAMP);
     glUseProgram(program_);
     glUniformMatrix4fv(uLightViewProj_, 1, GL_FALSE, glm::value_ptr(fitted->lightViewProj));
     for (const GlDrawBatches::Batch& batch : batches.opaque()) {
@@ -205,6 +227,7 @@ ShadowMapView GlShadowPass::render(const GlDrawBatches& batches, const Camera& c
     glBindVertexArray(0);
     glUseProgram(0);
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_DEPTH_CLAMP);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return out;
 }

@@ -1,10 +1,12 @@
 // Shadows of the scene's one directional light: a depth map of the shadow casters (the opaque
 // items that GlDrawBatches marks as casters) as seen along the light, which the scene pass then
 // samples. The light's box is fitted each frame to the casters that can throw a shadow into the
-// part of the camera's view nearer than ShadowSettings::distance: across the light, the overlap
-// of the casters' extent and that part of the view; along the light, the casters' depth range
-// (a receiver behind every caster compares as the far end, so it is shadowed where a caster
-// covers it; one in front of every caster is lit).
+// part of the camera's view nearer than ShadowSettings::distance (casters wholly beside it or
+// behind it along the light do not count, however far away they are): across the light, the
+// overlap of those casters' extent and that part of the view; along the light, their depth range
+// cut to that part's (a caster nearer to the light is flattened onto the near plane and still
+// shades what lies behind it; a receiver behind every caster compares as the far end, so it is
+// shadowed where a caster covers it; one in front of every caster is lit).
 // Needs the GL context current when it is made, draws and is destroyed.
 #pragma once
 
