@@ -7,8 +7,9 @@
 //      (GlTextPass, bitmaps from the TextCache set with setTextCache), then the queue is emptied;
 //      a text must be queued again every frame it is to be seen;
 //   5. the user interface of the list set with setUiDrawList() (GlUiPass).
-// It draws into its own framebuffer and copies that to the window, so the last frame can still
-// be read for a screenshot after it was shown.
+// It draws into its own framebuffer and copies that to the window (a triangle over the window
+// that samples the frame's texture), so the last frame can still be read for a screenshot after
+// it was shown.
 #pragma once
 
 #include "engine/render/Camera.h"
@@ -95,9 +96,11 @@ private:
     void ensureTarget(glm::ivec2 size);
     void releaseTarget();
     void drawTexts(glm::ivec2 size);
+    void present(glm::ivec2 size);
 
     std::shared_ptr<SdlWindow> window_;
-    unsigned fbo_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;
+    unsigned fbo_ = 0, colorTexture_ = 0, depthBuffer_ = 0;
+    unsigned presentProgram_ = 0, presentVao_ = 0;
     glm::ivec2 targetSize_{0};
     bool hasFrame_ = false;
     GlMeshCache meshes_;
