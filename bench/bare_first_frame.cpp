@@ -42,10 +42,12 @@ int main(int, char**) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     SDL_GL_SwapWindow(window);
     if (std::getenv("TANKORB_MARK_FIRST_FRAME")) {
-        timespec now{};
+        timespec now{}, cpu{};
         clock_gettime(CLOCK_MONOTONIC, &now);
-        std::fprintf(stderr, "first frame swapped at %lld ns\n",
-                     static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+        std::fprintf(stderr, "first frame swapped at %lld ns, cpu %lld ns\n",
+                     static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec,
+                     static_cast<long long>(cpu.tv_sec) * 1000000000LL + cpu.tv_nsec);
         std::fflush(stderr);
     }
     SDL_GL_DeleteContext(context);

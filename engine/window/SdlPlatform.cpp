@@ -31,10 +31,12 @@ void SdlPlatform::present() {
         // For timing start-up from outside (scripts/first-frame-ratio): the moment the first
         // frame was handed to the display, on the system's monotonic clock.
         if (std::getenv("TANKORB_MARK_FIRST_FRAME")) {
-            timespec now{};
+            timespec now{}, cpu{};
             clock_gettime(CLOCK_MONOTONIC, &now);
-            std::fprintf(stderr, "first frame swapped at %lld ns\n",
-                         static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+            clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+            std::fprintf(stderr, "first frame swapped at %lld ns, cpu %lld ns\n",
+                         static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec,
+                         static_cast<long long>(cpu.tv_sec) * 1000000000LL + cpu.tv_nsec);
             std::fflush(stderr);
         }
     }

@@ -5,7 +5,8 @@
 //   - Escape is the back key; losing and gaining the keyboard focus are focus events;
 //   - closing the window (or the process being asked to quit) quits the engine;
 //   - with TANKORB_MARK_FIRST_FRAME in the environment, the first present() writes
-//     "first frame swapped at <ns> ns" (CLOCK_MONOTONIC) to stderr, for start-up timing.
+//     "first frame swapped at <ns> ns, cpu <ns> ns" to stderr, for start-up timing: the
+//     system's monotonic clock, and the CPU time of the process's threads so far.
 #pragma once
 
 #include "engine/core/Platform.h"

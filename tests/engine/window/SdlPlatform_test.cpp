@@ -196,7 +196,8 @@ TEST_F(SdlPlatformRenderTest, AWindowedEngineRunsFramesThroughThePlatformAndTheR
 }
 
 // The start-up timing of scripts/first-frame-ratio: asked for in the environment, the first
-// present() writes one line with the monotonic time of the swap, later ones none; unasked, none.
+// present() writes one line with the monotonic time of the swap and the CPU time used, later
+// ones none; unasked, none.
 TEST_F(SdlPlatformRenderTest, TheFirstSwapIsMarkedWhenAskedFor) {
     struct Case {
         const char* name;
@@ -218,7 +219,7 @@ TEST_F(SdlPlatformRenderTest, TheFirstSwapIsMarkedWhenAskedFor) {
         clock_gettime(CLOCK_MONOTONIC, &after);
         unsetenv("TANKORB_MARK_FIRST_FRAME");
         std::smatch found;
-        const std::regex line("first frame swapped at (\\d+) ns\n");
+        const std::regex line("first frame swapped at (\\d+) ns, cpu (\\d+) ns\n");
         if (!c.asked) {
             EXPECT_EQ(said, "");
             continue;
@@ -227,6 +228,7 @@ TEST_F(SdlPlatformRenderTest, TheFirstSwapIsMarkedWhenAskedFor) {
         const long long at = std::stoll(found[1]);
         EXPECT_GE(at, before.tv_sec * 1000000000LL + before.tv_nsec);
         EXPECT_LE(at, after.tv_sec * 1000000000LL + after.tv_nsec);
+        EXPECT_GT(std::stoll(found[2]), 0) << "the process has run";
     }
 }
 
