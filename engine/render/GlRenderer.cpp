@@ -158,7 +158,7 @@ void GlRenderer::render(Scene& scene) {
 
     list_.collect(scene, camera_);
     batches_->build(meshes_, list_.opaque(), list_.transparent());
-    const ShadowMapView shadow = shadowPass_->render(*batches_, camera_, light.direction, shadowSettings_);
+    const ShadowMapView shadow = shadowPass_->render(*batches_, camera_, light.direction, shadowSettings());
 
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glViewport(0, 0, size.x, size.y);

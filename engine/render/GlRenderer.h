@@ -1,6 +1,6 @@
 // The OpenGL 3.3 core back end of the renderer. Each frame, in this order:
 //   1. the 3D objects of the UI list's render targets into their textures (GlRenderTargets);
-//   2. the shadow map of the scene's directional light (GlShadowPass, ShadowSettings);
+//   2. the shadow map of the scene's directional light (GlShadowPass, shadowSettings());
 //   3. the scene as the "Main Camera" sees it (Camera::fromScene) under that light, shadowed
 //      (GlScenePass: opaque batches instanced per mesh, then the transparent ones back to front);
 //   4. the text overlay: drawText() queues a text for the next render(), drawn after the 3D pass
@@ -74,8 +74,6 @@ public:
     // The interface pass (texture counts, for tests and diagnostics).
     [[nodiscard]] const GlUiPass& uiPass() const { return *uiPass_; }
 
-    void setShadowSettings(const ShadowSettings& settings) { shadowSettings_ = settings; }
-    [[nodiscard]] const ShadowSettings& shadowSettings() const { return shadowSettings_; }
     // Shadow casters in the last frame's shadow map (0: no shadows that frame).
     [[nodiscard]] size_t lastShadowCasterCount() const;
     // Shadow maps drawn so far (frames whose casters stood still draw none).
@@ -110,7 +108,6 @@ private:
     std::unique_ptr<GlShadowPass> shadowPass_;
     std::unique_ptr<GlUiPass> uiPass_;
     GlRenderTargets renderTargets_;
-    ShadowSettings shadowSettings_;
     std::filesystem::path assetRoot_;
     RenderList list_;
     Camera camera_;

@@ -61,17 +61,17 @@ void GlShadowPass::releaseMap() {
     if (texture_)
         glDeleteTextures(1, &texture_);
     fbo_ = texture_ = 0;
-    size_ = 0;
+    size_ = glm::ivec2(0);
 }
 
-void GlShadowPass::ensureMap(int size) {
+void GlShadowPass::ensureMap(glm::ivec2 size) {
     if (size == size_ && fbo_)
         return;
     releaseMap();
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
-                 nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size.x, size.y, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
     // Linear filtering of a comparison gives each lookup a 2x2 filtered result.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -86,7 +86,7 @@ void GlShadowPass::ensureMap(int size) {
     glDrawBuffer(GL_NONE);
     glReadBuffer(GL_NONE);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-        logf("Renderer: shadow map of {}x{} is incomplete", size, size);
+        logf("Renderer: shadow map of {}x{} is incomplete", size.x, size.y);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     size_ = size;
 }
@@ -96,6 +96,18 @@ glm::mat4 GlShadowPass::lightView(glm::vec3 lightDirection) {
         glm::length(lightDirection) > 1e-6f ? glm::normalize(lightDirection) : glm::vec3(0, -1, 0);
     const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
     return glm::lookAtLH(glm::vec3(0.0f), dir, up);
+}
+
+GlShadowPass::Fit GlShadowPass::fixed(const ShadowView& view) {
+    const glm::vec3 forward = view.rotation * glm::vec3(0, 0, 1);
+    const glm::vec3 up = view.rotation * glm::vec3(0, 1, 0);
+    const glm::mat4 look = glm::lookAtLH(view.position, view.position + forward, up);
+    const float halfHeight = std::max(std::abs(view.halfHeight), 1e-4f);
+    const float halfWidth = halfHeight * std::max(std::abs(view.aspect), 1e-4f);
+    const float farClip = std::max(view.farClip, view.nearClip + 1e-3f);
+    const glm::mat4 projection = glm::orthoLH_NO(-halfWidth, halfWidth, -halfHeight, halfHeight, view.nearClip, farClip);
+    const glm::ivec2 texels = glm::clamp(view.resolution, glm::ivec2(1), glm::ivec2(8192));
+    return Fit{projection * look, std::max(2.0f * halfWidth / float(texels.x), 2.0f * halfHeight / float(texels.y))};
 }
 
 std::optional<GlShadowPass::Fit> GlShadowPass::fit(const std::vector<GlDrawBatches::Bounds>& casters,
@@ -160,9 +172,15 @@ ShadowMapView GlShadowPass::render(const GlDrawBatches& batches, const Camera& c
     lastCasters_ = 0;
     if (!settings.enabled || settings.strength <= 0.0f || batches.casterBounds().empty())
         return {};
-    const int size = std::clamp(settings.mapSize, 64, 8192);
-    const std::optional<Fit> fitted =
-        fit(batches.casterBounds(), camera, lightDirection, settings.distance, size);
+    glm::ivec2 size;
+    std::optional<Fit> fitted;
+    if (settings.view) {
+        size = glm::clamp(settings.view->resolution, glm::ivec2(1), glm::ivec2(8192));
+        fitted = fixed(*settings.view);
+    } else {
+        size = glm::ivec2(std::clamp(settings.mapSize, 64, 8192));
+        fitted = fit(batches.casterBounds(), camera, lightDirection, settings.distance, size.x);
+    }
     if (!fitted)
         return {};
     ensureMap(size);
@@ -170,7 +188,7 @@ ShadowMapView GlShadowPass::render(const GlDrawBatches& batches, const Camera& c
     ShadowMapView out;
     out.texture = texture_;
     out.lightViewProj = fitted->lightViewProj;
-    out.texelSize = glm::vec2(1.0f / float(size));
+    out.texelSize = 1.0f / glm::vec2(size);
     // About one and a half texels of the map along the receiver's normal.
     out.normalOffset = 1.5f * fitted->texelWorld;
     out.strength = std::clamp(settings.strength, 0.0f, 1.0f);
@@ -198,7 +216,7 @@ ShadowMapView GlShadowPass::render(const GlDrawBatches& batches, const Camera& c
     drawnKey_.swap(key_);
 
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glViewport(0, 0, size, size);
+    glViewport(0, 0, size.x, size.y);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);

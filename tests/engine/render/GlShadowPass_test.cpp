@@ -1,9 +1,9 @@
 // Shadows of the directional light. Without GL: the light's box is fitted to the casters that
 // can shade the camera's view (every caster in view lands inside it; casters out of view, or
 // beyond the shadow distance, give no map; a huge caster does not spread the map's texels over
-// more than the view; casters flung far away, or not finite, leave the box as it is). Under a
-// real context (run under `xvfb-run -a`): a box darkens the floor
-// where the light is blocked, compared with the floor beside it, and its own lit faces are not
+// more than the view; casters flung far away, or not finite, leave the box as it is; a fixed
+// view of the light is the box it describes). Under a real context (run under `xvfb-run -a`): a
+// box darkens the floor where the light is blocked, compared with the floor beside it, and its own lit faces are not
 // darkened by themselves; a mesh marked "castShadows": false, unlit meshes and shadows turned off
 // darken nothing; a map whose casters stood still is not drawn again; pieces flung a million
 // kilometres away leave the shadows in view; a caster far up towards the light still shades.
@@ -120,6 +120,41 @@ TEST(GlShadowPassTest, CastersThatCannotShadeTheViewDoNotStretchTheLightsBox) {
     const float top = (withHigh->lightViewProj * glm::vec4(0, 1.0f, 0, 1)).z;
     const float floor = (withHigh->lightViewProj * glm::vec4(0.9f, 0.0f, 0, 1)).z;
     EXPECT_GT(floor - top, 1e-3f) << "depths of the box's top and the floor in the map's clip space";
+}
+
+TEST(GlShadowPassTest, AFixedViewOfTheLightIsTheBoxItDescribes) {
+    engine::ShadowView view;
+    view.position = {1, 6, 8};
+    view.rotation = engine::Transform::fromEuler({140, 20, 0});
+    view.halfHeight = 3.0f;
+    view.aspect = 0.5f;
+    view.nearClip = 2.0f;
+    view.farClip = 42.0f;
+    view.resolution = {300, 600};
+    const GlShadowPass::Fit fit = GlShadowPass::fixed(view);
+    const glm::vec3 forward = view.rotation * glm::vec3(0, 0, 1);
+    const glm::vec3 up = view.rotation * glm::vec3(0, 1, 0);
+    const glm::vec3 right = view.rotation * glm::vec3(1, 0, 0);
+    struct Case {
+        const char* what;
+        glm::vec3 world;
+        glm::vec3 clip;
+    };
+    const Case cases[] = {
+        {"on the axis at the near plane", view.position + forward * 2.0f, {0, 0, -1}},
+        {"on the axis at the far plane", view.position + forward * 42.0f, {0, 0, 1}},
+        {"top edge", view.position + forward * 22.0f + up * 3.0f, {0, 1, 0}},
+        {"right edge", view.position + forward * 22.0f + right * 1.5f, {1, 0, 0}},
+        {"bottom left corner", view.position + forward * 22.0f - up * 3.0f - right * 1.5f, {-1, -1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const glm::vec4 clip = fit.lightViewProj * glm::vec4(c.world, 1.0f);
+        EXPECT_NEAR(clip.x / clip.w, c.clip.x, 1e-4f);
+        EXPECT_NEAR(clip.y / clip.w, c.clip.y, 1e-4f);
+        EXPECT_NEAR(clip.z / clip.w, c.clip.z, 1e-4f);
+    }
+    EXPECT_NEAR(fit.texelWorld, 6.0f / 600.0f, 1e-6f) << "the larger side of one texel";
 }
 
 TEST(GlShadowPassTest, TheLightsViewLooksAlongTheLightForAnyDirection) {
