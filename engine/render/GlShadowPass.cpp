@@ -230,8 +230,10 @@ ShadowMapView GlShadowPass::render(const GlDrawBatches& batches, const Camera& c
     glCullFace(GL_BACK);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
-    // Casters between the light and the box's near plane are clamped onto it, not clipped.
-    glEnable(GL_DEPTH_CLAMP);
+    // Casters between the light and a fitted box's near plane are clamped onto it, not clipped.
+    // A fixed view is a camera: what lies behind it casts nothing.
+    if (!settings.view)
+        glEnable(GL_DEPTH_CLAMP);
     glUseProgram(program_);
     glUniformMatrix4fv(uLightViewProj_, 1, GL_FALSE, glm::value_ptr(fitted->lightViewProj));
     for (const GlDrawBatches::Batch& batch : batches.opaque()) {

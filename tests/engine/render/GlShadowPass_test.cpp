@@ -6,7 +6,8 @@
 // box darkens the floor where the light is blocked, compared with the floor beside it, and its own lit faces are not
 // darkened by themselves; a mesh marked "castShadows": false, unlit meshes and shadows turned off
 // darken nothing; a map whose casters stood still is not drawn again; pieces flung a million
-// kilometres away leave the shadows in view; a caster far up towards the light still shades.
+// kilometres away leave the shadows in view; a caster far up towards the light still shades; a
+// fixed view shades what it sees, and nothing behind it.
 #include "support/WindowFixture.h"
 
 #include "engine/render/GlRenderer.h"
@@ -330,6 +331,42 @@ TEST_F(GlShadowPassRenderTest, ACasterFarUpTowardsTheLightStillShades) {
     const glm::u8vec4 beside = at(frame, {0.9f, 0.0f, -1.5f});
     EXPECT_LT(int(shadowed.r) + 60, int(beside.r))
         << "shadowed " << int(shadowed.r) << ", beside " << int(beside.r);
+}
+
+TEST_F(GlShadowPassRenderTest, AFixedViewShadesWhatItSeesAndNothingBehindIt) {
+    buildScene({{"type", "box"}, {"size", 1}, {"castShadows", false}}, {{"color", {1, 1, 1}}});
+    engine::ShadowSettings settings;
+    engine::ShadowView view;
+    view.position = {0, 10, 0};
+    view.rotation = engine::Transform::fromEuler({90, 0, 0}); // looking straight down
+    view.halfHeight = 4.0f;
+    view.aspect = 1.0f;
+    view.nearClip = 0.0f;
+    view.farClip = 20.0f;
+    view.resolution = {512, 256};
+    settings.view = view;
+    renderer_->setShadowSettings(settings);
+    engine::GameObject& plate = scene().createObject("plate");
+    plate.data()["mesh"] = {{"type", "box"}, {"size", {1.5, 0.1, 1.5}}};
+    plate.data()["material"] = {{"color", {1, 1, 1}}};
+    struct Case {
+        const char* what;
+        float height;
+        bool shades;
+    };
+    const Case cases[] = {{"in front of the view", 5.0f, true}, {"behind it", 15.0f, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        plate.transform().setPosition({1.5f, c.height, -1.5f});
+        renderer_->render(scene());
+        const engine::GlRenderer::Capture frame = renderer_->capture();
+        const int under = at(frame, {1.5f, 0.0f, -1.5f}).r;
+        const int elsewhere = at(frame, {-1.5f, 0.0f, -1.5f}).r;
+        if (c.shades)
+            EXPECT_LT(under + 60, elsewhere) << "under " << under << ", elsewhere " << elsewhere;
+        else
+            EXPECT_NEAR(under, elsewhere, 3);
+    }
 }
 
 } // namespace
