@@ -23,6 +23,7 @@ AudioSystem::AudioSystem(bool headless) {
     } else {
         logf("audio: cannot open the sound device ({}); playing silently", error);
         backend_ = std::make_unique<NullAudioBackend>();
+        failedMixer_ = std::move(mixer);
     }
 }
 

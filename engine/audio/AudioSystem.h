@@ -1,7 +1,8 @@
 // The engine's sound service: keeps the state of every playing source (the same whatever the
 // back end, so tests can see what plays) and forwards it to a back end. Headless it uses the
 // null back end; windowed it opens SDL2_mixer and falls back to null (with a log line) when the
-// device cannot be opened.
+// device cannot be opened. The failed mixer is kept until the system ends, so that start-up does
+// not wait for SDL's audio to shut down again (see MixerAudioBackend::open).
 #pragma once
 
 #include "engine/audio/AudioBackend.h"
@@ -66,6 +67,7 @@ public:
 
 private:
     std::unique_ptr<AudioBackend> backend_;
+    std::unique_ptr<AudioBackend> failedMixer_; // holds SDL's audio after a failed open; may be null
     std::vector<ObjectHandle<AudioSource>> sources_; // playing sources, in start order
     std::vector<OneShot> oneShots_;
     const Time* time_ = nullptr;

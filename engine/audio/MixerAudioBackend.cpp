@@ -38,11 +38,13 @@ Mix_Chunk* chunkOf(AudioClip& clip) {
 } // namespace
 
 MixerAudioBackend::~MixerAudioBackend() {
-    if (!open_)
+    if (open_) {
+        Mix_HaltChannel(-1);
+        Mix_CloseAudio();
+        Mix_Quit();
+    }
+    if (!subsystemHeld_)
         return;
-    Mix_HaltChannel(-1);
-    Mix_CloseAudio();
-    Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     if (SDL_WasInit(0) == 0)
         SDL_Quit();
@@ -56,13 +58,13 @@ bool MixerAudioBackend::open(std::string& error) {
             SDL_Quit();
         return false;
     }
+    subsystemHeld_ = true;
     Mix_Init(MIX_INIT_OGG);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        // SDL's audio stays initialised until this back end goes: quitting it now would stop
+        // its device hot-plug thread, which sleeps in steps of 100 ms, and wait for it.
         error = Mix_GetError();
         Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        if (SDL_WasInit(0) == 0)
-            SDL_Quit();
         return false;
     }
     Mix_AllocateChannels(32);

@@ -18,7 +18,10 @@ public:
     MixerAudioBackend(const MixerAudioBackend&) = delete;
     MixerAudioBackend& operator=(const MixerAudioBackend&) = delete;
 
-    // Opens the device; on failure returns false with the reason in `error`.
+    // Opens the device; on failure returns false with the reason in `error`. Call it once. When
+    // SDL's audio came up but no device opened, SDL's audio stays initialised until this back end
+    // is destroyed (shutting it down waits up to 100 ms for SDL's hot-plug thread): keep a failed
+    // back end for as long as the start-up must not wait.
     bool open(std::string& error);
     [[nodiscard]] std::string name() const override { return "SDL2_mixer"; }
     int startVoice(AudioClip& clip, float volume, bool loop) override;
@@ -31,6 +34,7 @@ private:
     // so stopping checks that it still plays the voice's chunk.
     std::map<int, Mix_Chunk*> voices_;
     bool open_ = false;
+    bool subsystemHeld_ = false; // this back end holds one reference to SDL's audio subsystem
 };
 
 } // namespace engine

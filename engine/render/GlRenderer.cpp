@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/GlDrawBatches.h"
+#include "engine/render/GlProgram.h"
 #include "engine/render/GlScenePass.h"
 #include "engine/render/GlUiPass.h"
 #include "engine/render/UiDrawList.h"
@@ -15,6 +16,27 @@
 #include <epoxy/gl.h>
 
 namespace engine {
+namespace {
+
+// Shows the finished frame: one triangle over the whole window that copies the frame's texture
+// pixel for pixel. (A framebuffer blit does the same, but software drivers build their blit
+// shaders on first use, which made the first frame of a start about 30 ms later than this.)
+const char* kPresentVertexShader = R"(#version 330 core
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kPresentFragmentShader = R"(#version 330 core
+uniform sampler2D uFrame;
+out vec4 fragColor;
+void main() {
+    fragColor = texelFetch(uFrame, ivec2(gl_FragCoord.xy), 0);
+}
+)";
+
+} // namespace
 
 glm::u8vec4 GlRenderer::Capture::at(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height)
@@ -49,6 +71,10 @@ GlRenderer::~GlRenderer() {
     scenePass_.reset();
     rtBatches_.reset();
     batches_.reset();
+    if (presentProgram_)
+        glDeleteProgram(presentProgram_);
+    if (presentVao_)
+        glDeleteVertexArrays(1, &presentVao_);
     releaseTarget();
     // meshes_ and renderTargets_ follow as members, the window (and its context) last.
 }
@@ -63,6 +89,14 @@ bool GlRenderer::buildPasses(std::string* error) {
     uiPass_ = GlUiPass::create(error);
     if (!uiPass_)
         return false;
+    presentProgram_ = GlProgram::build(kPresentVertexShader, kPresentFragmentShader, "present", error);
+    if (!presentProgram_)
+        return false;
+    glUseProgram(presentProgram_);
+    glUniform1i(glGetUniformLocation(presentProgram_, "uFrame"), 0);
+    glUseProgram(0);
+    // The triangle's corners come from gl_VertexID; a core context still wants a vertex array.
+    glGenVertexArrays(1, &presentVao_);
     batches_ = GlDrawBatches::create();
     rtBatches_ = GlDrawBatches::create();
     return true;
@@ -79,11 +113,11 @@ uint64_t GlRenderer::shadowMapsDrawn() const {
 void GlRenderer::releaseTarget() {
     if (fbo_)
         glDeleteFramebuffers(1, &fbo_);
-    if (colorBuffer_)
-        glDeleteRenderbuffers(1, &colorBuffer_);
+    if (colorTexture_)
+        glDeleteTextures(1, &colorTexture_);
     if (depthBuffer_)
         glDeleteRenderbuffers(1, &depthBuffer_);
-    fbo_ = colorBuffer_ = depthBuffer_ = 0;
+    fbo_ = colorTexture_ = depthBuffer_ = 0;
     targetSize_ = glm::ivec2(0);
     hasFrame_ = false;
 }
@@ -94,10 +128,14 @@ void GlRenderer::ensureTarget(glm::ivec2 size) {
     releaseTarget();
     glGenFramebuffers(1, &fbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glGenRenderbuffers(1, &colorBuffer_);
-    glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
+    glGenTextures(1, &colorTexture_);
+    glBindTexture(GL_TEXTURE_2D, colorTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTexture_, 0);
     glGenRenderbuffers(1, &depthBuffer_);
     glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, size.x, size.y);
@@ -120,7 +158,7 @@ void GlRenderer::render(Scene& scene) {
 
     list_.collect(scene, camera_);
     batches_->build(meshes_, list_.opaque(), list_.transparent());
-    const ShadowMapView shadow = shadowPass_->render(*batches_, camera_, light.direction, shadowSettings_);
+    const ShadowMapView shadow = shadowPass_->render(*batches_, camera_, light.direction, shadowSettings());
 
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glViewport(0, 0, size.x, size.y);
@@ -139,16 +177,33 @@ void GlRenderer::render(Scene& scene) {
         uiPass_->draw(*ui, textCache_, size);
     }
 
-    // Show it: copy the frame to the window's back buffer.
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    present(size);
 
     hasFrame_ = true;
     drawCount_ = list_.opaque().size() + list_.transparent().size();
     sceneDrawCalls_ = batches_->drawCalls();
     ++frames_;
+}
+
+void GlRenderer::present(glm::ivec2 size) {
+    // Copy the frame to the window's back buffer, every pixel as it is.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, size.x, size.y);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_FALSE);
+    glUseProgram(presentProgram_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, colorTexture_);
+    glBindVertexArray(presentVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glUseProgram(0);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
 }
 
 void GlRenderer::drawTexts(glm::ivec2 size) {

@@ -1,14 +1,15 @@
 // The OpenGL 3.3 core back end of the renderer. Each frame, in this order:
 //   1. the 3D objects of the UI list's render targets into their textures (GlRenderTargets);
-//   2. the shadow map of the scene's directional light (GlShadowPass, ShadowSettings);
+//   2. the shadow map of the scene's directional light (GlShadowPass, shadowSettings());
 //   3. the scene as the "Main Camera" sees it (Camera::fromScene) under that light, shadowed
 //      (GlScenePass: opaque batches instanced per mesh, then the transparent ones back to front);
 //   4. the text overlay: drawText() queues a text for the next render(), drawn after the 3D pass
 //      (GlTextPass, bitmaps from the TextCache set with setTextCache), then the queue is emptied;
 //      a text must be queued again every frame it is to be seen;
 //   5. the user interface of the list set with setUiDrawList() (GlUiPass).
-// It draws into its own framebuffer and copies that to the window, so the last frame can still
-// be read for a screenshot after it was shown.
+// It draws into its own framebuffer and copies that to the window (a triangle over the window
+// that samples the frame's texture), so the last frame can still be read for a screenshot after
+// it was shown.
 #pragma once
 
 #include "engine/render/Camera.h"
@@ -73,8 +74,6 @@ public:
     // The interface pass (texture counts, for tests and diagnostics).
     [[nodiscard]] const GlUiPass& uiPass() const { return *uiPass_; }
 
-    void setShadowSettings(const ShadowSettings& settings) { shadowSettings_ = settings; }
-    [[nodiscard]] const ShadowSettings& shadowSettings() const { return shadowSettings_; }
     // Shadow casters in the last frame's shadow map (0: no shadows that frame).
     [[nodiscard]] size_t lastShadowCasterCount() const;
     // Shadow maps drawn so far (frames whose casters stood still draw none).
@@ -95,9 +94,11 @@ private:
     void ensureTarget(glm::ivec2 size);
     void releaseTarget();
     void drawTexts(glm::ivec2 size);
+    void present(glm::ivec2 size);
 
     std::shared_ptr<SdlWindow> window_;
-    unsigned fbo_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;
+    unsigned fbo_ = 0, colorTexture_ = 0, depthBuffer_ = 0;
+    unsigned presentProgram_ = 0, presentVao_ = 0;
     glm::ivec2 targetSize_{0};
     bool hasFrame_ = false;
     GlMeshCache meshes_;
@@ -107,7 +108,6 @@ private:
     std::unique_ptr<GlShadowPass> shadowPass_;
     std::unique_ptr<GlUiPass> uiPass_;
     GlRenderTargets renderTargets_;
-    ShadowSettings shadowSettings_;
     std::filesystem::path assetRoot_;
     RenderList list_;
     Camera camera_;

@@ -1,15 +1,19 @@
 // Shadows of the scene's one directional light: a depth map of the shadow casters (the opaque
 // items that GlDrawBatches marks as casters) as seen along the light, which the scene pass then
 // samples. The light's box is fitted each frame to the casters that can throw a shadow into the
-// part of the camera's view nearer than ShadowSettings::distance: across the light, the overlap
-// of the casters' extent and that part of the view; along the light, the casters' depth range
-// (a receiver behind every caster compares as the far end, so it is shadowed where a caster
-// covers it; one in front of every caster is lit).
+// part of the camera's view nearer than ShadowSettings::distance (casters wholly beside it or
+// behind it along the light do not count, however far away they are): across the light, the
+// overlap of those casters' extent and that part of the view; along the light, their depth range
+// cut to that part's (a caster nearer to the light is flattened onto the near plane and still
+// shades what lies behind it; a receiver behind every caster compares as the far end, so it is
+// shadowed where a caster covers it; one in front of every caster is lit).
+// When the settings fix the light's view (ShadowSettings::view), that box is used as it is.
 // Needs the GL context current when it is made, draws and is destroyed.
 #pragma once
 
 #include "engine/render/Camera.h"
 #include "engine/render/GlDrawBatches.h"
+#include "engine/render/ShadowSettings.h"
 
 #include <cstdint>
 #include <glm/glm.hpp>
@@ -19,13 +23,6 @@
 #include <vector>
 
 namespace engine {
-
-struct ShadowSettings {
-    bool enabled = true;
-    int mapSize = 1024;     // texels on each side of the depth map, 64..8192
-    float distance = 15.0f; // metres from the camera within which shadows are drawn
-    float strength = 0.85f; // 1: the shadowed part keeps only the ambient light; 0: no shadow
-};
 
 // What the scene pass needs to sample a shadow map (texture 0: no shadows this frame).
 struct ShadowMapView {
@@ -61,20 +58,23 @@ public:
                                                 float distance, int mapSize);
     // The light's view matrix (world -> light space, z along the light), as fit() uses it.
     [[nodiscard]] static glm::mat4 lightView(glm::vec3 lightDirection);
+    // The view-projection of a fixed view of the light (ShadowSettings::view).
+    [[nodiscard]] static Fit fixed(const ShadowView& view);
 
     // Casters in the map of the last render() (0: no shadows that frame).
     [[nodiscard]] size_t lastCasterCount() const { return lastCasters_; }
     // Maps drawn so far (a frame whose casters stood still draws none).
     [[nodiscard]] uint64_t mapsDrawn() const { return mapsDrawn_; }
-    [[nodiscard]] int mapSize() const { return size_; }
+    // The map's texels (width, height); zero before the first map.
+    [[nodiscard]] glm::ivec2 mapSize() const { return size_; }
 
 private:
     GlShadowPass() = default;
-    void ensureMap(int size);
+    void ensureMap(glm::ivec2 size);
     void releaseMap();
 
     unsigned program_ = 0, fbo_ = 0, texture_ = 0;
-    int size_ = 0;
+    glm::ivec2 size_{0};
     int uLightViewProj_ = -1;
     size_t lastCasters_ = 0;
     uint64_t mapsDrawn_ = 0;

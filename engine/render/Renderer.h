@@ -2,6 +2,8 @@
 // headless runs; the OpenGL back end (GlRenderer) draws into the SDL window.
 #pragma once
 
+#include "engine/render/ShadowSettings.h"
+
 #include <filesystem>
 #include <glm/glm.hpp>
 #include <string>
@@ -33,8 +35,14 @@ public:
     virtual void setUiDrawList(const UiDrawList* list) { uiDrawList_ = list; }
     [[nodiscard]] const UiDrawList* uiDrawList() const { return uiDrawList_; }
 
+    // How shadows are drawn from the next frame on. Renderers that draw no pixels keep the
+    // settings and draw nothing with them.
+    void setShadowSettings(const ShadowSettings& settings) { shadowSettings_ = settings; }
+    [[nodiscard]] const ShadowSettings& shadowSettings() const { return shadowSettings_; }
+
 private:
     const UiDrawList* uiDrawList_ = nullptr;
+    ShadowSettings shadowSettings_;
 };
 
 } // namespace engine

@@ -3,7 +3,10 @@
 //   - the left mouse button is the touch: down, moves while held, up; positions in drawable
 //     pixels with the origin at the bottom left;
 //   - Escape is the back key; losing and gaining the keyboard focus are focus events;
-//   - closing the window (or the process being asked to quit) quits the engine.
+//   - closing the window (or the process being asked to quit) quits the engine;
+//   - with TANKORB_MARK_FIRST_FRAME in the environment, the first present() writes
+//     "first frame swapped at <ns> ns, cpu <ns> ns" to stderr, for start-up timing: the
+//     system's monotonic clock, and the CPU time of the process's threads so far.
 #pragma once
 
 #include "engine/core/Platform.h"
@@ -43,6 +46,7 @@ private:
     std::shared_ptr<SdlWindow> window_;
     FramePacer pacer_;
     bool pointerHeld_ = false;
+    bool firstFrameShown_ = false;
 };
 
 } // namespace engine

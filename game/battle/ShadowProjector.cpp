@@ -1,32 +1,21 @@
 #include "game/battle/ShadowProjector.h"
 
+#include "engine/render/Renderer.h"
+#include "engine/runtime/Engine.h"
+#include "engine/scene/ComponentData.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"
 
 namespace Tankorb {
 namespace {
-const nlohmann::json kNull;
 
-float numberOr(const nlohmann::json& obj, const char* key, float fallback) {
-    auto it = obj.find(key);
-    return it != obj.end() && it->is_number() ? it->get<float>() : fallback;
+float numberOr(const nlohmann::json* obj, const char* key, float fallback) {
+    if (!obj || !obj->is_object())
+        return fallback;
+    auto it = obj->find(key);
+    return it != obj->end() && it->is_number() ? it->get<float>() : fallback;
 }
 
-// The object under data()["components"][key], made an object when it is missing or malformed.
-nlohmann::json& component(engine::GameObject& obj, const char* key, bool& existed) {
-    nlohmann::json& data = obj.data();
-    if (!data.is_object())
-        data = nlohmann::json::object();
-    nlohmann::json& components = data["components"];
-    if (!components.is_object())
-        components = nlohmann::json::object();
-    nlohmann::json& c = components[key];
-    existed = c.is_object();
-    if (!existed)
-        c = nlohmann::json::object();
-    return c;
-}
 } // namespace
 
 void ShadowProjector::load(const nlohmann::json& props) {
@@ -36,61 +25,70 @@ void ShadowProjector::load(const nlohmann::json& props) {
         shadowReplaceShader = *it;
 }
 
+engine::ShadowView ShadowProjector::currentView() const {
+    const nlohmann::json* camera = engine::ComponentData::findObject(gameObject().data(), "camera");
+    engine::ShadowView view;
+    view.position = gameObject().transform().position();
+    view.rotation = gameObject().transform().rotation();
+    view.halfHeight = numberOr(camera, "size", 3.0f);
+    view.aspect = static_cast<float>(kTextureWidth) / static_cast<float>(kTextureHeight);
+    view.nearClip = numberOr(camera, "near", 0.0f);
+    view.farClip = numberOr(camera, "far", 100.0f);
+    view.resolution = {kTextureWidth, kTextureHeight};
+    return view;
+}
+
 void ShadowProjector::start() {
     mainCamera_ = scene().findWithTag("MainCamera");
-    engine::GameObject& obj = gameObject();
-
-    bool cameraGiven = false;
-    nlohmann::json& camera = component(obj, "camera", cameraGiven);
-    if (!cameraGiven) {
-        camera = {{"orthographic", true},
-                  {"size", 3},
-                  {"near", 0},
-                  {"far", 100},
-                  {"cullingLayers", {"ShadowCaster"}},
-                  {"cullingMask", engine::Layers::mask(engine::Layers::nameToLayer("ShadowCaster"))},
-                  {"clearColor", {0, 0, 0, 0}}};
-    }
-    const std::string textureName = obj.path() + "/_ShadowTex";
-    camera["targetTexture"] = {{"name", textureName},
-                               {"width", kTextureWidth},
-                               {"height", kTextureHeight},
-                               {"format", "ARGB32"},
-                               {"filter", "bilinear"}};
-    camera["replacementShader"] = shadowReplaceShader;
-    camera["replacementTag"] = "RenderType";
-
-    bool projectorGiven = false;
-    nlohmann::json& projector = component(obj, "projector", projectorGiven);
-    nlohmann::json& material = projector["material"];
-    if (!material.is_object())
-        material = nlohmann::json::object();
-    material["_ShadowTex"] = textureName;
-    // A camera drawing into a texture takes the texture's aspect.
-    projector["aspect"] = static_cast<float>(kTextureWidth) / static_cast<float>(kTextureHeight);
-    projector["orthographic"] = camera.value("orthographic", true);
-    projector["size"] = numberOr(camera, "size", 3.0f);
-    projector["near"] = numberOr(camera, "near", 0.0f);
-    projector["far"] = numberOr(camera, "far", 100.0f);
-
     transform().setEulerAngles(glm::vec3(140.0f, 20.0f, 0.0f));
-    mainCamera_ = scene().findWithTag("MainCamera");
+    started_ = true;
+    view_ = currentView();
+    apply();
 }
 
-const nlohmann::json& ShadowProjector::lightCamera() const {
-    const nlohmann::json& data = gameObject().data();
-    if (auto c = data.find("components"); c != data.end() && c->is_object())
-        if (auto it = c->find("camera"); it != c->end())
-            return *it;
-    return kNull;
+void ShadowProjector::onEnable() {
+    // The first enabling comes before start(), which sets the view up.
+    if (started_) {
+        view_ = currentView();
+        apply();
+    }
 }
 
-const nlohmann::json& ShadowProjector::projector() const {
-    const nlohmann::json& data = gameObject().data();
-    if (auto c = data.find("components"); c != data.end() && c->is_object())
-        if (auto it = c->find("projector"); it != c->end())
-            return *it;
-    return kNull;
+void ShadowProjector::lateUpdate() {
+    const engine::ShadowView now = currentView();
+    if (applied_ && view_ && now == *view_)
+        return;
+    view_ = now;
+    apply();
+}
+
+void ShadowProjector::onDisable() {
+    release();
+}
+
+void ShadowProjector::onDestroy() {
+    release();
+}
+
+void ShadowProjector::apply() {
+    engine::Renderer& renderer = engine::Engine::get().renderer();
+    engine::ShadowSettings settings = renderer.shadowSettings();
+    settings.view = view_;
+    renderer.setShadowSettings(settings);
+    applied_ = true;
+}
+
+void ShadowProjector::release() {
+    if (!applied_ || !engine::Engine::exists())
+        return;
+    applied_ = false;
+    engine::Renderer& renderer = engine::Engine::get().renderer();
+    // Another projector may have set its own view since; that one stays.
+    if (renderer.shadowSettings().view != view_)
+        return;
+    engine::ShadowSettings settings = renderer.shadowSettings();
+    settings.view.reset();
+    renderer.setShadowSettings(settings);
 }
 
 } // namespace Tankorb

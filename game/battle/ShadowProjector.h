@@ -1,23 +1,22 @@
-// Sets up the shadow of a battle scene as data for the renderer: a light camera that sees only
-// the layer "ShadowCaster" and draws it, with a replacement shader, into a render texture, and a
-// projector that casts that texture onto the scene. At start it writes into the object's data:
+// Gives a battle scene its shadow as the scene describes it: the object's light camera, which
+// sees the shadow casters and renders them into a texture of 750 x 1334 texels that a projector
+// casts onto the scene, becomes the renderer's fixed view of the light (engine::ShadowView). The
+// light camera is the object's "camera" data when the template gives one ("size": half the
+// height of its orthographic view, "near", "far"), else an orthographic camera of size 3 from 0
+// to 100 m. The view stands at the object and looks along its forward axis, half-height = the
+// camera's size, the texture's aspect, the camera's planes, the texture's texels.
 //
-//   components.camera     {"orthographic": true, "size": 3, "near": 0, "far": 100,
-//                          "cullingLayers": ["ShadowCaster"], "cullingMask": <bit of the layer>,
-//                          "clearColor": [0, 0, 0, 0], "targetTexture": {"name", "width": 750,
-//                          "height": 1334, "format": "ARGB32", "filter": "bilinear"},
-//                          "replacementShader": <shadowReplaceShader>, "replacementTag": "RenderType"}
-//   components.projector  {"material": {..., "_ShadowTex": <the texture's name>}, "orthographic": true,
-//                          "aspect", "size", "near", "far" (copied from the light camera)}
-//
-// A camera already in the template ("given") keeps its own size, planes and layers; the texture
-// and the replacement shader are set on it either way. Then the object turns to the world Euler
-// angles (140, 20, 0). Drawing the shadow is the renderer's part.
+// At start the object turns to the world Euler angles (140, 20, 0), and the view is set; it follows
+// the object at the end of every frame. While the behaviour is disabled, and after it is
+// destroyed, the renderer fits its light's view to the camera again. The renderer's own depth pass
+// stands in for the shader given as "shadowReplaceShader".
 #pragma once
 
+#include "engine/render/ShadowSettings.h"
 #include "engine/scene/Behaviour.h"
 
 #include <nlohmann/json.hpp>
+#include <optional>
 
 namespace engine {
 class GameObject;
@@ -30,23 +29,34 @@ public:
     static constexpr int kTextureWidth = 750;
     static constexpr int kTextureHeight = 1334;
 
-    // The shader the light camera renders the casters with (template property
+    // The shader the scene gives for drawing the casters (template property
     // "shadowReplaceShader": a shader name or definition, kept as given).
     nlohmann::json shadowReplaceShader;
 
     // Reads "shadowReplaceShader".
     void load(const nlohmann::json& props) override;
     void start() override;
+    void onEnable() override;
+    void lateUpdate() override;
+    void onDisable() override;
+    void onDestroy() override;
 
-    // The light camera's and the projector's data on the object (null json before start).
-    [[nodiscard]] const nlohmann::json& lightCamera() const;
-    [[nodiscard]] const nlohmann::json& projector() const;
+    // The light's view this behaviour gives the renderer (none before start).
+    [[nodiscard]] const std::optional<engine::ShadowView>& view() const { return view_; }
     // The object tagged "MainCamera" when the behaviour started, or null. Not owned; it may go
     // away with its scene.
     [[nodiscard]] engine::GameObject* mainCamera() const { return mainCamera_; }
 
 private:
+    // The view from the light camera's data and the object's placement now.
+    [[nodiscard]] engine::ShadowView currentView() const;
+    void apply();
+    void release();
+
     engine::GameObject* mainCamera_ = nullptr;
+    std::optional<engine::ShadowView> view_;
+    bool started_ = false;
+    bool applied_ = false; // the renderer's settings hold view_
 };
 
 } // namespace Tankorb

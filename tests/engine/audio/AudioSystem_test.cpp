@@ -1,6 +1,6 @@
 // AudioSystem back ends: headless never touches a device; a windowed build opens SDL2_mixer
 // (here on SDL's dummy driver) and falls back to the null back end, with a log line, when the
-// device cannot be opened.
+// device cannot be opened, without waiting for SDL's audio to shut down again.
 #include "support/EngineFixture.h"
 
 #include "engine/audio/AudioClip.h"
@@ -8,7 +8,10 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/MixerAudioBackend.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -50,6 +53,25 @@ TEST_F(AudioSystemTest, AWindowedBuildFallsBackToNullWhenTheDeviceFails) {
     engine::AudioSystem system(false);
     EXPECT_EQ(system.backendName(), "null");
     EXPECT_TRUE(logged("audio: cannot open the sound device"));
+}
+
+// With a real driver and no device behind it (ALSA on a machine without a sound card), SDL's
+// audio comes up with its hot-plug thread and the device open fails. Shutting SDL's audio down
+// right then waits up to 100 ms for that thread; the start-up must not.
+TEST_F(AudioSystemTest, AFailedDeviceDoesNotHoldUpTheStart) {
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    std::vector<double> ms;
+    for (int i = 0; i < 6; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        auto system = std::make_unique<engine::AudioSystem>(false);
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        if (system->backendName() != "null")
+            GTEST_SKIP() << "this machine has a sound device";
+        if (!logged("Couldn't open audio device") && !logged("No such file or directory"))
+            GTEST_SKIP() << "SDL's ALSA driver did not come up here";
+    }
+    for (size_t i = 0; i < ms.size(); ++i)
+        EXPECT_LT(ms[i], 60.0) << "start " << i << " took " << ms[i] << " ms";
 }
 
 TEST_F(AudioSystemTest, TheMixerBackEndPlaysThroughADevice) {

@@ -8,6 +8,7 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+#include <epoxy/gl.h>
 #include <fmt/format.h>
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
@@ -201,6 +202,31 @@ TEST_F(GlRendererRenderTest, AnEmptySceneIsTheDefaultClearColour) {
     EXPECT_TRUE(near(frame.at(100, 100), glm::ivec3(glm::round(glm::vec3(c))), 2))
         << describe(frame.at(100, 100));
     EXPECT_EQ(renderer_->lastDrawCount(), 0u);
+}
+
+// What the window shows is the frame itself: its back buffer, read before the swap, holds the
+// same pixels as the frame the renderer keeps (every row, the right way up, colours untouched).
+TEST_F(GlRendererRenderTest, TheWindowGetsTheFramePixelForPixel) {
+    buildScene();
+    renderer_->render(scene());
+    const engine::GlRenderer::Capture frame = renderer_->capture();
+    ASSERT_EQ(frame.width, 270);
+    ASSERT_EQ(frame.height, 480);
+    std::vector<uint8_t> shown(size_t(frame.width) * size_t(frame.height) * 4);
+    window()->makeCurrent();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, frame.width, frame.height, GL_RGBA, GL_UNSIGNED_BYTE, shown.data());
+    size_t differing = 0;
+    for (int y = 0; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x) {
+            const uint8_t* s = &shown[(size_t(y) * size_t(frame.width) + size_t(x)) * 4];
+            const glm::u8vec4 f = frame.at(x, y); // bottom-left origin, like GL's rows
+            if (s[0] != f.r || s[1] != f.g || s[2] != f.b)
+                ++differing;
+        }
+    EXPECT_EQ(differing, 0u) << "of " << frame.width * frame.height << " pixels";
 }
 
 } // namespace

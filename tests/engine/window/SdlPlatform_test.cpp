@@ -1,7 +1,7 @@
 // The SDL platform: mouse positions become bottom-left screen points in drawable pixels
 // (headless), and window events become engine input, focus and quit (under `xvfb-run -a`;
 // skipped without a display). Last, a windowed engine runs frames through the platform and the
-// GL renderer.
+// GL renderer. The first swap is marked on stderr when the environment asks for it.
 #include "support/WindowFixture.h"
 
 #include "engine/runtime/Engine.h"
@@ -12,6 +12,9 @@
 
 #include <SDL2/SDL.h>
 #include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <regex>
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -190,6 +193,43 @@ TEST_F(SdlPlatformRenderTest, AWindowedEngineRunsFramesThroughThePlatformAndTheR
     glm::vec3 centre = gl->lastCamera().worldToScreenPoint({0, 0, 4.5f});
     glm::u8vec4 c = frame.at(int(centre.x), int(centre.y));
     EXPECT_EQ(c, glm::u8vec4(255, 0, 0, 255));
+}
+
+// The start-up timing of scripts/first-frame-ratio: asked for in the environment, the first
+// present() writes one line with the monotonic time of the swap and the CPU time used, later
+// ones none; unasked, none.
+TEST_F(SdlPlatformRenderTest, TheFirstSwapIsMarkedWhenAskedFor) {
+    struct Case {
+        const char* name;
+        bool asked;
+    };
+    for (const Case& c : {Case{"asked", true}, Case{"not asked", false}}) {
+        SCOPED_TRACE(c.name);
+        if (c.asked)
+            setenv("TANKORB_MARK_FIRST_FRAME", "1", 1);
+        else
+            unsetenv("TANKORB_MARK_FIRST_FRAME");
+        SdlPlatform platform(window());
+        timespec before{}, after{};
+        clock_gettime(CLOCK_MONOTONIC, &before);
+        testing::internal::CaptureStderr();
+        platform.present();
+        platform.present();
+        const std::string said = testing::internal::GetCapturedStderr();
+        clock_gettime(CLOCK_MONOTONIC, &after);
+        unsetenv("TANKORB_MARK_FIRST_FRAME");
+        std::smatch found;
+        const std::regex line("first frame swapped at (\\d+) ns, cpu (\\d+) ns\n");
+        if (!c.asked) {
+            EXPECT_EQ(said, "");
+            continue;
+        }
+        ASSERT_TRUE(std::regex_match(said, found, line)) << said;
+        const long long at = std::stoll(found[1]);
+        EXPECT_GE(at, before.tv_sec * 1000000000LL + before.tv_nsec);
+        EXPECT_LE(at, after.tv_sec * 1000000000LL + after.tv_nsec);
+        EXPECT_GT(std::stoll(found[2]), 0) << "the process has run";
+    }
 }
 
 } // namespace
