@@ -5,6 +5,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "game/battle/AmmoType.h"
 #include "game/battle/BattleAmmo1.h"
@@ -32,6 +33,12 @@ engine::Rigidbody& BattleAmmo::BodyOf(engine::GameObject& obj) {
             return *rb;
     }
     return obj.addBehaviour<engine::Rigidbody>();
+}
+
+void BattleAmmo::HideMeshes(engine::GameObject& obj) {
+    engine::MeshRenderer::setVisible(obj, false);
+    for (engine::GameObject* child : obj.children())
+        HideMeshes(*child);
 }
 
 void BattleAmmo::SetTrigger(engine::GameObject& obj, bool trigger) {

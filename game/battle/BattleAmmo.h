@@ -36,6 +36,9 @@ public:
     // The rigid body of `obj`: the one it has, else the one its template data describes (made
     // now rather than at the next physics step), else a new one.
     static engine::Rigidbody& BodyOf(engine::GameObject& obj);
+    // Hides the look of a skill shell: the meshes of `obj` and of every object below it (a shell
+    // is drawn by several parts), so that only the skill's own effect shows.
+    static void HideMeshes(engine::GameObject& obj);
     // Makes every collider on `obj` a trigger or solid.
     static void SetTrigger(engine::GameObject& obj, bool trigger);
     // Loads a battle effect through the application controller; `done` gets null for a missing

@@ -2,7 +2,6 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
@@ -24,7 +23,7 @@ void BattleAmmoSkillHole::Shoot(BattleAmmo& base) {
         rb.setVelocity(transform().forward() * ctrl->shootVelocitySkill);
         transform().setLocalScale(transform().localScale() * ctrl->ammoScaleSkill);
     }
-    engine::MeshRenderer::setVisible(gameObject(), false);
+    BattleAmmo::HideMeshes(gameObject());
     BattleAmmo::LoadBattleEffect(
         "Effect_Skill_Hole", [self = engine::BehaviourRef<BattleAmmoSkillHole>(this)](auto effect) {
             BattleAmmoSkillHole* me = self.get();

@@ -7,7 +7,6 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
@@ -60,7 +59,7 @@ void BattleAmmoSkillRobot::Shoot(BattleAmmo& base) {
     engine::Rigidbody& rb = BattleAmmo::BodyOf(gameObject());
     rb.setUseGravity(false);
     rb.setVelocity(glm::vec3(0.0f));
-    engine::MeshRenderer::setVisible(gameObject(), false);
+    BattleAmmo::HideMeshes(gameObject());
     BattleAmmo::SetTrigger(gameObject(), true);
 
     BattleCtrl* ctrl = BattleCtrl::inst();

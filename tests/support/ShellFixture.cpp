@@ -3,6 +3,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/physics/FixedJoint.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Template.h"
 #include "game/battle/BattleAmmo.h"
@@ -71,6 +72,16 @@ int ShellFixture::countNamed(std::string_view name) const {
 float ShellFixture::speedOf(const engine::GameObject& obj) {
     auto* rb = obj.getBehaviour<engine::Rigidbody>();
     return rb ? glm::length(rb->velocity()) : 0.0f;
+}
+
+std::vector<std::string> ShellFixture::shownMeshes(const engine::GameObject& obj) {
+    std::vector<std::string> shown;
+    if (engine::MeshRenderer::isVisible(obj))
+        shown.push_back(obj.name());
+    for (const engine::GameObject* child : obj.children())
+        for (std::string& name : shownMeshes(*child))
+            shown.push_back(std::move(name));
+    return shown;
 }
 
 } // namespace testsupport

@@ -7,6 +7,9 @@
 //   -0.5f}), rackPoint({0, 0.3f, 0})); stepPhysics(20);
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "support/BattleFixture.h"
 
 #include <string_view>
@@ -33,6 +36,8 @@ protected:
     [[nodiscard]] engine::GameObject* named(std::string_view name) const;
     // Live objects of that name.
     [[nodiscard]] int countNamed(std::string_view name) const;
+    // Names of the objects at and below `obj` whose mesh is drawn.
+    [[nodiscard]] static std::vector<std::string> shownMeshes(const engine::GameObject& obj);
     // The speed of the object's rigid body (0 without one).
     [[nodiscard]] static float speedOf(const engine::GameObject& obj);
 };

@@ -11,6 +11,7 @@
 #include "game/battle/BattleSkillHoleEffect.h"
 #include "support/ShellFixture.h"
 
+#include <gmock/gmock.h>
 #include <map>
 
 using namespace Tankorb;
@@ -39,7 +40,7 @@ TEST_F(BattleAmmoSkillHoleTest, SwallowsEverythingOnItsWayAndTheChapterIsWon) {
     ctrl().UseSkill(false);
     engine::GameObject& hole = launch(10, rackPoint({-0.9f, 0.35f, 0}), rackPoint({0.9f, 0.15f, 0}));
     EXPECT_NEAR(hole.transform().localScale().x, ctrl().ammoScaleSkill, 1e-5f);
-    EXPECT_FALSE(engine::MeshRenderer::isVisible(hole));
+    EXPECT_THAT(shownMeshes(hole), ::testing::IsEmpty()); // its rim too
 
     std::map<std::string, double> swallowedAt, goneAt;
     std::map<std::string, engine::ObjectHandle<engine::GameObject>> pieces;

@@ -12,6 +12,8 @@
 #include "game/battle/TurnAround.h"
 #include "support/ShellFixture.h"
 
+#include <gmock/gmock.h>
+
 using namespace Tankorb;
 
 namespace {
@@ -52,7 +54,8 @@ protected:
 TEST_F(BattleAmmoSkillRobotTest, GathersTheWholeChapterAndWinsAfterTheRoutine) {
     engine::GameObject& shell = fireRobot();
     const double fired = engine().time().time();
-    EXPECT_FALSE(engine::MeshRenderer::isVisible(shell));
+    // The shell is drawn by several parts (body, head, eyes): none of them stays in view.
+    EXPECT_THAT(shownMeshes(shell), ::testing::IsEmpty());
     EXPECT_EQ(shell.getBehaviour<engine::Rigidbody>()->velocity(), glm::vec3(0.0f));
     engine::GameObject* skill = named("skill");
     engine::GameObject* carrier = named("skillEffect");
