@@ -18,6 +18,7 @@
 #include "game/battle/BattleCtrl.h"
 #include "game/battle/BattleDisappear.h"
 #include "game/battle/BattleGoalInSkillHole.h"
+#include "game/core/AssetNames.h"
 #include "game/core/GameCtrl.h"
 
 namespace Tankorb {
@@ -101,9 +102,9 @@ void BattleAmmo::dealShootGoal(engine::GameObject& obj) {
         if (ctrl && BattleCtrl::CanBreakGlass(gameObject()))
             ctrl->doGlassBreak(obj);
     } else if (tag.starts_with("kwib_goal_wood")) {
-        GameCtrl::PlayShortSound("Sound_knockWood");
+        GameCtrl::PlayShortSound(std::string(AssetNames::SOUND_KNOCK_WOOD));
     } else if (tag.starts_with("kwib_goal_stone")) {
-        GameCtrl::PlayShortSound("Sound_knockStone");
+        GameCtrl::PlayShortSound(std::string(AssetNames::SOUND_KNOCK_STONE));
     } else if (tag.starts_with("kwib_goal_bomb")) {
         if (ctrl && BattleCtrl::CanBreakGlass(gameObject()))
             ctrl->doBombExplosion(obj);

@@ -7,6 +7,7 @@
 #include "game/battle/BattleAmmo.h"
 #include "game/battle/BattleCtrl.h"
 #include "game/battle/BattleDisappear.h"
+#include "game/core/AssetNames.h"
 #include "game/core/GameCtrl.h"
 
 namespace Tankorb {
@@ -30,22 +31,24 @@ void BattleAmmo2::onCollisionEnter(const engine::Collision& collision) {
 
 void BattleAmmo2::blast() {
     ammoEffectValid = false;
-    GameCtrl::PlayShortSound("Sound_ammo2_explosion");
+    GameCtrl::PlayShortSound(std::string(AssetNames::SOUND_AMMO2_EXPLOSION));
     // The explosion goes off with its effect, where the shell is when the effect arrives; it does
     // not happen if the effect never arrives or the shell is gone by then.
-    BattleAmmo::LoadBattleEffect("Effect_Ammo_2_explosion", [self = engine::BehaviourRef<BattleAmmo2>(this)](
-                                                                TemplatePtr effect) {
-        BattleAmmo2* me = self.get();
-        BattleCtrl* ctrl = BattleCtrl::inst();
-        if (!me || !effect || !ctrl)
-            return;
-        engine::Transform& shell = me->transform();
-        engine::GameObject& made = me->scene().instantiate(*effect, me->gameObject().parent());
-        made.transform().setLocalPosition(shell.localPosition());
-        made.transform().setLocalScale(shell.localScale() * 2.5f);
-        made.addBehaviour<BattleDisappear>().SetChangeScale(false);
-        ctrl->doExplosion(shell.position(), ctrl->ammo2ExplosionForce, ctrl->ammo2ExplosionRaduis, nullptr);
-    });
+    BattleAmmo::LoadBattleEffect(std::string(AssetNames::EFFECT_AMMO2_EXPLOSION),
+                                 [self = engine::BehaviourRef<BattleAmmo2>(this)](TemplatePtr effect) {
+                                     BattleAmmo2* me = self.get();
+                                     BattleCtrl* ctrl = BattleCtrl::inst();
+                                     if (!me || !effect || !ctrl)
+                                         return;
+                                     engine::Transform& shell = me->transform();
+                                     engine::GameObject& made =
+                                         me->scene().instantiate(*effect, me->gameObject().parent());
+                                     made.transform().setLocalPosition(shell.localPosition());
+                                     made.transform().setLocalScale(shell.localScale() * 2.5f);
+                                     made.addBehaviour<BattleDisappear>().SetChangeScale(false);
+                                     ctrl->doExplosion(shell.position(), ctrl->ammo2ExplosionForce,
+                                                       ctrl->ammo2ExplosionRaduis, nullptr);
+                                 });
 }
 
 } // namespace Tankorb

@@ -9,6 +9,7 @@
 #include "game/battle/BattleCtrl.h"
 #include "game/battle/BattleGoalInSkillHole.h"
 #include "game/battle/BattleSkillHoleEffect.h"
+#include "game/core/AssetNames.h"
 
 namespace Tankorb {
 
@@ -24,16 +25,17 @@ void BattleAmmoSkillHole::Shoot(BattleAmmo& base) {
         transform().setLocalScale(transform().localScale() * ctrl->ammoScaleSkill);
     }
     BattleAmmo::HideMeshes(gameObject());
-    BattleAmmo::LoadBattleEffect(
-        "Effect_Skill_Hole", [self = engine::BehaviourRef<BattleAmmoSkillHole>(this)](auto effect) {
-            BattleAmmoSkillHole* me = self.get();
-            if (!me || !effect)
-                return;
-            engine::GameObject& made = me->scene().instantiate(*effect, &me->gameObject());
-            made.transform().setLocalPosition(glm::vec3(0.0f));
-            made.transform().setLocalScale(glm::vec3(skillEffectScale));
-            made.addBehaviour<BattleSkillHoleEffect>();
-        });
+    BattleAmmo::LoadBattleEffect(std::string(AssetNames::EFFECT_SKILL_HOLE),
+                                 [self = engine::BehaviourRef<BattleAmmoSkillHole>(this)](auto effect) {
+                                     BattleAmmoSkillHole* me = self.get();
+                                     if (!me || !effect)
+                                         return;
+                                     engine::GameObject& made =
+                                         me->scene().instantiate(*effect, &me->gameObject());
+                                     made.transform().setLocalPosition(glm::vec3(0.0f));
+                                     made.transform().setLocalScale(glm::vec3(skillEffectScale));
+                                     made.addBehaviour<BattleSkillHoleEffect>();
+                                 });
 }
 
 void BattleAmmoSkillHole::onTriggerEnter(engine::Collider& other) {

@@ -1,6 +1,5 @@
 #include "game/battle/BattleAmmoSkillRobot.h"
 
-#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -8,6 +7,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"
@@ -18,6 +18,7 @@
 #include "game/battle/BattleGoalInSkillRobot.h"
 #include "game/battle/BattleShakeCamera.h"
 #include "game/battle/BattleSkillRobotEffect.h"
+#include "game/core/AssetNames.h"
 #include "game/core/GameCtrl.h"
 
 #include <algorithm>
@@ -91,13 +92,13 @@ void BattleAmmoSkillRobot::Shoot(BattleAmmo& base) {
     carrier.setParent(&centreObj, true);
     skillEffect = carrier.handle();
 
-    BattleAmmo::LoadBattleEffect("Effect_Skill_Robot",
+    BattleAmmo::LoadBattleEffect(std::string(AssetNames::EFFECT_SKILL_ROBOT),
                                  [self = engine::BehaviourRef<BattleAmmoSkillRobot>(this)](
                                      std::shared_ptr<const engine::Template> robot) {
                                      BattleAmmoSkillRobot* me = self.get();
                                      if (!me)
                                          return;
-                                     GameCtrl::PlayShortSound("Sound_machine_skill");
+                                     GameCtrl::PlayShortSound(std::string(AssetNames::SOUND_MACHINE_SKILL));
                                      // A missing robot template only leaves the robots out: the routine still
                                      // ends the chapter, which the gathering has taken away from the watcher.
                                      me->startTask(me->robotRoutine(std::move(robot)));

@@ -1,9 +1,8 @@
 #include "game/battle/BattleCtrl.h"
 
-#include "engine/runtime/Engine.h"
-#include "engine/core/Time.h"
 #include "engine/core/Log.h"
 #include "engine/core/StaticState.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/FixedJoint.h"
@@ -13,6 +12,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/Renderer.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
@@ -26,6 +26,7 @@
 #include "game/cash/PlayerCashPoint.h"
 #include "game/cash/PlayerCashTask.h"
 #include "game/config/DataConfig.h"
+#include "game/core/AssetNames.h"
 #include "game/core/GameCtrl.h"
 #include "game/events/EventManager.h"
 #include "game/events/GameEvents.h"
@@ -119,13 +120,14 @@ int multiplyRoundHalfEven(int total, int numerator, int denominator) {
 }
 
 // The preloading chains: each asks for one item and the next when it has arrived.
-constexpr const char* kPreloadSounds[] = {
-    "Sound_fire_ammo1", "Sound_fire_ammo2",      "Sound_fire_ammo3",         "Sound_fire_ammo4",
-    "Sound_fire_ammo5", "Sound_glassBreak",      "Sound_knockStone",         "Sound_knockWood",
-    "Sound_explosion",  "Sound_ammo2_explosion", "Sound_ammo5_disappearance"};
-constexpr const char* kPreloadEffects[] = {"Effect_Ammo_2_explosion", "Effect_Ammo_5_dis",
-                                           "Effect_Ammo_5_dis2", "Effect_Bomb_explosion",
-                                           "Effect_Glass_break"};
+// The fire sounds of the five shell kinds come first, then these.
+constexpr std::string_view kPreloadSounds[] = {
+    AssetNames::SOUND_GLASS_BREAK, AssetNames::SOUND_KNOCK_STONE,     AssetNames::SOUND_KNOCK_WOOD,
+    AssetNames::SOUND_EXPLOSION,   AssetNames::SOUND_AMMO2_EXPLOSION, AssetNames::SOUND_AMMO5_DISAPPEARANCE};
+constexpr size_t kPreloadFireSounds = 5;
+constexpr std::string_view kPreloadEffects[] = {
+    AssetNames::EFFECT_AMMO2_EXPLOSION, AssetNames::EFFECT_AMMO5_DIS, AssetNames::EFFECT_AMMO5_DIS_CONE,
+    AssetNames::EFFECT_BOMB_EXPLOSION, AssetNames::EFFECT_GLASS_BREAK};
 
 void preloadAmmo(int kind) {
     GameCtrl* gc = GameCtrl::inst();
@@ -136,16 +138,19 @@ void preloadAmmo(int kind) {
 
 void preloadSound(size_t index) {
     GameCtrl* gc = GameCtrl::inst();
-    if (index >= std::size(kPreloadSounds) || gc == nullptr)
+    if (index >= kPreloadFireSounds + std::size(kPreloadSounds) || gc == nullptr)
         return;
-    gc->GetAudioClip(kPreloadSounds[index], [index](const ClipPtr&) { preloadSound(index + 1); });
+    const std::string name = index < kPreloadFireSounds
+                                 ? AssetNames::FireSound(static_cast<int>(index) + 1)
+                                 : std::string(kPreloadSounds[index - kPreloadFireSounds]);
+    gc->GetAudioClip(name, [index](const ClipPtr&) { preloadSound(index + 1); });
 }
 
 void preloadEffect(size_t index) {
     GameCtrl* gc = GameCtrl::inst();
     if (index >= std::size(kPreloadEffects) || gc == nullptr)
         return;
-    gc->GetBattleEffectPrefab(kPreloadEffects[index],
+    gc->GetBattleEffectPrefab(std::string(kPreloadEffects[index]),
                               [index](const TemplatePtr&) { preloadEffect(index + 1); });
 }
 
@@ -435,7 +440,7 @@ void BattleCtrl::Shoot(glm::vec2 /*pos*/) {
             PlayerCashTask::inst().DoSkillHole();
         }
     }
-    GameCtrl::PlayShortSound("Sound_fire_ammo" + std::to_string(kind));
+    GameCtrl::PlayShortSound(AssetNames::FireSound(kind));
     GameCtrl* gc = loader();
     if (gc == nullptr) {
         canShoot_ = true;
@@ -503,12 +508,12 @@ void BattleCtrl::UseSkill(bool /*isAd*/) {
         tank->showSkillEffect();
     if (!isUsingRobot_)
         return;
-    GameCtrl::PlayShortSound("Sound_machine_enter");
+    GameCtrl::PlayShortSound(std::string(AssetNames::SOUND_MACHINE_ENTER));
     GameCtrl* gc = loader();
     if (gc == nullptr)
         return;
     engine::BehaviourRef<BattleCtrl> self(this);
-    gc->GetBattleEffectPrefab("Robot_enter", [self](const TemplatePtr& tmpl) {
+    gc->GetBattleEffectPrefab(std::string(AssetNames::EFFECT_ROBOT_ENTER), [self](const TemplatePtr& tmpl) {
         BattleCtrl* ctrl = self.get();
         if (ctrl == nullptr)
             return;
@@ -605,7 +610,7 @@ void BattleCtrl::gatherExplosion(glm::vec3 center, float radius) {
 
 void BattleCtrl::doExplosion(glm::vec3 explosionPos, float explosionForce, float radius,
                              engine::GameObject* startBomb) {
-    GameCtrl::PlayShortSound("Sound_explosion");
+    GameCtrl::PlayShortSound(std::string(AssetNames::SOUND_EXPLOSION));
     expBombs.clear();
     expGoals.clear();
     gatherExplosion(explosionPos, radius);
@@ -622,11 +627,12 @@ void BattleCtrl::doExplosion(glm::vec3 explosionPos, float explosionForce, float
     if (gc == nullptr)
         return;
     engine::BehaviourRef<BattleCtrl> self(this);
-    gc->GetBattleEffectPrefab("Effect_Bomb_explosion", [self, explosionPos, explosionForce, radius, bombs,
-                                                        goals, start](const TemplatePtr& effect) {
-        if (BattleCtrl* ctrl = self.get())
-            ctrl->finishExplosion(explosionPos, explosionForce, radius, bombs, goals, start, effect);
-    });
+    gc->GetBattleEffectPrefab(
+        std::string(AssetNames::EFFECT_BOMB_EXPLOSION),
+        [self, explosionPos, explosionForce, radius, bombs, goals, start](const TemplatePtr& effect) {
+            if (BattleCtrl* ctrl = self.get())
+                ctrl->finishExplosion(explosionPos, explosionForce, radius, bombs, goals, start, effect);
+        });
 }
 
 void BattleCtrl::finishExplosion(glm::vec3 explosionPos, float explosionForce, float radius,
@@ -669,7 +675,8 @@ void BattleCtrl::finishExplosion(glm::vec3 explosionPos, float explosionForce, f
         // at hundreds of units per second).
         rb->addExplosionForce(explosionForce * step, explosionPos, radius);
         for (engine::GameObject* bomb : live)
-            rb->addExplosionForce(bombExplosionForce * step, bomb->transform().position(), bombExplosionRaduis);
+            rb->addExplosionForce(bombExplosionForce * step, bomb->transform().position(),
+                                  bombExplosionRaduis);
     }
     for (engine::GameObject* bomb : live)
         scene().destroy(*bomb);
@@ -688,36 +695,37 @@ void BattleCtrl::doGlassBreak(engine::GameObject& obj) {
         if (h.get() == &obj)
             return; // its effect is on the way
     glassBreaking_.push_back(obj.handle());
-    GameCtrl::PlayShortSound("Sound_glassBreak");
+    GameCtrl::PlayShortSound(std::string(AssetNames::SOUND_GLASS_BREAK));
     PlayerLabTask::AddAmount(PlayerLabTask::BREAK_GLASS, 1);
     GameCtrl* gc = loader();
     if (gc == nullptr)
         return;
     engine::BehaviourRef<BattleCtrl> self(this);
     Handle glassHandle = obj.handle();
-    gc->GetBattleEffectPrefab("Effect_Glass_break", [self, glassHandle](const TemplatePtr& effect) {
-        BattleCtrl* ctrl = self.get();
-        engine::GameObject* glass = glassHandle.get();
-        if (ctrl != nullptr)
-            std::erase_if(ctrl->glassBreaking_, [glass](const Handle& h) { return h.get() == glass; });
-        if (glass == nullptr || glass->isDestroyed() || glass->getBehaviour<BattleDisappear>() != nullptr)
-            return;
-        if (effect) {
-            engine::GameObject& e = glass->scene().instantiate(*effect, glass->parent());
-            e.transform().setLocalPosition(glass->transform().localPosition());
-            e.transform().setLocalScale(glass->transform().localScale());
-            e.addBehaviour<BattleDisappear>().SetChangeScale(false);
-            const nlohmann::json material = engine::MeshRenderer::material(*glass);
-            if (!material.is_null())
-                for (engine::ParticleEffect* particles :
-                     e.getBehavioursInChildren<engine::ParticleEffect>(true))
-                    particles->setMaterial(material);
-        } else {
-            engine::log("BattleCtrl: no effect Effect_Glass_break");
-        }
-        engine::MeshRenderer::setVisible(*glass, false);
-        glass->addBehaviour<BattleDisappear>().SetChangeScale(false).SetDuration(0.5f);
-    });
+    gc->GetBattleEffectPrefab(
+        std::string(AssetNames::EFFECT_GLASS_BREAK), [self, glassHandle](const TemplatePtr& effect) {
+            BattleCtrl* ctrl = self.get();
+            engine::GameObject* glass = glassHandle.get();
+            if (ctrl != nullptr)
+                std::erase_if(ctrl->glassBreaking_, [glass](const Handle& h) { return h.get() == glass; });
+            if (glass == nullptr || glass->isDestroyed() || glass->getBehaviour<BattleDisappear>() != nullptr)
+                return;
+            if (effect) {
+                engine::GameObject& e = glass->scene().instantiate(*effect, glass->parent());
+                e.transform().setLocalPosition(glass->transform().localPosition());
+                e.transform().setLocalScale(glass->transform().localScale());
+                e.addBehaviour<BattleDisappear>().SetChangeScale(false);
+                const nlohmann::json material = engine::MeshRenderer::material(*glass);
+                if (!material.is_null())
+                    for (engine::ParticleEffect* particles :
+                         e.getBehavioursInChildren<engine::ParticleEffect>(true))
+                        particles->setMaterial(material);
+            } else {
+                engine::log("BattleCtrl: no effect Effect_Glass_break");
+            }
+            engine::MeshRenderer::setVisible(*glass, false);
+            glass->addBehaviour<BattleDisappear>().SetChangeScale(false).SetDuration(0.5f);
+        });
 }
 
 void BattleCtrl::doClearGoals(const std::vector<engine::GameObject*>& objs, glm::vec3 center) {

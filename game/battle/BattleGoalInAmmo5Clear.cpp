@@ -1,15 +1,16 @@
 #include "game/battle/BattleGoalInAmmo5Clear.h"
 
-#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
 #include "game/battle/BattleCtrl.h"
 #include "game/battle/BattleDisappear.h"
+#include "game/core/AssetNames.h"
 #include "game/core/GameCtrl.h"
 
 namespace Tankorb {
@@ -34,11 +35,12 @@ void BattleGoalInAmmo5Clear::startClear() {
         rb->setVelocity(glm::vec3(0.0f));
         rb->setUseGravity(false);
     }
-    GameCtrl::PlayShortSound("Sound_ammo5_disappearance");
+    GameCtrl::PlayShortSound(std::string(AssetNames::SOUND_AMMO5_DISAPPEARANCE));
     GameCtrl* gc = GameCtrl::inst();
     if (gc == nullptr)
         return;
-    const std::string effectName = goal.tag().ends_with("cone") ? "Effect_Ammo_5_dis2" : "Effect_Ammo_5_dis";
+    const std::string effectName(goal.tag().ends_with("cone") ? AssetNames::EFFECT_AMMO5_DIS_CONE
+                                                              : AssetNames::EFFECT_AMMO5_DIS);
     engine::BehaviourRef<BattleGoalInAmmo5Clear> self(this);
     gc->GetBattleEffectPrefab(effectName, [self, effectName](const TemplatePtr& effect) {
         BattleGoalInAmmo5Clear* clear = self.get();

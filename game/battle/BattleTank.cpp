@@ -1,17 +1,18 @@
 #include "game/battle/BattleTank.h"
 
-#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/StaticState.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
 #include "game/battle/BattleCtrl.h"
 #include "game/battle/BattleDisappear.h"
+#include "game/core/AssetNames.h"
 #include "game/core/GameCtrl.h"
 #include "game/store/GameData.h"
 
@@ -140,7 +141,8 @@ void BattleTank::showSkillEffect() {
     if (!gc)
         return;
     const BattleCtrl* ctrl = BattleCtrl::inst();
-    const char* name = ctrl && ctrl->isUsingRobot() ? "Effect_Skill_Robot_Pre" : "Effect_Skill_Hole_Pre";
+    const std::string name(ctrl && ctrl->isUsingRobot() ? AssetNames::EFFECT_SKILL_ROBOT_PRE
+                                                        : AssetNames::EFFECT_SKILL_HOLE_PRE);
     engine::BehaviourRef<BattleTank> self(this);
     const int token = skillEffectToken_;
     gc->GetBattleEffectPrefab(name, [self, token](const TemplatePtr& tmpl) {
@@ -182,7 +184,7 @@ std::string BattleTank::FireEffectOf(int tankId) {
         index = 5;
     else if (tankId <= 36)
         index = 6;
-    return "Effect_Tank_fire_" + std::to_string(index);
+    return AssetNames::TankFireEffect(index);
 }
 
 std::string BattleTank::getFirEffect() const {
