@@ -7,6 +7,7 @@
 #include "engine/render/ParticleEffect.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Template.h"
+#include "game/core/AssetNames.h"
 #include "game/startup/GameBehaviours.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,6 @@
 #include <fmt/format.h>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -110,18 +110,14 @@ protected:
 };
 
 TEST_F(BattleEffectsTest, EveryEffectTheBattleCodeNamesExists) {
-    // Names written out in the battle's sources; a name ending in "_" is a prefix completed by a
-    // number at run time (the muzzle flashes), which the table above lists in full.
+    // The battle asks for its effects by the registry's names: the fixed ones of the battle-effect
+    // folder and every muzzle flash.
     std::set<std::string> named;
-    const std::regex literal("\"((?:Effect|Robot)_[A-Za-z0-9_]*)\"");
-    for (const auto& entry : fs::directory_iterator(sourceRoot() / "game" / "battle")) {
-        if (entry.path().extension() != ".cpp")
-            continue;
-        const std::string text = readFile(entry.path());
-        for (std::sregex_iterator it(text.begin(), text.end(), literal), end; it != end; ++it)
-            if (std::string n = (*it)[1]; !n.ends_with("_"))
-                named.insert(n);
-    }
+    for (const Tankorb::AssetNames::Name& n : Tankorb::AssetNames::Fixed())
+        if (n.folder == Tankorb::AssetNames::Folder::BattleEffects)
+            named.insert(std::string(n.name));
+    for (int band = 0; band < Tankorb::AssetNames::TANK_FIRE_BANDS; ++band)
+        named.insert(Tankorb::AssetNames::TankFireEffect(band));
     EXPECT_GE(named.size(), 8u) << "the battle names its effects";
     for (const std::string& name : named) {
         EXPECT_TRUE(kEffects.count(name)) << name << " is named by the battle but not listed here";
