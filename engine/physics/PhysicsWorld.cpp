@@ -73,6 +73,7 @@ struct Record {
     Kind kind = Kind::Static;
     bool seen = false;
     bool kinematic = false; // Dynamic: the body's kinematic flag when it was last built
+    bool resized = false;   // its shapes were resized in place in this gather
     uint32_t id = 0;        // creation order: keeps pair keys and iteration stable between runs
     unsigned rbVersion = 0;
     GameObject* owner = nullptr;               // the object whose placement the Bullet object has
@@ -128,6 +129,28 @@ struct Record {
         if (index < 0 || index >= static_cast<int>(parts.size()))
             index = 0;
         return parts[static_cast<size_t>(index)].collider;
+    }
+    // The collider of a contact at `worldPoint`. Bullet names the child of a compound that
+    // touched in some pairs only (not, for one, when a convex body is the pair's first side);
+    // without it the child is the one whose bounds lie nearest the point.
+    [[nodiscard]] Collider* colliderTouching(int index, const btVector3& worldPoint) const {
+        if (!shape || (index >= 0 && index < static_cast<int>(parts.size())))
+            return colliderAt(index);
+        const btTransform& placement = object->getWorldTransform();
+        int nearest = 0;
+        btScalar best = BT_LARGE_FLOAT;
+        for (int i = 0; i < shape->getNumChildShapes() && i < static_cast<int>(parts.size()); ++i) {
+            btVector3 lo, hi;
+            shape->getChildShape(i)->getAabb(placement * shape->getChildTransform(i), lo, hi);
+            const btVector3 clamped(btClamped(worldPoint.x(), lo.x(), hi.x()), btClamped(worldPoint.y(), lo.y(), hi.y()),
+                                    btClamped(worldPoint.z(), lo.z(), hi.z()));
+            const btScalar d = clamped.distance2(worldPoint);
+            if (d < best) {
+                best = d;
+                nearest = i;
+            }
+        }
+        return parts[static_cast<size_t>(nearest)].collider;
     }
 };
 
@@ -360,8 +383,14 @@ struct PhysicsWorld::Impl {
     // Pairs touching after the last step, sorted (a sorted vector: no allocation per pair).
     std::vector<uint64_t> touching, nextTouching;
     std::vector<uint64_t> reported; // pairs that began in this step (few)
+    // Touching pairs of a body resized before this step: still touching after it even when the
+    // step finds no point for them.
+    std::vector<uint64_t> heldPairs;
     std::vector<Contact> contacts;
     long long steps = 0;
+    long long rebuilds = 0; // existing Bullet objects removed from the world and added back
+    long long rescales = 0; // shapes resized in place
+    bool resized = false;   // some record was resized in this gather
 
     void importData();
     void refreshLists();
@@ -381,6 +410,17 @@ struct PhysicsWorld::Impl {
     }
     void gather();
     void build(Record& r);
+    // Drops the contact points of the records resized in this gather: Bullet keeps a manifold's
+    // points in each body's frame, so points of the old size would go on holding a shrunk body
+    // where its larger shape touched. The pairs and their algorithms stay; the next step finds
+    // the contacts of the new size.
+    void forgetResizedContacts();
+    // When the new parts differ from the built ones only in size and offset (a shrinking or
+    // growing object), gives the Bullet object shapes of the new size where it stands: it stays
+    // in the world with its contacts, mass and velocity, and keeps colliding. Returns false,
+    // changing nothing, when the parts differ otherwise (a collider added, removed, changed or
+    // turned), which needs build().
+    bool rescale(Record& r);
     void removeFromWorld(Record& r);
     void destroyRecord(Record& r);
     void syncJoints();
@@ -554,10 +594,39 @@ void PhysicsWorld::Impl::gather() {
     dropRecords([](const Record& r) { return !r.seen; });
     for (Record* r : order) {
         unsigned v = r->kind == Kind::Dynamic ? r->rb->version() : 0;
-        if (r->partsChanged() || !r->object || v != r->rbVersion)
+        if (!r->object || v != r->rbVersion || (r->partsChanged() && !rescale(*r)))
             build(*r);
         place(*r);
     }
+    if (resized)
+        forgetResizedContacts();
+}
+
+void PhysicsWorld::Impl::forgetResizedContacts() {
+    const int n = dispatcher.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        const auto* a = static_cast<const Record*>(m->getBody0()->getUserPointer());
+        const auto* b = static_cast<const Record*>(m->getBody1()->getUserPointer());
+        if ((a && a->resized) || (b && b->resized))
+            m->clearManifold();
+    }
+    // A pair touching before the resize goes on touching through it: its contact does not start
+    // again when a later step finds it at the new size (a shrinking body drops a little each
+    // step, and may be apart from what it rests on for a step or two).
+    std::vector<uint32_t> ids;
+    for (Record* r : order)
+        if (r->resized) {
+            ids.push_back(r->id);
+            r->resized = false;
+        }
+    std::sort(ids.begin(), ids.end());
+    for (uint64_t key : touching) {
+        const auto lo = static_cast<uint32_t>(key & 0xffffffffu), hi = static_cast<uint32_t>(key >> 32);
+        if (std::binary_search(ids.begin(), ids.end(), lo) || std::binary_search(ids.begin(), ids.end(), hi))
+            heldPairs.push_back(key);
+    }
+    resized = false;
 }
 
 template <typename Pred>
@@ -607,8 +676,71 @@ void PhysicsWorld::Impl::destroyRecord(Record& r) {
     std::erase(order, &r);
 }
 
+bool PhysicsWorld::Impl::rescale(Record& r) {
+    const std::vector<Part>& next = r.nextParts;
+    if (next.empty() || next.size() != r.parts.size())
+        return false;
+    for (size_t i = 0; i < next.size(); ++i) {
+        const Part& was = r.parts[i];
+        if (next[i].collider != was.collider || next[i].version != was.version || next[i].rot != was.rot)
+            return false;
+    }
+    // A single part at the centre is the body's shape itself, the others are children of a
+    // compound in the order of the parts; the new parts must keep that form.
+    const bool single = next.size() == 1 && next[0].pos == glm::vec3(0.0f) &&
+                        next[0].rot == glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    if (single != (r.shape == nullptr))
+        return false;
+    std::vector<std::unique_ptr<btCollisionShape>> children;
+    children.reserve(next.size());
+    float inner = 1e30f;
+    for (const Part& p : next) {
+        float in = 0.0f;
+        children.push_back(makeShape(p.collider->def(), p.scale, in));
+        inner = std::min(inner, in);
+    }
+    btCollisionShape* used = nullptr;
+    if (single) {
+        used = children[0].get();
+        r.object->setCollisionShape(used);
+    } else {
+        // Same child types in the same slots: Bullet's pair algorithms stay valid for them.
+        btCompoundShape& compound = *r.shape;
+        for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+            compound.getChildList()[i].m_childShape = children[static_cast<size_t>(i)].get();
+            compound.updateChildTransform(i, toBt(next[static_cast<size_t>(i)].pos, next[static_cast<size_t>(i)].rot),
+                                          false);
+        }
+        compound.recalculateLocalAabb();
+        used = &compound;
+    }
+    if (r.kind == Kind::Dynamic && !r.kinematic) {
+        btRigidBody* b = r.body();
+        btVector3 inertia(0, 0, 0);
+        used->calculateLocalInertia(r.rb->mass(), inertia);
+        b->setMassProps(r.rb->mass(), inertia);
+        b->updateInertiaTensor();
+        if (inner > 0.0f) {
+            b->setCcdMotionThreshold(inner);
+            b->setCcdSweptSphereRadius(0.9f * inner);
+        }
+        // Asleep, a shrinking body would hang where its larger shape rested.
+        b->activate(true);
+    }
+    world.updateSingleAabb(r.object.get());
+    resized = true;
+    r.resized = true;
+    r.parts = next;
+    r.collisionShape = used;
+    r.childShapes = std::move(children);
+    ++rescales;
+    return true;
+}
+
 void PhysicsWorld::Impl::build(Record& r) {
     const bool fresh = !r.object;
+    if (!fresh)
+        ++rebuilds;
     removeFromWorld(r);
     if (r.partsChanged())
         r.parts = r.nextParts;
@@ -680,7 +812,10 @@ void PhysicsWorld::Impl::build(Record& r) {
         } else if (!dynamic) {
             flags |= btCollisionObject::CF_STATIC_OBJECT;
         } else {
+            // Awake and with its rest time cleared, or a body that slept before (held without
+            // gravity, say) would go back to sleep at once.
             b->forceActivationState(ACTIVE_TAG);
+            b->setDeactivationTime(0);
         }
         b->setCollisionFlags(flags);
         b->setFlags(def.useGravity ? b->getFlags() & ~BT_DISABLE_WORLD_GRAVITY
@@ -838,21 +973,23 @@ void PhysicsWorld::Impl::collectContacts() {
         reported.push_back(key);
         Contact c;
         c.trigger = trigger;
-        auto side = [](const Record& r, int index) {
+        auto side = [](const Record& r, int index, const btVector3& at) {
             Side s;
-            s.collider = r.colliderAt(index);
+            s.collider = r.colliderTouching(index, at);
             s.colliderAlive = s.collider ? s.collider->lifeToken() : nullptr;
             s.rb = r.liveRb();
             s.rbAlive = s.rb ? s.rb->lifeToken() : nullptr;
             s.velocity = toGlm(r.preStepVelocity);
             return s;
         };
-        c.a = side(*ra, pt.m_index0);
-        c.b = side(*rb, pt.m_index1);
+        c.a = side(*ra, pt.m_index0, pt.getPositionWorldOnA());
+        c.b = side(*rb, pt.m_index1, pt.getPositionWorldOnB());
         c.point = toGlm(pt.getPositionWorldOnB());
         c.normalOnB = toGlm(pt.m_normalWorldOnB);
         contacts.push_back(std::move(c));
     }
+    nextTouching.insert(nextTouching.end(), heldPairs.begin(), heldPairs.end());
+    heldPairs.clear();
     std::sort(nextTouching.begin(), nextTouching.end());
     nextTouching.erase(std::unique(nextTouching.begin(), nextTouching.end()), nextTouching.end());
     std::swap(touching, nextTouching);
@@ -1046,6 +1183,14 @@ size_t PhysicsWorld::jointCount() const {
 
 long long PhysicsWorld::stepCount() const {
     return impl_->steps;
+}
+
+long long PhysicsWorld::rebuildCount() const {
+    return impl_->rebuilds;
+}
+
+long long PhysicsWorld::rescaleCount() const {
+    return impl_->rescales;
 }
 
 } // namespace engine
