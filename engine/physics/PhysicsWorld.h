@@ -19,6 +19,11 @@
 // a rigid body; triggers do not report each other. A contact whose side was destroyed by an
 // earlier hook of the same dispatch is not delivered to or about that side.
 //
+// The work is split in units of its own: BodySync (steps 1 and 2, the joints and the write-back
+// of step 4), ContactCollector (the contacts of step 4 and their dispatch), PhysicsQueries (the
+// overlap and ray queries), BulletShapes (a collider's Bullet shape) and BodyRecord (what is kept
+// per Bullet object).
+//
 // Install with PhysicsWorld::install(engine) (the engine then owns the world).
 #pragma once
 

@@ -72,8 +72,8 @@ public:
     [[nodiscard]] unsigned version() const { return version_; }
 
 private:
-    friend class PhysicsWorld;
-    // Called by the world: attaches the Bullet body (null: detached) and applies what was set
+    friend class BodySync;
+    // Called by the world's sync: attaches the Bullet body (null: detached) and applies what was set
     // before it existed.
     void attachBody(btRigidBody* body);
 

@@ -213,8 +213,9 @@ TEST_P(BattleGoalCarriedTest, AGoalCarriedAwayStillCountsUntilItIsDestroyedAndVi
         if (goneBefore && goneAt < 0)
             goneAt = frame;
         runFrames(1);
-        if (!goneBefore)
+        if (!goneBefore) {
             EXPECT_EQ(eventCount("CHAPTER_VICTORY"), 0) << "victory while the goal still counted, frame " << frame;
+        }
         if (goal.get() == nullptr && goneAt < 0)
             goneAt = frame + 1;
         if (eventCount("CHAPTER_VICTORY") > 0)
