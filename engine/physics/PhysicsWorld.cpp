@@ -92,6 +92,11 @@ glm::vec3 PhysicsWorld::gravity() const {
 }
 
 void PhysicsWorld::setGravity(const glm::vec3& g) {
+    // The same gravity again changes nothing: bodies at rest stay asleep (the battle sets it at
+    // every shot, and waking the whole chapter each time would keep Bullet solving racks that
+    // nothing touched).
+    if (toBt(g) == impl_->world.getGravity())
+        return;
     impl_->world.setGravity(toBt(g));
     impl_->bodies.applyGravity(g);
 }

@@ -65,7 +65,8 @@ public:
     void step(double fixedDeltaTime) override;
     void dispatchContacts(Scene& scene) override;
 
-    // World gravity in units/s² (default (0, -9.81, 0)).
+    // World gravity in units/s² (default (0, -9.81, 0)). A new gravity reaches every body that
+    // takes the world's and wakes the dynamic ones; setting the same one again does nothing.
     [[nodiscard]] glm::vec3 gravity() const;
     void setGravity(const glm::vec3& g);
 

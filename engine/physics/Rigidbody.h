@@ -68,6 +68,9 @@ public:
 
     // Whether the world has made its Bullet body.
     [[nodiscard]] bool hasBody() const { return body_ != nullptr; }
+    // Whether Bullet has put the body to sleep (at rest for a while; it wakes when something
+    // touches or moves it). False without a body.
+    [[nodiscard]] bool isSleeping() const;
     // Grows with each change of mass, gravity or kinematic flag.
     [[nodiscard]] unsigned version() const { return version_; }
 

@@ -155,6 +155,20 @@ TEST_F(PhysicsWorldTest, NewWorldGravityReachesBodiesAtRest) {
     EXPECT_GT(b.transform().position().y, 1.3f); // 0.5 + 2 x 1² / 2
 }
 
+TEST_F(PhysicsWorldTest, TheSameGravityAgainLeavesBodiesAtRestAsleep) {
+    floor();
+    auto& b = box("box", {0.0f, 0.5f, 0.0f});
+    simulate(4.0);
+    const Rigidbody& rb = *b.getBehaviour<Rigidbody>();
+    ASSERT_TRUE(rb.isSleeping());
+    world().setGravity(world().gravity());
+    simulate(0.1);
+    EXPECT_TRUE(rb.isSleeping());
+    world().setGravity(world().gravity() * 2.0f);
+    simulate(0.1);
+    EXPECT_FALSE(rb.isSleeping());
+}
+
 // Moves its object along +X at a fixed speed every physics step.
 class Pusher : public engine::Behaviour {
 public:
