@@ -24,6 +24,13 @@ BodyPart BodyPart::of(Collider& c, const GameObject& bodyObject) {
     BodyPart p;
     p.collider = &c;
     p.version = c.version();
+    if (&c.gameObject() == &bodyObject) {
+        // On the body's own object (most colliders): no placement in between, one scale walk.
+        const glm::vec3 s = chainScale(bodyObject);
+        p.scale = glm::abs(s);
+        p.pos = s * c.def().center;
+        return p;
+    }
     p.scale = glm::abs(chainScale(c.gameObject()));
     glm::mat4 rel(1.0f);
     glm::quat rot(1.0f, 0.0f, 0.0f, 0.0f);

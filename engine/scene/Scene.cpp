@@ -57,7 +57,7 @@ void Scene::walkStarted(const char* hookName, Fn&& fn) {
     const size_t count = behaviours_.size();
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = behaviours_[i];
-        if (!b || !b->started_ || !b->isActiveAndEnabled())
+        if (!b || !b->started_ || !activeAndEnabled(*b))
             continue;
         callHook(*b, hookName, [&] { fn(*b); });
     }
@@ -67,7 +67,13 @@ void Scene::registerBehaviour(Behaviour& b) {
     behaviours_.push_back(&b);
 }
 
+inline bool Scene::activeAndEnabled(const Behaviour& b) {
+    const GameObject* o = b.owner_;
+    return o && b.enabled_ && !b.destroyRequested_ && !b.destroyed_ && !o->isDestroyed() && o->activeInHierarchy();
+}
+
 void Scene::activateBehaviour(Behaviour& b) {
+    startsPending_ = true;
     if (building_ > 0) {
         pendingActivation_.push_back(&b);
         return;
@@ -452,11 +458,14 @@ void Scene::deliverFocus(bool hasFocus) {
 // --- frame phases ---
 
 void Scene::runStarts() {
+    if (!startsPending_)
+        return;
+    startsPending_ = false; // set again by what the start hooks awaken or enable
     WalkGuard guard(*this);
     const size_t count = behaviours_.size();
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = behaviours_[i];
-        if (!b || b->started_ || !b->awoken_ || !b->isActiveAndEnabled())
+        if (!b || b->started_ || !b->awoken_ || !activeAndEnabled(*b))
             continue;
         b->started_ = true;
         callHook(*b, "start", [&] { b->start(); });

@@ -146,6 +146,8 @@ private:
         Scene& scene;
     };
 
+    // Behaviour::isActiveAndEnabled() for the walks, inline.
+    [[nodiscard]] static bool activeAndEnabled(const Behaviour& b);
     // Calls a hook with exceptions caught and logged with the object's name.
     template <typename Fn>
     void callHook(Behaviour& b, const char* hookName, Fn&& fn);
@@ -183,6 +185,10 @@ private:
     TaskScheduler tasks_;
     int walking_ = 0;
     int building_ = 0; // > 0 while instantiate builds a tree
+    // A behaviour may have become ready to start since the last start pass: every way to become
+    // ready (awoken, enabled, its object made active) goes through activateBehaviour(), which
+    // sets it; a start pass clears it first. Without it the pass has nothing to do.
+    bool startsPending_ = true;
 };
 
 } // namespace engine
