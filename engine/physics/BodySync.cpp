@@ -90,6 +90,9 @@ void BodySync::applyGravity(const glm::vec3& g) {
 void BodySync::importData() {
     // The scene lists its objects in creation order, and every object it listed at the last look
     // was imported then: the new ones are those after the newest imported object.
+    if (importedMade_ == scene_.objectsMade())
+        return; // no object is newer than the last look
+    importedMade_ = scene_.objectsMade();
     const std::vector<GameObject*> all = scene_.objects();
     if (imported_.size() > 64 && imported_.size() > 2 * all.size())
         std::erase_if(imported_, [](const auto& kv) { return !bullet::alive(kv.second); });

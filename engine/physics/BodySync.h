@@ -113,6 +113,7 @@ private:
     std::vector<BodyRecord*> order_; // creation order
     std::vector<std::unique_ptr<JointRecord>> joints_;
     std::unordered_map<GameObject*, std::shared_ptr<const bool>> imported_;
+    unsigned long long importedMade_ = ~0ull; // the scene's objectsMade() at the last import
     std::vector<BodyEntry> bodies_;
     std::vector<ColliderEntry> colliders_;
     std::vector<FixedJoint*> fixedJoints_;

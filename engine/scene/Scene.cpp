@@ -126,6 +126,7 @@ GameObject& Scene::createObject(std::string name, GameObject* parent) {
         parent = nullptr;
     }
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    ++objectsMade_;
     GameObject& o = *objects_.back();
     if (parent) {
         o.parent_ = parent;

@@ -68,6 +68,9 @@ public:
     // Every live object, in creation order.
     [[nodiscard]] std::vector<GameObject*> objects() const;
     [[nodiscard]] size_t objectCount() const;
+    // How many objects have been made since the scene was; a reader that saw this number knows
+    // that no object is newer than what it saw.
+    [[nodiscard]] unsigned long long objectsMade() const { return objectsMade_; }
 
     // Every live behaviour of type T (on active objects unless includeInactive), in the order
     // they were added.
@@ -189,6 +192,7 @@ private:
     // ready (awoken, enabled, its object made active) goes through activateBehaviour(), which
     // sets it; a start pass clears it first. Without it the pass has nothing to do.
     bool startsPending_ = true;
+    unsigned long long objectsMade_ = 0;
 };
 
 } // namespace engine
