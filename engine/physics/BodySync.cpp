@@ -561,6 +561,8 @@ void BodySync::place(BodyRecord& r) {
     r.motion->setWorldTransform(tr);
     if (r.kind == BodyKind::Dynamic)
         b->activate(true);
+    else
+        world_.updateSingleAabb(b); // Bullet refreshes the bounds of awake objects only
     r.lastPos = p;
     r.lastRot = q;
 }

@@ -25,6 +25,9 @@ struct PhysicsWorld::Impl {
         : scene(s), dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config),
           bodies(s, world, dispatcher, contacts), queries(world) {
         world.setGravity(btVector3(0, -9.81f, 0));
+        // Bounds of awake objects only: static ones change only when the sync moves or resizes
+        // them, and it refreshes theirs then.
+        world.setForceUpdateAllAabbs(false);
     }
 
     Scene& scene;
