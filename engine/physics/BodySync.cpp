@@ -576,8 +576,7 @@ void BodySync::writeBack() {
             continue;
         const btTransform& tr = b->getWorldTransform();
         Transform& t = r->owner->transform();
-        t.setPosition(toGlm(tr.getOrigin()));
-        t.setRotation(toGlm(tr.getRotation()));
+        t.setPositionAndRotation(toGlm(tr.getOrigin()), toGlm(tr.getRotation()));
         r->lastPos = t.position();
         r->lastRot = t.rotation();
     }
