@@ -51,13 +51,13 @@ void Scene::callHook(Behaviour& b, const char* hookName, Fn&& fn) {
 }
 
 template <typename Fn>
-void Scene::walkStarted(const char* hookName, Fn&& fn) {
+void Scene::walkStarted(const char* hookName, unsigned char notOverriddenBit, Fn&& fn) {
     WalkGuard guard(*this);
     // Behaviours added during the walk are past `count`; removed ones read null.
     const size_t count = behaviours_.size();
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = behaviours_[i];
-        if (!b || !b->started_ || !activeAndEnabled(*b))
+        if (!b || !b->started_ || (b->notOverridden_ & notOverriddenBit) || !activeAndEnabled(*b))
             continue;
         callHook(*b, hookName, [&] { fn(*b); });
     }
@@ -475,17 +475,17 @@ void Scene::runStarts() {
 
 void Scene::runFixedUpdate() {
     runStarts();
-    walkStarted("fixedUpdate", [](Behaviour& b) { b.fixedUpdate(); });
+    walkStarted("fixedUpdate", Behaviour::kNoFixedUpdate, [](Behaviour& b) { b.fixedUpdate(); });
 }
 
 void Scene::runUpdate() {
     runStarts();
-    walkStarted("update", [](Behaviour& b) { b.update(); });
+    walkStarted("update", Behaviour::kNoUpdate, [](Behaviour& b) { b.update(); });
 }
 
 void Scene::runLateUpdate() {
     // No start pass: a behaviour made during update starts (and updates) next frame.
-    walkStarted("lateUpdate", [](Behaviour& b) { b.lateUpdate(); });
+    walkStarted("lateUpdate", Behaviour::kNoLateUpdate, [](Behaviour& b) { b.lateUpdate(); });
 }
 
 void Scene::runTasks() {

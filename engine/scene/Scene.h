@@ -154,8 +154,9 @@ private:
     // Calls a hook with exceptions caught and logged with the object's name.
     template <typename Fn>
     void callHook(Behaviour& b, const char* hookName, Fn&& fn);
+    // The hook of every started, active, enabled behaviour that overrides it (bit clear).
     template <typename Fn>
-    void walkStarted(const char* hookName, Fn&& fn);
+    void walkStarted(const char* hookName, unsigned char notOverriddenBit, Fn&& fn);
 
     void registerBehaviour(Behaviour& b);
     // awake() if it never ran, then onEnable() if enabled; only on objects active in the
