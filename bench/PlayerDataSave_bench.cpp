@@ -1,8 +1,10 @@
 // The game's once-a-second save (PlayerData::SaveAllPlayerData: the player's nine keys, then the
 // flush of the preferences) against a raw SQLite transaction writing the same keys with prepared
-// upserts into a table of the same shape, in the same run. With nothing changed the reference
-// still writes all nine keys (a save without change detection); with five fields changed it
-// writes those five.
+// upserts into a table of the same shape, in the same run. The fair references put the same
+// change check in front of raw SQLite: all nine keys are set each save, each value is compared
+// with the last one written and only those that differ are written, in one transaction when there
+// are any (so with nothing changed no transaction is begun). The unchecked references keep what
+// a save without change detection would cost: all nine keys, or the five changed ones.
 #include "engine/runtime/Engine.h"
 #include "engine/prefs/Preferences.h"
 #include "game/config/DataConfig.h"
@@ -13,12 +15,17 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -125,6 +132,88 @@ void rawSave(benchmark::State& state, const std::vector<RawKey>& keys, bool chan
     sqlite3_close(db);
 }
 
+// The nine keys through the same change check as the preferences; with `changing`, the five
+// fields the game benchmark changes take new values at each save and the other four keep theirs.
+void rawSaveChecked(benchmark::State& state, bool changing) {
+    TempDir dir;
+    sqlite3* db = nullptr;
+    std::string file = (dir.path() / "raw.sqlite").string();
+    if (sqlite3_open(file.c_str(), &db) != SQLITE_OK)
+        return state.SkipWithError("sqlite3_open failed");
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    sqlite3_exec(
+        db, "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID",
+        nullptr, nullptr, nullptr);
+    sqlite3_stmt* upsert = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
+                       "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
+                       -1, &upsert, nullptr);
+    using Value = std::variant<int, std::string>;
+    std::map<std::string, Value, std::less<>> written;
+    std::vector<const char*> dirty;
+    auto set = [&](const char* key, Value value) {
+        auto it = written.find(key);
+        if (it != written.end()) {
+            if (it->second == value)
+                return;
+            it->second = std::move(value);
+        } else {
+            written.emplace(key, std::move(value));
+        }
+        if (std::find(dirty.begin(), dirty.end(), key) == dirty.end())
+            dirty.push_back(key);
+    };
+    auto save = [&](int generation) {
+        for (const RawKey& k : kAllKeys) {
+            const bool changes = changing && std::any_of(kFiveKeys.begin(), kFiveKeys.end(), [&](const RawKey& f) {
+                return std::string_view(f.key) == k.key;
+            });
+            const int g = changes ? generation : 0;
+            if (k.kind == 2)
+                set(k.key, std::to_string(g * 1000));
+            else
+                set(k.key, g);
+        }
+        if (dirty.empty())
+            return;
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        for (const char* key : dirty) {
+            const Value& v = written.find(key)->second;
+            sqlite3_reset(upsert);
+            sqlite3_bind_text(upsert, 1, key, -1, SQLITE_STATIC);
+            if (const int* n = std::get_if<int>(&v)) {
+                sqlite3_bind_int(upsert, 2, 0);
+                sqlite3_bind_int(upsert, 3, *n);
+            } else {
+                const std::string& text = std::get<std::string>(v);
+                sqlite3_bind_int(upsert, 2, 2);
+                sqlite3_bind_text(upsert, 3, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+            }
+            sqlite3_step(upsert);
+        }
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        dirty.clear();
+    };
+    save(0);
+    int generation = 0;
+    for (auto _ : state) {
+        if (changing)
+            ++generation;
+        save(generation);
+        benchmark::DoNotOptimize(dirty.data());
+    }
+    sqlite3_finalize(upsert);
+    sqlite3_close(db);
+}
+
+void BM_RawSqlite_CheckedNothingChanged(benchmark::State& state) {
+    rawSaveChecked(state, false);
+}
+void BM_RawSqlite_CheckedFiveChanged(benchmark::State& state) {
+    rawSaveChecked(state, true);
+}
 void BM_RawSqlite_AllNineKeys(benchmark::State& state) {
     rawSave(state, kAllKeys, false);
 }
@@ -135,6 +224,8 @@ void BM_RawSqlite_FiveKeys(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_SaveAllPlayerData_NothingChanged);
+BENCHMARK(BM_RawSqlite_CheckedNothingChanged);
 BENCHMARK(BM_RawSqlite_AllNineKeys);
 BENCHMARK(BM_SaveAllPlayerData_FiveChanged);
+BENCHMARK(BM_RawSqlite_CheckedFiveChanged);
 BENCHMARK(BM_RawSqlite_FiveKeys);

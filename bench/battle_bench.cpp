@@ -6,9 +6,11 @@
 //   physics world's sync, Bullet step, write-back and contacts, the chapter watcher, the frame's
 //   hooks and tasks) against raw Bullet stepping the same bodies (same shapes, margins, masses,
 //   placements, velocities and gravity, read from the engine's scene at the start of the timed
-//   steps). Target: the engine at most 1.2 x raw.
+//   steps), both for the same number of physics steps. Target: the engine at most 1.05 x raw
+//   (callgrind instructions of timedEngineSteps over timedRawBulletSteps, and wall time).
 // - BM_AutoplayedChapter: a whole chapter played by the built-in player on the headless virtual
-//   clock; the counter "simSecondsPerWallSecond" is game time over wall time. Target: >= 100.
+//   clock; the counter "simSecondsPerWallSecond" is game time over wall time. Target: >= 200 for
+//   the 100-goal rack.
 //
 // The content is made here: a temporary asset root that links the source tree's assets and adds
 // the benchmark chapter and its configuration row.
@@ -248,24 +250,42 @@ std::vector<BodyCopy> copyBodies(engine::Scene& scene) {
     return dynamic;
 }
 
+// The timed parts of the two step benchmarks, kept out of line so that a callgrind run can count
+// their instructions alone: valgrind --tool=callgrind --collect-atstart=no
+// --toggle-collect='*timedEngineSteps*' --toggle-collect='*timedRawBulletSteps*'.
+// The engine runs frames until it has made kTimedSteps physics steps, so that both sides step
+// the same number of times whatever the frame loop's accumulator held.
+[[gnu::noinline]] int timedEngineSteps(engine::Engine& engine, const engine::PhysicsWorld& world) {
+    const long long until = world.stepCount() + kTimedSteps;
+    int frames = 0;
+    for (; world.stepCount() < until; ++frames)
+        engine.runFrame();
+    return frames;
+}
+
+[[gnu::noinline]] void timedRawBulletSteps(btDiscreteDynamicsWorld& world) {
+    for (int i = 0; i < kTimedSteps; ++i)
+        world.stepSimulation(kDt, 1, kDt);
+}
+
 void BM_BattleStepThroughEngine(benchmark::State& state) {
     BenchAssets assets;
     BattleGame game(assets, kDt);
     engine::PhysicsWorld& world = *engine::PhysicsWorld::current();
-    long long steps = 0;
+    long long steps = 0, frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
         game.loadChapterAndShoot();
         const long long before = world.stepCount();
         state.ResumeTiming();
-        for (int i = 0; i < kTimedSteps; ++i)
-            game.engine().runFrame();
+        frames += timedEngineSteps(game.engine(), world);
         state.PauseTiming();
         steps += world.stepCount() - before;
         state.counters["bodies"] = static_cast<double>(world.objectCount());
         state.ResumeTiming();
     }
-    state.counters["stepsPerFrame"] = static_cast<double>(steps) / (state.iterations() * kTimedSteps);
+    state.counters["stepsPerIteration"] = static_cast<double>(steps) / static_cast<double>(state.iterations());
+    state.counters["stepsPerFrame"] = frames > 0 ? static_cast<double>(steps) / static_cast<double>(frames) : 0.0;
 }
 BENCHMARK(BM_BattleStepThroughEngine)->Unit(benchmark::kMillisecond);
 
@@ -325,8 +345,7 @@ void BM_BattleStepRawBullet(benchmark::State& state) {
             shapes.push_back(std::move(shape));
         }
         state.ResumeTiming();
-        for (int i = 0; i < kTimedSteps; ++i)
-            world->stepSimulation(kDt, 1, kDt);
+        timedRawBulletSteps(*world);
         state.PauseTiming();
         state.counters["bodies"] = static_cast<double>(bodies.size());
         for (auto& body : bodies)

@@ -5,9 +5,11 @@
 //      Rigidbody and Collider behaviours (once per object);
 //   2. brings Bullet up to date with the scene: bodies for enabled Rigidbody behaviours on
 //      active objects, compound shapes from the enabled solid colliders of each body's object and
-//      children (rebuilt when a collider, a scale or a child's placement changes), static bodies
+//      children (rebuilt when a collider or a child's placement changes), static bodies
 //      for solid colliders with no Rigidbody above them, sensor objects for triggers, fixed joints;
-//      kinematic bodies, triggers and objects moved by code take their placement from the scene;
+//      a change of scale alone resizes the shapes in place, so the body stays in Bullet's world
+//      with its contacts; kinematic bodies, triggers and objects moved by code take their
+//      placement from the scene;
 //   3. steps Bullet exactly once with stepSimulation(dt, 1, dt), so Bullet keeps no clock of its
 //      own;
 //   4. writes the dynamic bodies' placement to their objects, and collects the contact pairs that
@@ -16,6 +18,11 @@
 // from inside Bullet. A trigger reports entries with solid colliders when one of the two sides has
 // a rigid body; triggers do not report each other. A contact whose side was destroyed by an
 // earlier hook of the same dispatch is not delivered to or about that side.
+//
+// The work is split in units of its own: BodySync (steps 1 and 2, the joints and the write-back
+// of step 4), ContactCollector (the contacts of step 4 and their dispatch), PhysicsQueries (the
+// overlap and ray queries), BulletShapes (a collider's Bullet shape) and BodyRecord (what is kept
+// per Bullet object).
 //
 // Install with PhysicsWorld::install(engine) (the engine then owns the world).
 #pragma once
@@ -58,7 +65,8 @@ public:
     void step(double fixedDeltaTime) override;
     void dispatchContacts(Scene& scene) override;
 
-    // World gravity in units/s² (default (0, -9.81, 0)).
+    // World gravity in units/s² (default (0, -9.81, 0)). A new gravity reaches every body that
+    // takes the world's and wakes the dynamic ones; setting the same one again does nothing.
     [[nodiscard]] glm::vec3 gravity() const;
     void setGravity(const glm::vec3& g);
 
@@ -88,6 +96,11 @@ public:
     [[nodiscard]] size_t objectCount() const;
     [[nodiscard]] size_t jointCount() const;
     [[nodiscard]] long long stepCount() const;
+    // Bullet objects that were taken out of Bullet's world and added back with a new shape or
+    // new settings, and shapes that were resized in place (an object whose scale changes keeps
+    // its Bullet object), since the world was made.
+    [[nodiscard]] long long rebuildCount() const;
+    [[nodiscard]] long long rescaleCount() const;
 
 private:
     friend class Rigidbody;

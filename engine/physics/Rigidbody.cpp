@@ -106,6 +106,10 @@ void Rigidbody::setAngularVelocity(const glm::vec3& w) {
     }
 }
 
+bool Rigidbody::isSleeping() const {
+    return body_ != nullptr && !body_->isActive();
+}
+
 glm::vec3 Rigidbody::position() const {
     return body_ ? toGlm(body_->getWorldTransform().getOrigin()) : transform().position();
 }

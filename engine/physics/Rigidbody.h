@@ -68,12 +68,15 @@ public:
 
     // Whether the world has made its Bullet body.
     [[nodiscard]] bool hasBody() const { return body_ != nullptr; }
+    // Whether Bullet has put the body to sleep (at rest for a while; it wakes when something
+    // touches or moves it). False without a body.
+    [[nodiscard]] bool isSleeping() const;
     // Grows with each change of mass, gravity or kinematic flag.
     [[nodiscard]] unsigned version() const { return version_; }
 
 private:
-    friend class PhysicsWorld;
-    // Called by the world: attaches the Bullet body (null: detached) and applies what was set
+    friend class BodySync;
+    // Called by the world's sync: attaches the Bullet body (null: detached) and applies what was set
     // before it existed.
     void attachBody(btRigidBody* body);
 

@@ -39,9 +39,12 @@ public:
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void start() {}
-    virtual void update() {}
-    virtual void fixedUpdate() {}
-    virtual void lateUpdate() {}
+    // The base versions of the three per-frame hooks are empty and note that the behaviour does
+    // not override them, so the scene's walks stop calling them (an override never needs to call
+    // the base version).
+    virtual void update() { notOverridden_ |= kNoUpdate; }
+    virtual void fixedUpdate() { notOverridden_ |= kNoFixedUpdate; }
+    virtual void lateUpdate() { notOverridden_ |= kNoLateUpdate; }
     virtual void onCollisionEnter(const Collision&) {}
     virtual void onTriggerEnter(Collider&) {}
     virtual void onDisable() {}
@@ -81,6 +84,8 @@ private:
     friend class GameObject;
     friend class Scene;
 
+    static constexpr unsigned char kNoUpdate = 1, kNoFixedUpdate = 2, kNoLateUpdate = 4;
+
     GameObject* owner_ = nullptr; // set when added; the owner outlives its behaviours
     std::shared_ptr<bool> alive_;
     bool enabled_ = true;
@@ -89,6 +94,7 @@ private:
     bool enabledCalled_ = false; // onEnable ran without a matching onDisable
     bool destroyRequested_ = false;
     bool destroyed_ = false;
+    unsigned char notOverridden_ = 0; // kNo... bits of the hooks whose base version ran
 };
 
 } // namespace engine

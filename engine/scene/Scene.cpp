@@ -51,13 +51,13 @@ void Scene::callHook(Behaviour& b, const char* hookName, Fn&& fn) {
 }
 
 template <typename Fn>
-void Scene::walkStarted(const char* hookName, Fn&& fn) {
+void Scene::walkStarted(const char* hookName, unsigned char notOverriddenBit, Fn&& fn) {
     WalkGuard guard(*this);
     // Behaviours added during the walk are past `count`; removed ones read null.
     const size_t count = behaviours_.size();
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = behaviours_[i];
-        if (!b || !b->started_ || !b->isActiveAndEnabled())
+        if (!b || !b->started_ || (b->notOverridden_ & notOverriddenBit) || !activeAndEnabled(*b))
             continue;
         callHook(*b, hookName, [&] { fn(*b); });
     }
@@ -67,7 +67,13 @@ void Scene::registerBehaviour(Behaviour& b) {
     behaviours_.push_back(&b);
 }
 
+inline bool Scene::activeAndEnabled(const Behaviour& b) {
+    const GameObject* o = b.owner_;
+    return o && b.enabled_ && !b.destroyRequested_ && !b.destroyed_ && !o->isDestroyed() && o->activeInHierarchy();
+}
+
 void Scene::activateBehaviour(Behaviour& b) {
+    startsPending_ = true;
     if (building_ > 0) {
         pendingActivation_.push_back(&b);
         return;
@@ -120,6 +126,7 @@ GameObject& Scene::createObject(std::string name, GameObject* parent) {
         parent = nullptr;
     }
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    ++objectsMade_;
     GameObject& o = *objects_.back();
     if (parent) {
         o.parent_ = parent;
@@ -452,11 +459,14 @@ void Scene::deliverFocus(bool hasFocus) {
 // --- frame phases ---
 
 void Scene::runStarts() {
+    if (!startsPending_)
+        return;
+    startsPending_ = false; // set again by what the start hooks awaken or enable
     WalkGuard guard(*this);
     const size_t count = behaviours_.size();
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = behaviours_[i];
-        if (!b || b->started_ || !b->awoken_ || !b->isActiveAndEnabled())
+        if (!b || b->started_ || !b->awoken_ || !activeAndEnabled(*b))
             continue;
         b->started_ = true;
         callHook(*b, "start", [&] { b->start(); });
@@ -465,17 +475,17 @@ void Scene::runStarts() {
 
 void Scene::runFixedUpdate() {
     runStarts();
-    walkStarted("fixedUpdate", [](Behaviour& b) { b.fixedUpdate(); });
+    walkStarted("fixedUpdate", Behaviour::kNoFixedUpdate, [](Behaviour& b) { b.fixedUpdate(); });
 }
 
 void Scene::runUpdate() {
     runStarts();
-    walkStarted("update", [](Behaviour& b) { b.update(); });
+    walkStarted("update", Behaviour::kNoUpdate, [](Behaviour& b) { b.update(); });
 }
 
 void Scene::runLateUpdate() {
     // No start pass: a behaviour made during update starts (and updates) next frame.
-    walkStarted("lateUpdate", [](Behaviour& b) { b.lateUpdate(); });
+    walkStarted("lateUpdate", Behaviour::kNoLateUpdate, [](Behaviour& b) { b.lateUpdate(); });
 }
 
 void Scene::runTasks() {

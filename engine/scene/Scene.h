@@ -68,6 +68,9 @@ public:
     // Every live object, in creation order.
     [[nodiscard]] std::vector<GameObject*> objects() const;
     [[nodiscard]] size_t objectCount() const;
+    // How many objects have been made since the scene was; a reader that saw this number knows
+    // that no object is newer than what it saw.
+    [[nodiscard]] unsigned long long objectsMade() const { return objectsMade_; }
 
     // Every live behaviour of type T (on active objects unless includeInactive), in the order
     // they were added.
@@ -146,11 +149,14 @@ private:
         Scene& scene;
     };
 
+    // Behaviour::isActiveAndEnabled() for the walks, inline.
+    [[nodiscard]] static bool activeAndEnabled(const Behaviour& b);
     // Calls a hook with exceptions caught and logged with the object's name.
     template <typename Fn>
     void callHook(Behaviour& b, const char* hookName, Fn&& fn);
+    // The hook of every started, active, enabled behaviour that overrides it (bit clear).
     template <typename Fn>
-    void walkStarted(const char* hookName, Fn&& fn);
+    void walkStarted(const char* hookName, unsigned char notOverriddenBit, Fn&& fn);
 
     void registerBehaviour(Behaviour& b);
     // awake() if it never ran, then onEnable() if enabled; only on objects active in the
@@ -183,6 +189,11 @@ private:
     TaskScheduler tasks_;
     int walking_ = 0;
     int building_ = 0; // > 0 while instantiate builds a tree
+    // A behaviour may have become ready to start since the last start pass: every way to become
+    // ready (awoken, enabled, its object made active) goes through activateBehaviour(), which
+    // sets it; a start pass clears it first. Without it the pass has nothing to do.
+    bool startsPending_ = true;
+    unsigned long long objectsMade_ = 0;
 };
 
 } // namespace engine

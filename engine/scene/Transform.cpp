@@ -112,6 +112,19 @@ void Transform::setRotation(const glm::quat& world) {
     markStale();
 }
 
+void Transform::setPositionAndRotation(const glm::vec3& position, const glm::quat& rotation) {
+    const GameObject* p = *ownerParent_;
+    if (p) {
+        const Transform& pt = p->transform_;
+        localPosition_ = glm::vec3(pt.inverseMatrix() * glm::vec4(position, 1.0f));
+        localRotation_ = glm::normalize(glm::inverse(pt.rotation()) * rotation);
+    } else {
+        localPosition_ = position;
+        localRotation_ = glm::normalize(rotation);
+    }
+    markStale();
+}
+
 void Transform::lookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp) {
     glm::vec3 dir = worldTarget - position();
     if (glm::length(dir) < 1e-6f)

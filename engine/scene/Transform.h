@@ -62,6 +62,9 @@ public:
     void setPosition(const glm::vec3& world);
     [[nodiscard]] glm::quat rotation() const { return world().rotation; }
     void setRotation(const glm::quat& world);
+    // setPosition(position) then setRotation(rotation), with the same result, in one pass (the
+    // physics world writes every moving body's placement this way after each step).
+    void setPositionAndRotation(const glm::vec3& position, const glm::quat& rotation);
     [[nodiscard]] glm::vec3 eulerAngles() const { return toEuler(rotation()); }
     void setEulerAngles(const glm::vec3& degrees) { setRotation(fromEuler(degrees)); }
     // World scale as seen along the object's own axes (exact without skew).

@@ -63,7 +63,7 @@ void BattleChapter::SetGoalUseGravity() {
 }
 
 void BattleChapter::checkSucc() {
-    if (haveCheckSuccOrFail || scene().findBehaviour<BattleGoal>() != nullptr)
+    if (haveCheckSuccOrFail || BattleGoal::anyLive())
         return;
     haveCheckSuccOrFail = true;
     if (BattleCtrl* ctrl = BattleCtrl::inst())
@@ -74,7 +74,7 @@ void BattleChapter::checkFail() {
     BattleCtrl* ctrl = BattleCtrl::inst();
     if (haveCheckSuccOrFail || ctrl == nullptr || ctrl->ammoCount() > 0)
         return;
-    const std::vector<BattleGoal*> goals = scene().findBehaviours<BattleGoal>();
+    const std::vector<BattleGoal*> goals = BattleGoal::liveGoals();
     if (goals.empty())
         return; // the victory check acts
     for (const BattleGoal* goal : goals)

@@ -1,11 +1,57 @@
 #include "game/battle/BattleGoal.h"
 
+#include "engine/core/StaticState.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "game/battle/BattleDisappear.h"
 
+#include <algorithm>
+
 namespace Tankorb {
+namespace {
+
+// Every goal that has awoken and not been destroyed yet; a handful to a few hundred.
+std::vector<BattleGoal*> registry;
+const engine::StaticState::Registrar resetRegistry{[] { registry.clear(); }};
+
+bool counts(const BattleGoal& goal) {
+    return !goal.isDestroyed() && goal.gameObject().activeInHierarchy();
+}
+
+void leave(BattleGoal* goal) {
+    if (auto it = std::find(registry.begin(), registry.end(), goal); it != registry.end())
+        registry.erase(it);
+}
+
+} // namespace
+
+BattleGoal::~BattleGoal() {
+    // onDestroy has already left, unless the goal never awoke; this only makes sure that no
+    // pointer to freed memory stays behind.
+    leave(this);
+}
+
+std::vector<BattleGoal*> BattleGoal::liveGoals() {
+    std::vector<BattleGoal*> out;
+    out.reserve(registry.size());
+    for (BattleGoal* goal : registry)
+        if (counts(*goal))
+            out.push_back(goal);
+    return out;
+}
+
+bool BattleGoal::anyLive() {
+    return std::any_of(registry.begin(), registry.end(), [](const BattleGoal* g) { return counts(*g); });
+}
+
+void BattleGoal::awake() {
+    registry.push_back(this);
+}
+
+void BattleGoal::onDestroy() {
+    leave(this);
+}
 
 void BattleGoal::SaveBeforeGoHole() {
     engine::GameObject* parent = gameObject().parent();

@@ -135,6 +135,17 @@ TEST_F(PhysicsWorldTest, GravityCanBeTurnedOffPerBodyAndSetForTheWorld) {
     EXPECT_LT(still.transform().position().y, 4.2f);
 }
 
+TEST_F(PhysicsWorldTest, ABodyHeldWithoutGravityFallsWhenItsGravityIsSwitchedOnLater) {
+    floor();
+    auto& b = box("box", {0.0f, 2.0f, 0.0f});
+    b.getBehaviour<Rigidbody>()->setUseGravity(false);
+    simulate(3.0); // long enough for Bullet to put it to sleep
+    EXPECT_NEAR(b.transform().position().y, 2.0f, 1e-4f);
+    b.getBehaviour<Rigidbody>()->setUseGravity(true);
+    simulate(1.5);
+    EXPECT_NEAR(b.transform().position().y, 0.5f, 0.03f);
+}
+
 TEST_F(PhysicsWorldTest, NewWorldGravityReachesBodiesAtRest) {
     floor();
     auto& b = box("box", {0.0f, 0.5f, 0.0f});
@@ -142,6 +153,20 @@ TEST_F(PhysicsWorldTest, NewWorldGravityReachesBodiesAtRest) {
     world().setGravity({0.0f, 2.0f, 0.0f});
     simulate(1.0);
     EXPECT_GT(b.transform().position().y, 1.3f); // 0.5 + 2 x 1² / 2
+}
+
+TEST_F(PhysicsWorldTest, TheSameGravityAgainLeavesBodiesAtRestAsleep) {
+    floor();
+    auto& b = box("box", {0.0f, 0.5f, 0.0f});
+    simulate(4.0);
+    const Rigidbody& rb = *b.getBehaviour<Rigidbody>();
+    ASSERT_TRUE(rb.isSleeping());
+    world().setGravity(world().gravity());
+    simulate(0.1);
+    EXPECT_TRUE(rb.isSleeping());
+    world().setGravity(world().gravity() * 2.0f);
+    simulate(0.1);
+    EXPECT_FALSE(rb.isSleeping());
 }
 
 // Moves its object along +X at a fixed speed every physics step.
@@ -303,6 +328,128 @@ TEST_F(PhysicsWorldTest, ScaledDynamicBodyRestsOnItsScaledShape) {
     auto& b = box("box", {0.0f, 3.0f, 0.0f});
     b.transform().setLocalScale(glm::vec3(2.0f));
     simulate(3.0);
+    EXPECT_NEAR(b.transform().position().y, 1.0f, 0.03f);
+}
+
+// A body whose object shrinks frame after frame (a fading goal): its shapes are resized where
+// the body stands instead of the body being taken out of Bullet's world and added back, and it
+// keeps colliding at its new size.
+struct ShrinkCase {
+    const char* name;
+    bool compound;  // two child boxes under the body's object, else one box on it
+    float restHalf; // half height of the body at scale 1, for where it rests
+    float topX;     // x of a collider's top at scale 1
+};
+
+class PhysicsWorldShrinkTest : public PhysicsContext, public ::testing::WithParamInterface<ShrinkCase> {
+protected:
+    // The body, resting on the floor.
+    GameObject& makeBody() {
+        if (!GetParam().compound)
+            return box("body", {0.0f, 0.5f, 0.0f});
+        auto& root = scene().createObject("body");
+        root.transform().setPosition({0.0f, 0.25f, 0.0f});
+        root.addBehaviour<Rigidbody>();
+        box("left", {-0.5f, 0.25f, 0.0f}, glm::vec3(0.5f), 0.0f, &root);
+        box("right", {0.5f, 0.25f, 0.0f}, glm::vec3(0.5f), 0.0f, &root);
+        return root;
+    }
+};
+
+TEST_P(PhysicsWorldShrinkTest, AShrinkingBodyKeepsItsBulletObjectAndKeepsColliding) {
+    floor();
+    GameObject& body = makeBody();
+    record(body);
+    simulate(0.5);
+    const size_t objects = world().objectCount();
+    const long long rebuilds = world().rebuildCount();
+
+    // 40 frames of shrinking by 3 % each, about the pace of a two-second fade.
+    float scale = 1.0f;
+    for (int i = 0; i < 40; ++i) {
+        scale *= 0.97f;
+        body.transform().setLocalScale(glm::vec3(scale));
+        simulate(1.0 / 60.0);
+    }
+    EXPECT_EQ(world().rebuildCount(), rebuilds) << "the shrinking body was taken out and added back";
+    EXPECT_GE(world().rescaleCount(), 30);
+    EXPECT_EQ(world().objectCount(), objects);
+
+    EXPECT_EQ(journalCount("body>floor"), 1) << ::testing::PrintToString(journal);
+    // It came down with its bottom and rests on the floor at its new size.
+    simulate(1.0);
+    EXPECT_NEAR(body.transform().position().y, GetParam().restHalf * scale, 0.02f);
+    const float x = GetParam().topX * scale;
+    auto top = world().raycastDown({x, 5.0f, 0.0f}, 10.0f);
+    ASSERT_TRUE(top);
+    EXPECT_EQ(top->collider->attachedRigidbody(), body.getBehaviour<Rigidbody>());
+    EXPECT_NEAR(top->point.y, 2.0f * GetParam().restHalf * scale, 0.02f);
+
+    // A ball dropped on it meets it, once, and stays on it.
+    auto& ball = sphere("ball", {x, 1.0f, 0.0f}, 0.05f, 0.1f);
+    record(ball);
+    simulate(1.0);
+    EXPECT_EQ(journalCount("ball>" + std::string(top->gameObject->name())), 1) << ::testing::PrintToString(journal);
+    EXPECT_GT(ball.transform().position().y, 2.0f * GetParam().restHalf * scale);
+    EXPECT_EQ(world().rebuildCount(), rebuilds);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, PhysicsWorldShrinkTest,
+                         ::testing::Values(ShrinkCase{"OneBox", false, 0.5f, 0.0f},
+                                           ShrinkCase{"CompoundOfTwoChildren", true, 0.25f, 0.5f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Whichever side of the pair Bullet puts the compound on, the contact names the child that
+// was struck.
+TEST_F(PhysicsWorldTest, ABallLandingOnACompoundNamesTheChildItStruck) {
+    struct Drop {
+        const char* child;
+        glm::vec3 at;
+    };
+    const Drop drops[] = {{"right", {0.5f, 1.0f, 0.0f}}, {"left", {-0.5f, 1.0f, 0.0f}}, {"middle", {0.0f, 1.0f, 0.5f}}};
+    floor();
+    // Balls made before the compound and after it: Bullet orders a pair by the age of its
+    // sides, so the compound is the first side of some pairs and the second of others.
+    std::vector<GameObject*> balls;
+    auto makeBalls = [&](const std::string& prefix) {
+        for (const Drop& d : drops) {
+            auto& ball = sphere(prefix + d.child, d.at + glm::vec3(0.0f, balls.size() * 0.3f, 0.0f), 0.05f, 0.1f);
+            ball.getBehaviour<Rigidbody>()->setUseGravity(false);
+            record(ball);
+            balls.push_back(&ball);
+        }
+    };
+    makeBalls("older_");
+    auto& root = scene().createObject("body");
+    root.transform().setPosition({0.0f, 0.25f, 0.0f});
+    root.addBehaviour<Rigidbody>();
+    box("left", {-0.5f, 0.25f, 0.0f}, glm::vec3(0.5f), 0.0f, &root);
+    box("right", {0.5f, 0.25f, 0.0f}, glm::vec3(0.5f), 0.0f, &root);
+    box("middle", {0.0f, 0.25f, 0.5f}, glm::vec3(0.5f), 0.0f, &root);
+    makeBalls("newer_");
+    simulate(0.5);
+    for (size_t i = 0; i < balls.size(); ++i) {
+        journal.clear();
+        balls[i]->getBehaviour<Rigidbody>()->setUseGravity(true);
+        simulate(1.2);
+        const std::string child = drops[i % 3].child;
+        EXPECT_EQ(journalCount(balls[i]->name() + ">" + child), 1)
+            << balls[i]->name() << " at " << balls[i]->transform().position().y << " " << ::testing::PrintToString(journal);
+        scene().destroy(*balls[i]);
+        simulate(0.05);
+    }
+}
+
+TEST_F(PhysicsWorldTest, ChangingAColliderStillRebuildsTheBody) {
+    floor();
+    auto& b = box("box", {0.0f, 0.5f, 0.0f});
+    simulate(0.3);
+    const long long rebuilds = world().rebuildCount();
+    ColliderDef d = b.getBehaviour<Collider>()->def();
+    d.size = {1.0f, 2.0f, 1.0f};
+    b.getBehaviour<Collider>()->setDef(d);
+    simulate(1.0);
+    EXPECT_EQ(world().rebuildCount(), rebuilds + 1);
     EXPECT_NEAR(b.transform().position().y, 1.0f, 0.03f);
 }
 

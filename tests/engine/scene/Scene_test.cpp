@@ -57,6 +57,50 @@ TEST_F(SceneTest, HooksOfOneFrameRunInTheDocumentedOrder) {
                                      "B:lateUpdate"));
 }
 
+// Behaviours that override some of the per-frame hooks, directly or through a parent class:
+// every override keeps being called while the walks pass over the hooks left to the base class.
+struct CountsFixed : engine::Behaviour {
+    int fixed = 0;
+    void fixedUpdate() override { ++fixed; }
+};
+struct CountsUpdate : engine::Behaviour {
+    int updates = 0;
+    void update() override { ++updates; }
+};
+struct CountsLate : engine::Behaviour {
+    int late = 0;
+    void lateUpdate() override { ++late; }
+};
+struct InheritsUpdate : CountsUpdate {
+    int late = 0;
+    void lateUpdate() override { ++late; }
+};
+
+TEST_F(SceneTest, EveryOverriddenFrameHookKeepsBeingCalledFrameAfterFrame) {
+    GameObject& o = scene().createObject("o");
+    auto& fixedOnly = o.addBehaviour<CountsFixed>();
+    auto& updateOnly = o.addBehaviour<CountsUpdate>();
+    auto& lateOnly = o.addBehaviour<CountsLate>();
+    auto& inherited = o.addBehaviour<InheritsUpdate>();
+    auto& plain = o.addBehaviour<engine::Behaviour>();
+    (void)plain;
+    runFrames(30); // 0.5 s: 25 fixed steps
+    EXPECT_EQ(fixedOnly.fixed, 25);
+    EXPECT_EQ(lateOnly.late, 30);
+    EXPECT_EQ(updateOnly.updates, 30);
+    EXPECT_EQ(inherited.updates, 30);
+    EXPECT_EQ(inherited.late, 30);
+    // Disabled and enabled again, they go on.
+    inherited.setEnabled(false);
+    runFrames(6);
+    inherited.setEnabled(true);
+    runFrames(6);
+    EXPECT_EQ(inherited.updates, 36);
+    EXPECT_EQ(inherited.late, 36);
+    EXPECT_EQ(updateOnly.updates, 42);
+    EXPECT_EQ(fixedOnly.fixed, 35);
+}
+
 TEST_F(SceneTest, StartRunsOnceAndOnlyWhenEnabledAndActive) {
     GameObject& o = scene().createObject("O");
     auto& r = recorder(o, false);

@@ -88,6 +88,32 @@ TEST_F(TransformTest, WorldAndLocalConversionsThroughAParentChain) {
     EXPECT_TRUE(near(t.forward(), {1, 0, 0}));
 }
 
+// The one-pass setter gives exactly what the two setters give, at the root and under a turned,
+// scaled and moved parent chain.
+TEST_F(TransformTest, SettingPositionAndRotationTogetherEqualsSettingThemApart) {
+    auto& top = scene().createObject("top");
+    top.transform().setLocalPosition({1.0f, -2.0f, 0.5f});
+    top.transform().setLocalEulerAngles({10.0f, 35.0f, -20.0f});
+    top.transform().setLocalScale({2.0f, 0.5f, 1.5f});
+    auto& mid = scene().createObject("mid", &top);
+    mid.transform().setLocalPosition({0.3f, 0.7f, -1.1f});
+    mid.transform().setLocalEulerAngles({-45.0f, 5.0f, 80.0f});
+    const glm::vec3 position(0.25f, 3.5f, -7.0f);
+    const glm::quat rotation = Transform::fromEuler({33.0f, 271.0f, 12.0f});
+    for (engine::GameObject* parent : {static_cast<engine::GameObject*>(nullptr), &top, &mid}) {
+        auto& apart = scene().createObject("apart", parent);
+        auto& together = scene().createObject("together", parent);
+        apart.transform().setPosition(position);
+        apart.transform().setRotation(rotation);
+        together.transform().setPositionAndRotation(position, rotation);
+        const std::string where = parent ? parent->name() : "root";
+        EXPECT_EQ(together.transform().localPosition(), apart.transform().localPosition()) << where;
+        EXPECT_EQ(together.transform().localRotation(), apart.transform().localRotation()) << where;
+        EXPECT_EQ(together.transform().position(), apart.transform().position()) << where;
+        EXPECT_TRUE(near(together.transform().position(), position, 1e-4f)) << where;
+    }
+}
+
 TEST_F(TransformTest, LookAtPointsForwardAtTheTarget) {
     auto& o = scene().createObject("cam");
     o.transform().setPosition({0, 10, -10});

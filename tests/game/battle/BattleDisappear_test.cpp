@@ -2,7 +2,10 @@
 // not, destruction with the whole subtree, and the lab-task counts of wooden and stone goals.
 #include "game/battle/BattleDisappear.h"
 
+#include "engine/physics/Rigidbody.h"
+#include "game/battle/BattleChapter.h"
 #include "game/battle/BattleCtrl.h"
+#include "game/battle/BattleGoal.h"
 #include "support/BattleFixture.h"
 
 #include <gtest/gtest.h>
@@ -96,6 +99,37 @@ TEST_F(BattleDisappearTest, WithoutShrinkingTheScaleStays) {
     EXPECT_EQ(o.transform().localScale(), glm::vec3(0.2f));
     runSeconds(0.2);
     EXPECT_EQ(self.get(), nullptr);
+}
+
+// A goal that touched the ground shrinks every frame while it fades; its body stays in the
+// physics world the whole time (it is resized, not taken out and put back) and it keeps lying on
+// the ground at its shrinking size, so a fading goal still collides.
+TEST_F(BattleDisappearTest, AGoalFadingOnTheGroundKeepsItsBodyAndLiesOnTheGround) {
+    constexpr float kSize = 0.1f;
+    addChapter(901, 3, 1,
+               chapterTemplate({goalNode("g", "kwib_goal_wood", glm::vec3(kSize), {0, 0.3f, 0}),
+                                goalNode("stays", "kwib_goal_wood", glm::vec3(kSize), {0.5f, 0.3f, 0})}));
+    startBattle(BattleCtrl::MODE_TIAOZHAN);
+    engine::GameObject& chapter = loadChapter(901);
+    engine::GameObject& g = *chapter.findChild("g");
+    chapter.findChild("stays")->getBehaviour<engine::Rigidbody>()->setKinematic(true); // held up
+    BattleChapter::inst()->SetGoalUseGravity();
+    ASSERT_TRUE(runUntil([&] { return g.getBehaviour<BattleDisappear>() != nullptr; }, 3.0));
+    const float groundTop = ctrl().transJiazi()->transform().position().y;
+    const long long rebuilds = world().rebuildCount();
+    const long long rescales = world().rescaleCount();
+    const size_t objects = world().objectCount();
+
+    for (int i = 0; i < 6; ++i) {
+        runSeconds(0.25);
+        const float half = 0.5f * kSize * g.transform().localScale().y;
+        ASSERT_TRUE(g.getBehaviour<engine::Rigidbody>()->hasBody());
+        EXPECT_NEAR(g.transform().position().y, groundTop + half, 0.01f) << "after " << 0.25 * (i + 1) << " s";
+    }
+    EXPECT_LT(g.transform().localScale().y, 0.3f);
+    EXPECT_EQ(world().rebuildCount(), rebuilds) << "the fading goal's body was taken out and put back";
+    EXPECT_GT(world().rescaleCount(), rescales + 50);
+    EXPECT_EQ(world().objectCount(), objects);
 }
 
 } // namespace
