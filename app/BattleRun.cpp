@@ -172,7 +172,7 @@ nlohmann::json BattleRun::report(engine::Engine& engine) const {
     const BattleCtrl* ctrl = BattleCtrl::inst();
     const Tankorb::DOChapter* chapter = Tankorb::DataConfig::GetChapter(options_.chapterId);
     int goalsLeft = 0;
-    for (Tankorb::BattleGoal* goal : engine.scene().findBehaviours<Tankorb::BattleGoal>())
+    for (Tankorb::BattleGoal* goal : Tankorb::BattleGoal::liveGoals())
         goalsLeft += goal->gameObject().isDestroyed() ? 0 : 1;
     const engine::PhysicsWorld* world = engine::PhysicsWorld::current();
 

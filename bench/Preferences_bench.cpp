@@ -61,7 +61,10 @@ void preferencesSave(benchmark::State& state, bool changed) {
         return;
     }
     setKeys(prefs, kKeys.size(), 0);
-    prefs.flush();
+    if (!prefs.flush()) {
+        state.SkipWithError("cannot write the preferences file");
+        return;
+    }
     int generation = 0;
     for (auto _ : state) {
         if (changed) {

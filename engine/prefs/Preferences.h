@@ -52,7 +52,7 @@ public:
     // Commits every key changed since the last flush in one transaction. With nothing changed
     // it touches no file. Returns false (and logs) when the write failed; the changes then stay
     // pending for the next flush.
-    bool flush();
+    [[nodiscard]] bool flush();
     // The destructor flushes what is still pending (a clean stop loses nothing).
     [[nodiscard]] size_t pendingChanges() const;
 

@@ -295,7 +295,7 @@ void BattleAutoPlayer::update() {
 bool BattleAutoPlayer::press(BattleCtrl& ctrl) {
     engine::Engine& engine = engine::Engine::get();
     std::vector<engine::GameObject*> goals;
-    for (BattleGoal* goal : scene().findBehaviours<BattleGoal>())
+    for (BattleGoal* goal : BattleGoal::liveGoals())
         goals.push_back(&goal->gameObject());
     const glm::vec2 viewport(engine.renderer().screenSize());
     const engine::Camera camera = engine::Camera::fromScene(scene(), viewport);
@@ -330,7 +330,7 @@ bool BattleAutoPlayer::settled(const BattleCtrl& ctrl) const {
             if (!BattleCtrl::isLittleVelocity(ammo->gameObject()))
                 return false;
     }
-    for (BattleGoal* goal : scene().findBehaviours<BattleGoal>())
+    for (BattleGoal* goal : BattleGoal::liveGoals())
         if (!BattleCtrl::isLittleVelocity(goal->gameObject()))
             return false;
     return true;
