@@ -190,6 +190,13 @@ bool BaseWindow::IsAlive(const BaseWindow* w) {
     return w != nullptr && registry().alive.count(w) > 0;
 }
 
+std::vector<BaseWindow*> BaseWindow::OpenWindows() {
+    std::vector<BaseWindow*> windows;
+    for (const auto& w : registry().open)
+        windows.push_back(w.get());
+    return windows;
+}
+
 void BaseWindow::DisposeAll() {
     // Disposing a window may open another (a chain of windows): go on until none is left, with
     // a bound against a window that always opens a new one.

@@ -22,6 +22,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace uikit {
 class UiTween;
@@ -72,6 +73,10 @@ public:
     // Whether `w` still exists (made and not deleted yet; a disposed window lives until the end of
     // its frame): a check for callers that keep a raw pointer to a window.
     [[nodiscard]] static bool IsAlive(const BaseWindow* w);
+    // The windows made and not disposed yet, oldest first (read-only: for the built-in player and
+    // tests, which look at what is open the way a person looks at the screen). Valid until the
+    // next window is made or deleted.
+    [[nodiscard]] static std::vector<BaseWindow*> OpenWindows();
     // Disposes and deletes every window (tests, shutdown; also run by engine::StaticState).
     static void DisposeAll();
 
