@@ -1,6 +1,8 @@
 // tankorb: the game program. Reads the command line, opens the save data, configures the desktop
 // SDK and the settings, boots the engine with the first scene and runs it.
 #include "app/BattleRun.h"
+#include "app/ModeRun.h"
+#include "app/RunRecord.h"
 #include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -60,11 +62,15 @@ struct Options {
     std::string report;
     // --battle CHAPTER and its choices (chapterId 0: no battle run).
     app::BattleRunOptions battle;
+    // --run MODE ("" : no mode run).
+    std::string run;
 };
 
 // A headless battle run with no --quit-after stops after this much game time at the latest, so
 // that a chapter which never comes to rest cannot keep a test or a tool waiting for ever.
 constexpr double kBattleTimeLimit = 600.0;
+// The same for a whole run of a mode (up to twenty chapters and their windows).
+constexpr double kRunTimeLimit = 3600.0;
 
 fs::path defaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
@@ -275,6 +281,11 @@ int main(int argc, char** argv) {
                                   "play one chapter of this id in its battle scene")
                        ->type_name("CHAPTER")
                        ->check(wholeNumber());
+    auto* run = app.add_option("--run", opt.run,
+                               "start a run of this mode as the main screen's button would (the save keeps it)")
+                    ->type_name("normal|endless|tz")
+                    ->check(oneOf({"normal", "endless", "tz"}))
+                    ->excludes(battle);
     const CLI::Validator anyInt = wholeNumber();
     app.add_option("--tank", opt.battle.tankId, "tank of the battle (default: the player's)")
         ->type_name("ID")
@@ -295,10 +306,10 @@ int main(int argc, char** argv) {
         ->type_name("ID")
         ->check(anyInt)
         ->needs(battle);
-    app.add_option("--shells", opt.battle.shells, "shells of the chapter instead of its fire_count")
-        ->type_name("N")
-        ->check(wholeNumber(1))
-        ->needs(battle);
+    auto* shells = app.add_option("--shells", opt.battle.shells,
+                                  "shells of every chapter instead of its fire_count (with --battle or --run)")
+                       ->type_name("N")
+                       ->check(wholeNumber(1));
     app.add_option("--check-stand", opt.battle.checkStandSeconds,
                    "instead of playing: gravity on, wait SEC seconds, report whether the chapter stands")
         ->type_name("SEC")
@@ -311,6 +322,8 @@ int main(int argc, char** argv) {
             return app.exit(e);
         return usageError(plainParseMessage(e));
     }
+    if (shells->count() > 0 && battle->count() == 0 && run->count() == 0)
+        return usageError("--shells needs --battle or --run");
 
     // Everything that would only fail after the run is refused before it.
     if (opt.headless && !opt.screenshot.empty())
@@ -329,10 +342,11 @@ int main(int argc, char** argv) {
         engine::holdLog();
 
     const bool battleRun = opt.battle.chapterId != 0 || battle->count() > 0;
+    const bool modeRun = !opt.run.empty();
     opt.battle.autoplay = opt.autoplay;
     opt.battle.seed = opt.seed;
-    if (opt.autoplay && !battleRun)
-        engine::log("tankorb: the built-in player has no battles to play yet");
+    if (opt.autoplay && !battleRun && !modeRun)
+        engine::log("tankorb: the built-in player plays a battle (--battle) or a run (--run)");
 
     // Settings and the desktop SDK come first: start-up reads the channel and the time servers.
     if (!opt.settings.empty()) {
@@ -351,7 +365,7 @@ int main(int argc, char** argv) {
     Tankorb::GameCtrl::firstStartLanguage = opt.lang.empty() ? localeLanguage() : opt.lang;
     // A headless battle needs no network clock: with no time-server requests in flight the
     // virtual clock never waits for the wall clock, and the run goes as fast as the CPU allows.
-    if (battleRun && opt.headless)
+    if ((battleRun || modeRun) && opt.headless)
         Tankorb::GameCtrl::hasDetectDateTime = true;
 
     engine::EngineConfig config;
@@ -423,7 +437,10 @@ int main(int argc, char** argv) {
     if (engine::logHeld())
         engine::setLogEnabled(true);
 
+    // What the run does, from the end of start-up on.
+    app::RunRecord record;
     std::optional<app::BattleRun> battleRunner;
+    std::optional<app::ModeRun> modeRunner;
     double runFor = opt.quitAfter;
     if (battleRun) {
         battleRunner.emplace(opt.battle);
@@ -432,6 +449,19 @@ int main(int argc, char** argv) {
         battleRunner->start();
         if (runFor < 0.0 && opt.headless)
             runFor = kBattleTimeLimit;
+    }
+    if (modeRun) {
+        app::ModeRunOptions runOptions;
+        runOptions.mode = opt.run;
+        runOptions.shells = opt.battle.shells;
+        // Stopped at the end when the built-in player plays it, or when nobody can (headless).
+        runOptions.stopAtEnd = opt.autoplay || opt.headless;
+        modeRunner.emplace(runOptions);
+        if (std::string error = modeRunner->validate(); !error.empty())
+            return fatal(error, app::BattleRun::kBadChoiceStatus);
+        modeRunner->start();
+        if (runFor < 0.0 && opt.headless)
+            runFor = kRunTimeLimit;
     }
 
     engine.run(runFor);
@@ -473,8 +503,13 @@ int main(int argc, char** argv) {
         };
         if (int signal = engine::Engine::stopSignal())
             report["stoppedBy"] = signalName(signal);
+        report.update(record.report());
         if (battleRunner)
             report.update(battleRunner->report(engine));
+        if (modeRunner) {
+            report.update(modeRunner->report());
+            report["runEnded"] = modeRunner->ended();
+        }
         if (!writeReport(opt.report, report))
             return fatal("cannot write the report " + opt.report);
     }

@@ -1,0 +1,98 @@
+#include "app/ModeRun.h"
+
+#include "app/ModeRunWatcher.h"
+#include "engine/core/Log.h"
+#include "engine/resources/Resources.h"
+#include "engine/runtime/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/util/Random.h"
+#include "game/config/DataConfig.h"
+#include "game/core/GameCtrl.h"
+#include "game/player/PlayerLvCheng.h"
+#include "game/player/PlayerModeEndless.h"
+#include "game/player/PlayerModeTiaoZhan.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fmt/format.h>
+#include <utility>
+
+namespace app {
+
+using Tankorb::BattleCtrl;
+
+ModeRun::ModeRun(ModeRunOptions options)
+    : options_(std::move(options)), state_(std::make_shared<State>()) {
+    state_->stopAtEnd = options_.stopAtEnd;
+}
+
+int ModeRun::modeOf(const std::string& name) {
+    if (name == "normal")
+        return BattleCtrl::MODE_NORMAL;
+    if (name == "endless")
+        return BattleCtrl::MODE_ENDLESS;
+    if (name == "tz")
+        return BattleCtrl::MODE_TIAOZHAN;
+    return -2;
+}
+
+std::string ModeRun::validate() const {
+    if (modeOf(options_.mode) == -2)
+        return fmt::format("unknown run mode \"{}\" (normal, endless or tz)", options_.mode);
+    const std::filesystem::path& assets = engine::Engine::get().config().assetRoot;
+    for (const Tankorb::PlayerLvCheng::Info& info : Tankorb::PlayerLvCheng::inst().infos) {
+        const std::string scene = fmt::format("Tankorb_Battle{}", info.id);
+        std::error_code ec;
+        if (!std::filesystem::exists(assets / (engine::SceneManager::scenePath(scene) + ".json"), ec))
+            return fmt::format("fortress {} has no battle scene {}", info.id, scene);
+    }
+    return {};
+}
+
+int ModeRun::pickFortress() const {
+    Tankorb::PlayerLvCheng& fortresses = Tankorb::PlayerLvCheng::inst();
+    if (modeOf(options_.mode) == BattleCtrl::MODE_TIAOZHAN) {
+        // The challenge window: any fortress, locked ones included.
+        const int count = int(fortresses.infos.size());
+        return count > 0 ? engine::Engine::get().random().range(1, count + 1) : 1;
+    }
+    return fortresses.PickBattleId();
+}
+
+void ModeRun::start() {
+    const int mode = modeOf(options_.mode);
+    fortress_ = pickFortress();
+    if (mode == BattleCtrl::MODE_ENDLESS) {
+        Tankorb::PlayerModeEndless::inst().DoModeStart();
+    } else if (mode == BattleCtrl::MODE_TIAOZHAN) {
+        Tankorb::PlayerModeTiaoZhan& tz = Tankorb::PlayerModeTiaoZhan::inst();
+        std::chrono::milliseconds untilReset{0};
+        if (tz.GetTimesInfo(untilReset) <= 0 || untilReset.count() > 0)
+            engine::log("ModeRun: no challenge run is open now; this developer run starts one anyway");
+        tz.DoTiaoZhanStart();
+    }
+    engine::logf("ModeRun: {} run in fortress {}", options_.mode, fortress_);
+
+    engine::Scene& scene = engine::Engine::get().scene();
+    engine::GameObject& watcher = scene.createObject("ModeRunWatcher");
+    scene.dontDestroyOnLoad(watcher);
+    watcher.addBehaviour<ModeRunWatcher>(state_);
+
+    BattleCtrl::RunSettings run;
+    run.fireCount = options_.shells;
+    auto state = state_;
+    BattleCtrl::mode = mode;
+    Tankorb::GameCtrl::GoBattleScene(fortress_, [run, state] {
+        if (BattleCtrl* ctrl = BattleCtrl::inst())
+            ctrl->ApplyRunSettings(run);
+        state->battleStarted = true;
+    });
+}
+
+nlohmann::json ModeRun::report() const {
+    return {{"mode", options_.mode}, {"fortress", fortress_}};
+}
+
+} // namespace app

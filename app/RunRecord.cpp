@@ -1,0 +1,55 @@
+#include "app/RunRecord.h"
+
+#include "game/events/EventListener.h"
+#include "game/events/EventManager.h"
+#include "game/events/GameEvents.h"
+#include "game/player/PlayerData.h"
+
+#include <array>
+#include <utility>
+
+namespace app {
+namespace {
+
+constexpr const char* kClearListener = "runRecordClear";
+
+// The windows that end a run, and the result each stands for.
+constexpr std::array<std::pair<const char*, const char*>, 4> kResultWindows{{
+    {"BattleResultSuccWin", "success"},
+    {"BattleResultFailWin", "fail"},
+    {"BattleResultModeEndlessWin", "endless"},
+    {"BattleResultModeTiaoZhanWin", "tz"},
+}};
+
+} // namespace
+
+RunRecord::RunRecord() : diamondsBefore_(Tankorb::PlayerData::me().diamond.ToString()) {
+    Tankorb::EventManager::GetInstance().AddEventListener(
+        Tankorb::GameEvents::CHAPTER_CLEAR,
+        Tankorb::EventListener::Bind(this, kClearListener, [this](const std::any&) { ++chaptersCleared_; }));
+}
+
+RunRecord::~RunRecord() {
+    Tankorb::EventManager::GetInstance().RemoveEventListener(Tankorb::GameEvents::CHAPTER_CLEAR,
+                                                             Tankorb::EventListener::Bind(this, kClearListener, {}));
+}
+
+std::string RunRecord::ResultOf(const std::vector<std::string>& windows) {
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+        for (const auto& [window, result] : kResultWindows)
+            if (*it == window)
+                return result;
+    return "none";
+}
+
+nlohmann::json RunRecord::report() const {
+    return {
+        {"windows", windows()},
+        {"chaptersCleared", chaptersCleared_},
+        {"runResult", ResultOf(windows())},
+        {"diamondsBefore", diamondsBefore_},
+        {"diamondsAfter", Tankorb::PlayerData::me().diamond.ToString()},
+    };
+}
+
+} // namespace app
