@@ -149,6 +149,8 @@ void BattleRun::start() {
     run.fireCount = options_.shells;
     BattleAutoPlayer::Settings settings;
     settings.chapterId = options_.chapterId;
+    settings.loadsChapter = true;
+    settings.seed = options_.seed;
     settings.autoplay = options_.autoplay;
     settings.checkStandSeconds = options_.checkStandSeconds;
     auto outcome = outcome_;

@@ -1,5 +1,13 @@
 #include "game/autoplay/BattleAutoPlayer.h"
 
+#include "game/autoplay/TapFinder.h"
+#include "game/autoplay/WindowsRecord.h"
+#include "game/ui/BaseWindow.h"
+#include "game/ui/LayerManager.h"
+#include "uikit/UiComponent.h"
+#include "uikit/UiImage.h"
+#include "uikit/UiRoot.h"
+
 #include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -44,6 +52,8 @@ constexpr float kJitter = 0.3f;
 // A shot whose shell did not launch within this many seconds was refused (a skill shell still
 // flying, shooting locked); the player aims again.
 constexpr double kLaunchTimeout = 1.0;
+// Seconds a player looks at the rack between deciding on a goal and touching the screen.
+constexpr double kAimSeconds = 0.15;
 // A shot counts as settled once everything has been slow for this long: a goal that has just
 // lost its support is slow too while it starts to fall (gravity 2 takes it to 0.5 units/s in a
 // quarter of a second), and shooting at it again would waste a shell.
@@ -103,24 +113,31 @@ void collectGoals(engine::GameObject& node, std::vector<engine::GameObject*>& ou
 
 struct BattleAutoPlayer::Impl {
     enum class Phase {
-        Loading,   // the chapter is asked for and not in place yet
+        Loading,   // the chapter is not in place yet
         Ready,     // may aim as soon as the controller lets it
+        SkillTap,  // the skill button is being tapped
         WaitRobot, // the robot was armed; waiting for "LAB_ROBOT_PREPARED"
-        Pressing,  // the pointer was injected; it takes effect next frame, then the shot goes
-        Launching, // Shoot was called; waiting for "SHOOTED"
+        Touching,  // the shooting area is being touched
+        Pressing,  // (no HUD) the pointer was injected; the shot goes next frame
+        Launching, // the touch is done; waiting for "SHOOTED"
         Settling,  // a shell is out; waiting for things to come to rest
         Standing,  // the stand check runs
-        Done,      // verdict reached; counting down to the stop
+        Judged,    // verdict reached: the end of a battle run, or a wait for the next chapter
+        Done,      // counting down to the stop
     };
 
     Phase phase = Phase::Loading;
     bool loadRequested = false;
     bool robotPrepared = false;
+    bool judged = false; // the current chapter has its verdict
     double phaseStart = 0.0;
     double quietSince = 0.0; // settling: since when everything has been slow
     int shotsAtPress = 0;
     glm::vec2 aim{0.0f};
     int framesLeft = 0;
+    std::shared_ptr<Tapper> finger;
+    bool ownsFinger = false;
+    uint64_t request = 0; // the finger request of the skill tap or the touch
     // The stand check: where each goal stood when the check began.
     struct Placed {
         engine::ObjectHandle<engine::GameObject> object;
@@ -130,17 +147,55 @@ struct BattleAutoPlayer::Impl {
     std::vector<Placed> placed;
 };
 
+namespace {
+
+// The HUD's objects, found on the screen as a person finds them: on the screens' layer.
+uikit::UiObject* hudObject(std::string_view name) {
+    if (!uikit::UiRoot::exists())
+        return nullptr;
+    uikit::UiComponent* screens = LayerManager::getInst().getLayer(LayerManager::Sprite);
+    return screens ? TapFinder::FindSeen(*screens, name) : nullptr;
+}
+
+// A window of the game is up (a person waits for it to go before playing on).
+bool windowOpen() {
+    for (BaseWindow* w : BaseWindow::OpenWindows())
+        if (!w->hasDispose && !w->isClosing && w->mainView && !WindowsRecord::IsServiceWindow(*w))
+            return true;
+    return false;
+}
+
+} // namespace
+
 BattleAutoPlayer::BattleAutoPlayer(Settings settings, std::shared_ptr<Outcome> outcome)
-    : settings_(settings), outcome_(outcome ? std::move(outcome) : std::make_shared<Outcome>()),
-      impl_(std::make_unique<Impl>()) {}
+    : settings_(std::move(settings)), outcome_(outcome ? std::move(outcome) : std::make_shared<Outcome>()),
+      impl_(std::make_unique<Impl>()) {
+    impl_->finger = settings_.finger;
+    if (!impl_->finger) {
+        impl_->finger = std::make_shared<Tapper>(engine::Engine::get().input(), settings_.seed);
+        impl_->ownsFinger = true;
+    }
+}
 
 BattleAutoPlayer::~BattleAutoPlayer() = default;
 
 void BattleAutoPlayer::awake() {
     EventManager& events = EventManager::GetInstance();
-    events.AddEventListener(
-        GameEvents::CHAPTER_LOADED,
-        EventListener::Bind(this, "autoLoaded", [this](const std::any&) { outcome_->chapterLoaded = true; }));
+    events.AddEventListener(GameEvents::CHAPTER_LOADED,
+                            EventListener::Bind(this, "autoLoaded", [this](const std::any&) {
+                                outcome_->chapterLoaded = true;
+                                if (settings_.wholeRun && impl_->phase == Impl::Phase::Judged) {
+                                    impl_->judged = false;
+                                    impl_->phase = Impl::Phase::Ready;
+                                }
+                            }));
+    events.AddEventListener(GameEvents::FU_HUO, EventListener::Bind(this, "autoRelive", [this](const std::any&) {
+                                // A relive: the same chapter goes on with more shells.
+                                if (impl_->phase == Impl::Phase::Judged) {
+                                    impl_->judged = false;
+                                    impl_->phase = Impl::Phase::Ready;
+                                }
+                            }));
     events.AddEventListener(
         GameEvents::SHOOTED,
         EventListener::Bind(this, "autoShooted", [this](const std::any&) { ++outcome_->shots; }));
@@ -158,23 +213,29 @@ void BattleAutoPlayer::awake() {
 void BattleAutoPlayer::onDestroy() {
     EventManager& events = EventManager::GetInstance();
     events.RemoveEventListener(GameEvents::CHAPTER_LOADED, EventListener::Bind(this, "autoLoaded", {}));
+    events.RemoveEventListener(GameEvents::FU_HUO, EventListener::Bind(this, "autoRelive", {}));
     events.RemoveEventListener(GameEvents::SHOOTED, EventListener::Bind(this, "autoShooted", {}));
     events.RemoveEventListener(GameEvents::LAB_ROBOT_PREPARED, EventListener::Bind(this, "autoRobot", {}));
     events.RemoveEventListener(GameEvents::CHAPTER_CLEAR, EventListener::Bind(this, "autoClear", {}));
     events.RemoveEventListener(GameEvents::CHAPTER_FAIL, EventListener::Bind(this, "autoFail", {}));
+    if (impl_->ownsFinger)
+        impl_->finger->Cancel();
 }
 
 void BattleAutoPlayer::reachVerdict(const char* verdict) {
-    if (outcome_->verdict != "none")
+    if (impl_->judged)
         return; // the first verdict of the chapter stands
+    impl_->judged = true;
     outcome_->verdict = verdict;
-    engine::logf("BattleAutoPlayer chapter {} {} after {} shots", settings_.chapterId, verdict,
+    ++(std::string_view(verdict) == "victory" ? outcome_->victories : outcome_->defeats);
+    engine::logf("BattleAutoPlayer chapter {} {} after {} shots",
+                 BattleCtrl::inst() ? BattleCtrl::inst()->chapterId() : settings_.chapterId, verdict,
                  outcome_->shots);
     // A rack that falls apart by itself is judged before the stand check's time is up: what it
     // saw until then is its result.
     if (impl_->phase == Impl::Phase::Standing)
         endStandCheck();
-    impl_->phase = Impl::Phase::Done;
+    impl_->phase = Impl::Phase::Judged;
     impl_->framesLeft = settings_.framesAfterVerdict;
 }
 
@@ -193,13 +254,30 @@ void BattleAutoPlayer::finish() {
         engine::Engine::get().quit();
 }
 
+bool BattleAutoPlayer::gaugeFull() const {
+    if (uikit::UiObject* button = hudObject("btnSkill")) {
+        const auto* gauge = button->as<uikit::UiComponent>();
+        const uikit::UiObject* energy = gauge ? gauge->getChild("energy") : nullptr;
+        const auto* image = energy ? energy->as<uikit::UiImage>() : nullptr;
+        return image && image->fillAmount() >= 1.0f - 1e-4f;
+    }
+    return PlayerPrefs::GetInt(BattleUI::SKILL_ENERGY_KEY, 0) >= kSkillEnergyFull;
+}
+
 void BattleAutoPlayer::update() {
     if (outcome_->finished)
         return;
     Impl& m = *impl_;
     engine::Engine& engine = engine::Engine::get();
     const double now = engine.time().time();
+    if (m.ownsFinger && m.finger->Busy())
+        m.finger->Update(engine.time().unscaledTime());
 
+    if (m.phase == Impl::Phase::Judged) {
+        if (settings_.wholeRun || settings_.framesAfterVerdict < 0)
+            return; // the next chapter or a relive wakes the player up
+        m.phase = Impl::Phase::Done;
+    }
     if (m.phase == Impl::Phase::Done) {
         if (m.framesLeft-- <= 0)
             finish();
@@ -216,11 +294,12 @@ void BattleAutoPlayer::update() {
     if (!m.loadRequested) {
         m.loadRequested = true;
         m.phaseStart = now;
-        ctrl->LoadChapter(settings_.chapterId, 1);
+        if (settings_.loadsChapter)
+            ctrl->LoadChapter(settings_.chapterId, 1);
         return;
     }
     if (!outcome_->chapterLoaded) {
-        if (now - m.phaseStart >= kLoadTimeout)
+        if (!settings_.wholeRun && now - m.phaseStart >= kLoadTimeout)
             fail(fmt::format("chapter {} did not load (template {}{})", settings_.chapterId,
                              GameCtrl::resChapterPath, settings_.chapterId));
         return;
@@ -245,9 +324,15 @@ void BattleAutoPlayer::update() {
         }
         return;
     case Impl::Phase::Ready:
-        if (!settings_.autoplay || !ctrl->canShoot() || ctrl->ammoCount() <= 0)
+        if (!settings_.autoplay || !ctrl->canShoot() || ctrl->ammoCount() <= 0 || m.finger->Busy() || windowOpen())
             return;
-        if (!ctrl->isUseSkill() && PlayerPrefs::GetInt(BattleUI::SKILL_ENERGY_KEY, 0) >= kSkillEnergyFull) {
+        if (!ctrl->isUseSkill() && gaugeFull()) {
+            if (uikit::UiObject* button = hudObject("btnSkill")) {
+                m.request = m.finger->Tap(button->shared_from_this(), "btnSkill");
+                m.phase = Impl::Phase::SkillTap;
+                return;
+            }
+            // No HUD: the gauge is spent as the skill button spends it.
             PlayerPrefs::SetInt(BattleUI::SKILL_ENERGY_KEY, 0);
             m.robotPrepared = false;
             ctrl->UseSkill(false);
@@ -257,12 +342,41 @@ void BattleAutoPlayer::update() {
                 return;
             }
         }
-        if (press(*ctrl))
-            m.phase = Impl::Phase::Pressing;
+        press(*ctrl);
+        return;
+    case Impl::Phase::SkillTap:
+        if (m.finger->Busy())
+            return;
+        if (m.finger->Tapped(m.request) && ctrl->isUseSkill()) {
+            ++outcome_->skills;
+            m.robotPrepared = false;
+            m.phase = ctrl->isUsingRobot() ? Impl::Phase::WaitRobot : Impl::Phase::Ready;
+        } else {
+            m.phase = Impl::Phase::Ready;
+        }
+        if (m.phase == Impl::Phase::Ready && ctrl->isUseSkill())
+            press(*ctrl);
         return;
     case Impl::Phase::WaitRobot:
-        if (m.robotPrepared && press(*ctrl))
-            m.phase = Impl::Phase::Pressing;
+        if (m.robotPrepared && !m.finger->Busy())
+            press(*ctrl);
+        return;
+    case Impl::Phase::Touching:
+        if (outcome_->shots > m.shotsAtPress) {
+            m.phase = Impl::Phase::Settling;
+            m.phaseStart = now;
+            m.quietSince = now;
+            return;
+        }
+        if (m.finger->Busy())
+            return;
+        if (m.finger->Tapped(m.request)) {
+            ++outcome_->touches;
+            m.phase = Impl::Phase::Launching;
+            m.phaseStart = now;
+        } else {
+            m.phase = Impl::Phase::Ready; // the touch was refused or replaced: aim again
+        }
         return;
     case Impl::Phase::Pressing:
         // The pointer injected last frame is where it was put now: the controller aims with it.
@@ -292,7 +406,7 @@ void BattleAutoPlayer::update() {
     }
 }
 
-bool BattleAutoPlayer::press(BattleCtrl& ctrl) {
+std::optional<glm::vec2> BattleAutoPlayer::aimPixel(BattleCtrl& ctrl) {
     engine::Engine& engine = engine::Engine::get();
     std::vector<engine::GameObject*> goals;
     for (BattleGoal* goal : BattleGoal::liveGoals())
@@ -301,7 +415,7 @@ bool BattleAutoPlayer::press(BattleCtrl& ctrl) {
     const engine::Camera camera = engine::Camera::fromScene(scene(), viewport);
     engine::GameObject* goal = ChooseGoal(goals, camera.position, engine.random());
     if (!goal)
-        return false;
+        return std::nullopt;
 
     // The shell leaves from the tank's muzzle point (the shell parent's place without a tank).
     glm::vec3 muzzle = ctrl.transPaodan() ? ctrl.transPaodan()->transform().position() : camera.position;
@@ -318,9 +432,25 @@ bool BattleAutoPlayer::press(BattleCtrl& ctrl) {
                                      ctrl.shootDistance(), speed, gravity);
     const glm::vec3 screen = camera.worldToScreenPoint(point);
     engine::logf("BattleAutoPlayer aims at {} ({} goals left)", goal->name(), goals.size());
-    impl_->aim = glm::vec2(screen.x, screen.y);
-    engine.input().injectPointerDown(impl_->aim.x, impl_->aim.y);
-    engine.input().injectPointerMove(impl_->aim.x, impl_->aim.y);
+    return glm::vec2(screen.x, screen.y);
+}
+
+bool BattleAutoPlayer::press(BattleCtrl& ctrl) {
+    Impl& m = *impl_;
+    std::optional<glm::vec2> pixel = aimPixel(ctrl);
+    if (!pixel)
+        return false;
+    m.aim = *pixel;
+    m.shotsAtPress = outcome_->shots;
+    if (uikit::UiObject* area = hudObject("shoot")) {
+        // A short look at the rack before the touch.
+        m.request = m.finger->TouchAt(area->shared_from_this(), m.aim, kAimSeconds, "shoot");
+        m.phase = Impl::Phase::Touching;
+        return true;
+    }
+    // No HUD on the screen: the pointer goes down there and the controller fires toward it.
+    engine::Engine::get().input().injectPointerDown(m.aim.x, m.aim.y);
+    m.phase = Impl::Phase::Pressing;
     return true;
 }
 

@@ -1,17 +1,25 @@
-// The built-in player of a battle: loads one chapter into the live BattleCtrl and, when asked,
-// plays it to its verdict the way a person would — waits until the previous shot has settled,
-// picks a goal, puts the pointer on it and fires through BattleCtrl::Shoot, arms the skill when
-// the energy gauge is full. It never relives. Instead of playing it can check whether the
-// chapter stands on its own once gravity is on (the chapter validator's test).
+// The built-in player of a battle. It plays the way a person would, only by touches (a Tapper):
+// waits until the previous shot has settled, picks a goal, works out the screen pixel that sends
+// the shell where it aims and touches the HUD's shooting area ("shoot") there; when the skill
+// button's gauge (the "energy" image of "btnSkill", as shown) is full it taps the skill button
+// first. It never taps a window: relives and results are the screen player's (ScreenAutoPlayer).
+// Instead of playing it can check whether the chapter stands on its own once gravity is on (the
+// chapter validator's test).
 //
-// The app adds it to a scene object of the battle scene once the scene is up; it finds the
-// controller through BattleCtrl::inst().
+// One chapter (the battle run): it stops the engine a few frames after the chapter's verdict.
+// A whole run: it goes on with every chapter the HUD loads and after a relive, and leaves the
+// stopping to others.
+//
+// Added to a scene object of the battle scene once the scene is up; it finds the controller
+// through BattleCtrl::inst() and the HUD's objects on the screen.
 #pragma once
 
 #include "engine/scene/Behaviour.h"
 #include "game/autoplay/RackFraming.h"
+#include "game/autoplay/Tapper.h"
 
 #include <glm/glm.hpp>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,9 +37,18 @@ class BattleCtrl;
 class BattleAutoPlayer : public engine::Behaviour {
 public:
     struct Settings {
+        // The chapter expected (the battle run's; 0 in a whole run): named in the log.
         int chapterId = 0;
-        // Play the chapter; false: load it and wait.
+        // The player asks the controller for chapterId itself instead of the HUD's sequencer.
+        bool loadsChapter = false;
+        // Play the chapter; false: wait for it and watch.
         bool autoplay = true;
+        // Play every chapter the HUD loads, and again after a relive.
+        bool wholeRun = false;
+        // The finger, shared with the screen player, who moves it; null: the player's own.
+        std::shared_ptr<Tapper> finger;
+        // Seeds the player's own finger.
+        uint64_t seed = 0;
         // > 0: instead of playing, switch the goals' gravity on and watch that many seconds.
         double checkStandSeconds = 0.0;
         // Frames run after the verdict before the engine is asked to stop (so the events that
@@ -44,9 +61,12 @@ public:
     // What the run came to; shared with the creator, who reads it after the engine stopped.
     struct Outcome {
         bool chapterLoaded = false;
-        std::string verdict = "none"; // "victory", "defeat" or "none"
-        int shots = 0;                // shells launched ("SHOOTED")
-        int skills = 0;               // skills armed by the player
+        std::string verdict = "none"; // of the last chapter: "victory", "defeat" or "none"
+        int victories = 0;
+        int defeats = 0;
+        int shots = 0;   // shells launched ("SHOOTED")
+        int touches = 0; // touches of the shooting area
+        int skills = 0;  // skills armed by the player
         bool finished = false;        // the player asked the engine to stop
         // Why the battle could not be played ("" when it could): no controller in the scene, or
         // a chapter that did not load.
@@ -98,8 +118,13 @@ private:
     // Gives up: records why and stops as after a verdict.
     void fail(std::string error);
     void finish();
-    // Chooses a goal and puts the pointer on its aim point; false when no goal is left.
+    // Chooses a goal and touches the shooting area at its aim point; false when no goal is
+    // left or there is no shooting area to touch.
     bool press(BattleCtrl& ctrl);
+    // The screen pixel that sends the next shell at a chosen goal, or nothing without goals.
+    [[nodiscard]] std::optional<glm::vec2> aimPixel(BattleCtrl& ctrl);
+    // The skill button's gauge as the HUD shows it is full.
+    [[nodiscard]] bool gaugeFull() const;
     // Every shell and every goal is slow (or gone).
     [[nodiscard]] bool settled(const BattleCtrl& ctrl) const;
     void beginStandCheck();

@@ -68,6 +68,16 @@ bool TapFinder::Reaches(const uikit::UiObject& object, glm::vec2 pixel) {
     return hit != nullptr && hit->isDescendantOf(&object);
 }
 
+uikit::UiObject* TapFinder::FindSeen(const uikit::UiObject& under, std::string_view name) {
+    if (under.name() == name && IsSeen(under))
+        return const_cast<uikit::UiObject*>(&under);
+    if (const auto* comp = under.as<uikit::UiComponent>())
+        for (const uikit::UiObjectPtr& child : comp->children())
+            if (uikit::UiObject* found = FindSeen(*child, name))
+                return found;
+    return nullptr;
+}
+
 std::optional<glm::vec2> TapFinder::TapPoint(const uikit::UiObject& object, engine::Random* random) {
     if (!IsSeen(object))
         return std::nullopt;

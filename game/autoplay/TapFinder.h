@@ -10,6 +10,7 @@
 
 #include <glm/vec2.hpp>
 #include <optional>
+#include <string_view>
 
 namespace engine {
 class Random;
@@ -50,6 +51,10 @@ public:
     // Whether the root's hit test at `pixel` reaches `object` (the object itself or something
     // inside it).
     [[nodiscard]] static bool Reaches(const uikit::UiObject& object, glm::vec2 pixel);
+
+    // The first object named `name` at or below `under` (depth first, in child order) that a
+    // person sees (IsSeen), or null.
+    [[nodiscard]] static uikit::UiObject* FindSeen(const uikit::UiObject& under, std::string_view name);
 
     // A pixel where a tap reaches `object`, or nothing when a person could not tap it. With a
     // random source the first point tried is a seeded one in the middle half of the box (a person

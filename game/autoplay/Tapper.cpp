@@ -29,9 +29,10 @@ Tapper::Tapper(engine::Input& input, uint64_t seed, Timing timing)
 
 Tapper::Tapper(engine::Input& input, uint64_t seed) : Tapper(input, seed, Timing{}) {}
 
-void Tapper::begin(const std::shared_ptr<uikit::UiObject>& target, std::string label, double delay) {
+uint64_t Tapper::begin(const std::shared_ptr<uikit::UiObject>& target, std::string label, double delay) {
     if (phase_ == Phase::Down)
         lift();
+    ++request_;
     target_ = target;
     label_ = std::move(label);
     delay_ = delay;
@@ -42,17 +43,19 @@ void Tapper::begin(const std::shared_ptr<uikit::UiObject>& target, std::string l
     phase_ = target ? Phase::Waiting : Phase::Idle;
     if (!target)
         outcome_ = Outcome::GaveUp;
+    return request_;
 }
 
-void Tapper::Tap(const std::shared_ptr<uikit::UiObject>& target, std::string label) {
+uint64_t Tapper::Tap(const std::shared_ptr<uikit::UiObject>& target, std::string label) {
     const double delay = random_.range(float(timing_.delayMin), float(timing_.delayMax));
-    begin(target, std::move(label), delay);
+    return begin(target, std::move(label), delay);
 }
 
-void Tapper::TouchAt(const std::shared_ptr<uikit::UiObject>& target, glm::vec2 pixel, double delay,
-                     std::string label) {
-    begin(target, std::move(label), delay);
+uint64_t Tapper::TouchAt(const std::shared_ptr<uikit::UiObject>& target, glm::vec2 pixel, double delay,
+                         std::string label) {
+    const uint64_t id = begin(target, std::move(label), delay);
     fixedPixel_ = pixel;
+    return id;
 }
 
 void Tapper::Cancel() {

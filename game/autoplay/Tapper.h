@@ -7,7 +7,8 @@
 // animation is over, a tween has ended) and a short seeded delay has passed since it was asked
 // for (the time a person takes to look). An object that never becomes tappable is given up.
 //
-// One request at a time; a new request replaces a pending one. Update() runs once a frame from
+// One request at a time; a new request replaces a pending one (so two parts of the player that
+// share the finger tell their requests apart by the id each request gets). Update() runs once a frame from
 // the player's behaviour with the engine's unscaled time (a paused battle still lets the player
 // tap its pause window), and the injected events take effect at the start of the next frame.
 #pragma once
@@ -58,12 +59,12 @@ public:
     Tapper& operator=(const Tapper&) = delete;
 
     // Taps `target` at a point of its own choosing (TapFinder::TapPoint) when a person could.
-    // `label` names the tap in the log and in lastLabel().
-    void Tap(const std::shared_ptr<uikit::UiObject>& target, std::string label);
+    // `label` names the tap in the log and in lastLabel(). Returns the request's id.
+    uint64_t Tap(const std::shared_ptr<uikit::UiObject>& target, std::string label);
     // Touches `target` at `pixel` (where the touch lands matters: the shooting area), after
-    // `delay` seconds, once the pixel reaches the object.
-    void TouchAt(const std::shared_ptr<uikit::UiObject>& target, glm::vec2 pixel, double delay,
-                 std::string label);
+    // `delay` seconds, once the pixel reaches the object. Returns the request's id.
+    uint64_t TouchAt(const std::shared_ptr<uikit::UiObject>& target, glm::vec2 pixel, double delay,
+                     std::string label);
     // Drops a pending request; a finger that is down is lifted.
     void Cancel();
 
@@ -72,8 +73,13 @@ public:
 
     // A request is pending or the finger is down.
     [[nodiscard]] bool Busy() const { return phase_ != Phase::Idle; }
-    // How the last request ended.
+    // How the last request ended, and its id (0 before the first).
     [[nodiscard]] Outcome outcome() const { return outcome_; }
+    [[nodiscard]] uint64_t request() const { return request_; }
+    // The request `id` is over and ended with a touch.
+    [[nodiscard]] bool Tapped(uint64_t id) const {
+        return id == request_ && !Busy() && outcome_ == Outcome::Tapped;
+    }
     [[nodiscard]] const std::string& lastLabel() const { return label_; }
     // Where the last touch went down.
     [[nodiscard]] std::optional<glm::vec2> lastPixel() const { return lastPixel_; }
@@ -83,7 +89,7 @@ public:
 
 private:
     enum class Phase { Idle, Waiting, Down };
-    void begin(const std::shared_ptr<uikit::UiObject>& target, std::string label, double delay);
+    uint64_t begin(const std::shared_ptr<uikit::UiObject>& target, std::string label, double delay);
     void lift();
 
     engine::Input& input_;
@@ -103,6 +109,7 @@ private:
     glm::vec2 downPixel_{0.0f};
     std::optional<glm::vec2> lastPixel_;
     int taps_ = 0;
+    uint64_t request_ = 0;
 };
 
 } // namespace Tankorb

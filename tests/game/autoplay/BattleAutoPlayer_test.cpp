@@ -245,6 +245,7 @@ protected:
     BattleAutoPlayer& addPlayer(bool autoplay = true, double checkStand = 0.0) {
         BattleAutoPlayer::Settings settings;
         settings.chapterId = kChapter;
+        settings.loadsChapter = true; // no HUD here to load it
         settings.autoplay = autoplay;
         settings.checkStandSeconds = checkStand;
         return scene().createObject("BattleAutoPlayer").addBehaviour<BattleAutoPlayer>(settings, outcome);

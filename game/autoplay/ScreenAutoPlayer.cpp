@@ -1,0 +1,163 @@
+#include "game/autoplay/ScreenAutoPlayer.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/runtime/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "game/autoplay/TapFinder.h"
+#include "game/autoplay/WindowsRecord.h"
+#include "game/battle/BattleCtrl.h"
+#include "game/ui/BaseWindow.h"
+#include "game/ui/LayerManager.h"
+#include "uikit/UiComponent.h"
+#include "uikit/UiObject.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace Tankorb {
+namespace {
+
+// The buttons that take what a window offers or lead on, in the order a player looks for them:
+// the reward, the confirmation, back to the battle, back to the menu, the window's close button.
+constexpr std::array<const char*, 6> kLeadOnButtons{"btnGet", "btnOK", "btnResume", "btnBack", "btnClose",
+                                                    "win/btnClose"};
+constexpr const char* kVideoButton = "btnPlay";
+constexpr const char* kGiveUpButton = "btnGo"; // the relive offer's "no, thanks"
+
+uikit::UiObject* tappable(const BaseWindow& window, const char* path) {
+    uikit::UiObject* o = window.GetChild(path);
+    return o && TapFinder::TapPoint(*o) ? o : nullptr;
+}
+
+// A window the player can read: built, not on its way out.
+bool readable(const BaseWindow& window) {
+    return !window.hasDispose && !window.isClosing && window.mainView != nullptr &&
+           !WindowsRecord::IsServiceWindow(window);
+}
+
+} // namespace
+
+std::optional<ScreenAutoPlayer::Choice> ScreenAutoPlayer::ChooseTap(const BaseWindow& window, bool reliveLeft,
+                                                                    bool preferVideo) {
+    uikit::UiObject* video = tappable(window, kVideoButton);
+    if (window.GetChild(kGiveUpButton) != nullptr) {
+        // The relive offer: the video while one is allowed and ready, else give up.
+        if (video && reliveLeft)
+            return Choice{video, kVideoButton};
+        if (uikit::UiObject* giveUp = tappable(window, kGiveUpButton))
+            return Choice{giveUp, kGiveUpButton};
+        return std::nullopt;
+    }
+    if (video && preferVideo)
+        return Choice{video, kVideoButton};
+    for (const char* name : kLeadOnButtons)
+        if (uikit::UiObject* button = tappable(window, name))
+            return Choice{button, name};
+    return std::nullopt;
+}
+
+ScreenAutoPlayer::ScreenAutoPlayer(Settings settings, std::shared_ptr<Outcome> outcome)
+    : settings_(settings), outcome_(outcome ? std::move(outcome) : std::make_shared<Outcome>()),
+      random_(settings.seed ^ 0x5eedf1a9e7ull),
+      finger_(std::make_shared<Tapper>(engine::Engine::get().input(), settings.seed, settings.timing)),
+      battleOutcome_(outcome_, &outcome_->battle) {}
+
+ScreenAutoPlayer::~ScreenAutoPlayer() = default;
+
+std::vector<BaseWindow*> ScreenAutoPlayer::gameWindows() {
+    std::vector<BaseWindow*> windows;
+    for (BaseWindow* w : BaseWindow::OpenWindows())
+        if (readable(*w))
+            windows.push_back(w);
+    std::reverse(windows.begin(), windows.end());
+    return windows;
+}
+
+void ScreenAutoPlayer::update() {
+    const double now = engine::Engine::get().time().unscaledTime();
+    followBattle();
+    // The finger is moved here only, once a frame, for this player and the battle player alike.
+    if (finger_->Busy())
+        finger_->Update(now);
+    if (pendingRequest_ != 0 && !finger_->Busy()) {
+        if (finger_->Tapped(pendingRequest_)) {
+            outcome_->taps.push_back(pendingTap_);
+            if (pendingRelive_)
+                ++outcome_->relivesTaken;
+            engine::log("ScreenAutoPlayer tapped " + pendingTap_);
+        }
+        pendingRequest_ = 0;
+        pendingTap_.clear();
+        pendingRelive_ = false;
+    }
+    if (finger_->Busy())
+        return;
+    if (tapWindows() || closeInterstitial())
+        finger_->Update(now);
+}
+
+bool ScreenAutoPlayer::tapWindows() {
+    const std::vector<BaseWindow*> windows = gameWindows();
+    // Forget the choices of windows that are gone (a new window may come at the same address).
+    for (auto it = prefersVideo_.begin(); it != prefersVideo_.end();)
+        it = BaseWindow::IsAlive(it->first) ? std::next(it) : prefersVideo_.erase(it);
+    for (BaseWindow* window : windows) {
+        auto [choice, fresh] = prefersVideo_.try_emplace(window, false);
+        if (fresh)
+            choice->second = random_.value() < settings_.videoChance;
+        const bool reliveLeft = outcome_->relivesTaken < settings_.relives;
+        std::optional<Choice> tap = ChooseTap(*window, reliveLeft, choice->second);
+        if (!tap)
+            continue;
+        std::shared_ptr<uikit::UiObject> target = tap->button->shared_from_this();
+        pendingTap_ = WindowsRecord::ClassNameOf(*window) + "/" + tap->name;
+        pendingRelive_ = tap->name == kVideoButton && window->GetChild(kGiveUpButton) != nullptr;
+        pendingRequest_ = finger_->Tap(target, pendingTap_);
+        return true;
+    }
+    return false;
+}
+
+bool ScreenAutoPlayer::closeInterstitial() {
+    // An interstitial covers the screen on the top layer with its own close button; it is not a
+    // window of the game.
+    uikit::UiComponent* top = LayerManager::getInst().getLayer(LayerManager::TopTop);
+    if (!top)
+        return false;
+    for (const uikit::UiObjectPtr& child : top->children()) {
+        auto* view = child->as<uikit::UiComponent>();
+        if (!view)
+            continue;
+        bool isWindow = false;
+        for (BaseWindow* w : BaseWindow::OpenWindows())
+            isWindow = isWindow || w->mainView == view;
+        if (isWindow)
+            continue;
+        uikit::UiObject* close = view->getChild("btnClose");
+        if (close && TapFinder::TapPoint(*close)) {
+            pendingTap_ = "interstitial/btnClose";
+            pendingRelive_ = false;
+            pendingRequest_ = finger_->Tap(close->shared_from_this(), pendingTap_);
+            return true;
+        }
+    }
+    return false;
+}
+
+void ScreenAutoPlayer::followBattle() {
+    BattleCtrl* ctrl = BattleCtrl::inst();
+    if (!ctrl || battleObject_.get() == &ctrl->gameObject())
+        return;
+    battleObject_ = ctrl->gameObject().handle();
+    BattleAutoPlayer::Settings battle;
+    battle.wholeRun = true;
+    battle.framesAfterVerdict = -1;
+    battle.finger = finger_;
+    engine::Engine::get().scene().createObject("BattleAutoPlayer").addBehaviour<BattleAutoPlayer>(battle,
+                                                                                                  battleOutcome_);
+}
+
+} // namespace Tankorb

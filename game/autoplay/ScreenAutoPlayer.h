@@ -1,0 +1,102 @@
+// The built-in player of a whole run: it looks at the screen as a person does and taps what a
+// player would, only by touches (its Tapper). In every window it taps the get button, or the
+// video button when a video is ready and the seed says so; in the relive offer the video when it
+// is offered, at most once per run, and otherwise it gives up ("btnGo"); in result windows the
+// back button when there is nothing to take; "btnOK" of the congratulation and announcement
+// windows; an interstitial's close button. In battle it hands the finger to a BattleAutoPlayer
+// that it adds to each battle scene as it comes up, which aims and touches the HUD.
+//
+// It lives on an object kept across scene loads, made by whoever starts the run. The outcome is
+// shared with the creator, who reads it after the engine stopped.
+#pragma once
+
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/ObjectHandle.h"
+#include "engine/util/Random.h"
+#include "game/autoplay/BattleAutoPlayer.h"
+#include "game/autoplay/Tapper.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+class GameObject;
+}
+
+namespace uikit {
+class UiObject;
+}
+
+namespace Tankorb {
+
+class BaseWindow;
+class BattleCtrl;
+
+class ScreenAutoPlayer : public engine::Behaviour {
+public:
+    struct Settings {
+        uint64_t seed = 0;
+        // The chance that the player takes a ready video instead of the plain reward.
+        float videoChance = 0.5f;
+        // Relive videos per run.
+        int relives = 1;
+        Tapper::Timing timing{};
+    };
+
+    struct Outcome {
+        // Every tap, as "<window class>/<button>" ("BattleResultSuccWin/btnPlay"); the battle's
+        // touches are counted in battle.
+        std::vector<std::string> taps;
+        int relivesTaken = 0;
+        // The battles played, summed over the battle scenes.
+        BattleAutoPlayer::Outcome battle;
+    };
+
+    // What the player taps in a window: the button object and its name.
+    struct Choice {
+        uikit::UiObject* button = nullptr;
+        std::string name;
+    };
+    // The button a player taps in `window` now, if one can be tapped: see the file comment.
+    // `reliveLeft`: a relive video may still be taken; `preferVideo`: the seed's choice for this
+    // window between a ready video and the plain reward.
+    [[nodiscard]] static std::optional<Choice> ChooseTap(const BaseWindow& window, bool reliveLeft, bool preferVideo);
+
+    // `outcome` may be null (then the player keeps its own).
+    explicit ScreenAutoPlayer(Settings settings, std::shared_ptr<Outcome> outcome = nullptr);
+    ~ScreenAutoPlayer() override;
+
+    void update() override;
+
+    [[nodiscard]] const Outcome& outcome() const { return *outcome_; }
+    [[nodiscard]] Tapper& finger() { return *finger_; }
+
+private:
+    // The game's windows now open and built, newest first.
+    [[nodiscard]] static std::vector<BaseWindow*> gameWindows();
+    // Taps a window's button or an ad's close button; false when there is nothing to tap.
+    bool tapWindows();
+    bool closeInterstitial();
+    void followBattle();
+
+    Settings settings_;
+    std::shared_ptr<Outcome> outcome_;
+    engine::Random random_;
+    std::shared_ptr<Tapper> finger_;
+    // The seed's choice per window (drawn once, when the window is first looked at).
+    std::unordered_map<const BaseWindow*, bool> prefersVideo_;
+    // The tap in progress (its finger request): a window's button, for the record once done.
+    uint64_t pendingRequest_ = 0;
+    std::string pendingTap_;
+    bool pendingRelive_ = false;
+    // The object of the controller the battle player was added for (empty once its scene is
+    // gone), and the battle outcome every battle scene adds to.
+    engine::ObjectHandle<engine::GameObject> battleObject_;
+    std::shared_ptr<BattleAutoPlayer::Outcome> battleOutcome_;
+};
+
+} // namespace Tankorb
