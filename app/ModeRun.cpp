@@ -79,6 +79,12 @@ void ModeRun::start() {
     engine::GameObject& watcher = scene.createObject("ModeRunWatcher");
     scene.dontDestroyOnLoad(watcher);
     watcher.addBehaviour<ModeRunWatcher>(state_);
+    if (options_.autoplay) {
+        Tankorb::ScreenAutoPlayer::Settings player;
+        player.seed = options_.seed;
+        played_ = std::make_shared<Tankorb::ScreenAutoPlayer::Outcome>();
+        watcher.addBehaviour<Tankorb::ScreenAutoPlayer>(player, played_);
+    }
 
     BattleCtrl::RunSettings run;
     run.fireCount = options_.shells;
@@ -92,7 +98,15 @@ void ModeRun::start() {
 }
 
 nlohmann::json ModeRun::report() const {
-    return {{"mode", options_.mode}, {"fortress", fortress_}};
+    nlohmann::json report = {{"mode", options_.mode}, {"fortress", fortress_}, {"runEnded", state_->ended}};
+    if (played_) {
+        report["taps"] = played_->taps;
+        report["relivesTaken"] = played_->relivesTaken;
+        report["shots"] = played_->battle.shots;
+        report["touches"] = played_->battle.touches;
+        report["skills"] = played_->battle.skills;
+    }
+    return report;
 }
 
 } // namespace app

@@ -11,6 +11,7 @@
 // continues from where this one left the player.
 #pragma once
 
+#include "game/autoplay/ScreenAutoPlayer.h"
 #include "game/battle/BattleCtrl.h"
 
 #include <memory>
@@ -23,6 +24,8 @@ struct ModeRunOptions {
     std::string mode = "normal"; // "normal", "endless" or "tz"
     int shells = 0;              // > 0: every chapter's fire_count
     bool stopAtEnd = true;       // stop the engine once the main scene is back
+    bool autoplay = false;       // the built-in player plays the run
+    unsigned long long seed = 0; // the player's seed
 };
 
 class ModeRun {
@@ -45,7 +48,8 @@ public:
     [[nodiscard]] bool battleStarted() const { return state_->battleStarted; }
     // The main scene is back after the battle.
     [[nodiscard]] bool ended() const { return state_->ended; }
-    // mode, fortress.
+    // mode, fortress, runEnded and, with the player, what it did: taps (window/button), shots,
+    // touches, skills, relivesTaken.
     [[nodiscard]] nlohmann::json report() const;
 
     // The battle mode of a name ("normal" -> BattleCtrl::MODE_NORMAL); -2 for an unknown one.
@@ -65,6 +69,7 @@ private:
 
     ModeRunOptions options_;
     std::shared_ptr<State> state_;
+    std::shared_ptr<Tankorb::ScreenAutoPlayer::Outcome> played_; // with the player only
     int fortress_ = 0;
 };
 

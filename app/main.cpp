@@ -456,6 +456,8 @@ int main(int argc, char** argv) {
         runOptions.shells = opt.battle.shells;
         // Stopped at the end when the built-in player plays it, or when nobody can (headless).
         runOptions.stopAtEnd = opt.autoplay || opt.headless;
+        runOptions.autoplay = opt.autoplay;
+        runOptions.seed = opt.seed;
         modeRunner.emplace(runOptions);
         if (std::string error = modeRunner->validate(); !error.empty())
             return fatal(error, app::BattleRun::kBadChoiceStatus);
@@ -508,7 +510,6 @@ int main(int argc, char** argv) {
             report.update(battleRunner->report(engine));
         if (modeRunner) {
             report.update(modeRunner->report());
-            report["runEnded"] = modeRunner->ended();
         }
         if (!writeReport(opt.report, report))
             return fatal("cannot write the report " + opt.report);

@@ -32,6 +32,12 @@ uikit::UiObject* tappable(const BaseWindow& window, const char* path) {
     return o && TapFinder::TapPoint(*o) ? o : nullptr;
 }
 
+// The relive offer is the window that shows a give-up button.
+bool isReliveOffer(const BaseWindow& window) {
+    const uikit::UiObject* giveUp = window.GetChild(kGiveUpButton);
+    return giveUp && TapFinder::IsSeen(*giveUp);
+}
+
 // A window the player can read: built, not on its way out.
 bool readable(const BaseWindow& window) {
     return !window.hasDispose && !window.isClosing && window.mainView != nullptr &&
@@ -43,7 +49,7 @@ bool readable(const BaseWindow& window) {
 std::optional<ScreenAutoPlayer::Choice> ScreenAutoPlayer::ChooseTap(const BaseWindow& window, bool reliveLeft,
                                                                     bool preferVideo) {
     uikit::UiObject* video = tappable(window, kVideoButton);
-    if (window.GetChild(kGiveUpButton) != nullptr) {
+    if (isReliveOffer(window)) {
         // The relive offer: the video while one is allowed and ready, else give up.
         if (video && reliveLeft)
             return Choice{video, kVideoButton};
@@ -114,7 +120,7 @@ bool ScreenAutoPlayer::tapWindows() {
             continue;
         std::shared_ptr<uikit::UiObject> target = tap->button->shared_from_this();
         pendingTap_ = WindowsRecord::ClassNameOf(*window) + "/" + tap->name;
-        pendingRelive_ = tap->name == kVideoButton && window->GetChild(kGiveUpButton) != nullptr;
+        pendingRelive_ = tap->name == kVideoButton && isReliveOffer(*window);
         pendingRequest_ = finger_->Tap(target, pendingTap_);
         return true;
     }
