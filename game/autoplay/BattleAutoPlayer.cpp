@@ -183,6 +183,10 @@ void BattleAutoPlayer::awake() {
     EventManager& events = EventManager::GetInstance();
     events.AddEventListener(GameEvents::CHAPTER_LOADED,
                             EventListener::Bind(this, "autoLoaded", [this](const std::any&) {
+                                // The HUD also announces the chapter once when it is built,
+                                // whether or not one is in place yet.
+                                if (BattleChapter::inst() == nullptr)
+                                    return;
                                 outcome_->chapterLoaded = true;
                                 if (settings_.wholeRun && impl_->phase == Impl::Phase::Judged) {
                                     impl_->judged = false;
