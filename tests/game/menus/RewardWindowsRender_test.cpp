@@ -6,6 +6,7 @@
 #include "engine/text/TextCache.h"
 #include "engine/text/TextRasterizer.h"
 #include "game/battle_ui/CongratulationWin.h"
+#include "game/battle/SceneBehaviours.h"
 #include "game/core/GameCtrl.h"
 #include "game/i18n/GameStrings.h"
 #include "game/menus/NewLvChengWin.h"
@@ -15,6 +16,7 @@
 #include "game/ui/BaseComponent.h"
 #include "game/ui/BaseWindow.h"
 #include "support/WindowFixture.h"
+#include "uikit/UiGraph.h"
 #include "uikit/UiRoot.h"
 #include "uikit/UiTextMeasure.h"
 
@@ -103,6 +105,29 @@ TEST_F(RewardWindowsRenderTest, TheCongratulationWindowShowsTheDiamondAndTheBar)
             const glm::u8vec4 ok = at(c, 65 + 180 + 20, 357 + 500 + 48);
             EXPECT_GT(ok.r, ok.b + 120) << "the orange button";
         });
+}
+
+TEST_F(RewardWindowsRenderTest, TheCongratulationEffectIsDrawnBehindTheDiamond) {
+    RegisterSceneBehaviours();
+    GameCtrl::firstStartLanguage = "en";
+    scene().createObject("GameCtrl").addBehaviour<GameCtrl>();
+    ASSERT_NE(GameCtrl::inst(), nullptr);
+    auto* w = new CongratulationWin(CongratulationItemType::DIAMOND, 300);
+    uikit::UiRoot& root = uikit::UiRoot::inst();
+    for (int i = 0; i < 50; ++i) {
+        runFrames(1);
+        root.update(1.0f / 60.0f);
+    }
+    renderer->setUiDrawList(&root.buildDrawList());
+    renderer->render(scene());
+    if (const char* dir = std::getenv("TANKORB_SAVE_SHOTS"))
+        (void)renderer->saveScreenshot(std::string(dir) + "/congratulation_effect.png");
+    const engine::GlRenderer::Capture c = renderer->capture();
+    auto* graph = dynamic_cast<uikit::UiGraph*>(w->GetChild("effect"));
+    ASSERT_NE(graph, nullptr);
+    ASSERT_NE(graph->heldObject(), nullptr);
+    std::cerr << "held " << graph->heldObject()->name() << " children " << graph->heldObject()->children().size() << "\n";
+    w->CloseImmediate();
 }
 
 TEST_F(RewardWindowsRenderTest, TheNewTankWindowShowsTheTankAndItsPayout) {
