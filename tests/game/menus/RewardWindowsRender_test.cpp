@@ -16,7 +16,6 @@
 #include "game/ui/BaseComponent.h"
 #include "game/ui/BaseWindow.h"
 #include "support/WindowFixture.h"
-#include "uikit/UiGraph.h"
 #include "uikit/UiRoot.h"
 #include "uikit/UiTextMeasure.h"
 
@@ -107,26 +106,38 @@ TEST_F(RewardWindowsRenderTest, TheCongratulationWindowShowsTheDiamondAndTheBar)
         });
 }
 
-TEST_F(RewardWindowsRenderTest, TheCongratulationEffectIsDrawnBehindTheDiamond) {
+// The effect loads through the controller and moves: two pictures a few frames apart differ
+// around the diamond, inside the effect's graph, while the rest of the window stands still.
+TEST_F(RewardWindowsRenderTest, TheCongratulationEffectMovesBehindTheDiamond) {
     RegisterSceneBehaviours();
     GameCtrl::firstStartLanguage = "en";
     scene().createObject("GameCtrl").addBehaviour<GameCtrl>();
     ASSERT_NE(GameCtrl::inst(), nullptr);
     auto* w = new CongratulationWin(CongratulationItemType::DIAMOND, 300);
     uikit::UiRoot& root = uikit::UiRoot::inst();
-    for (int i = 0; i < 50; ++i) {
-        runFrames(1);
-        root.update(1.0f / 60.0f);
-    }
-    renderer->setUiDrawList(&root.buildDrawList());
-    renderer->render(scene());
+    auto drawAfter = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            runFrames(1);
+            root.update(1.0f / 60.0f);
+        }
+        renderer->setUiDrawList(&root.buildDrawList());
+        renderer->render(scene());
+        return renderer->capture();
+    };
+    const engine::GlRenderer::Capture first = drawAfter(50);
+    const engine::GlRenderer::Capture later = drawAfter(6);
     if (const char* dir = std::getenv("TANKORB_SAVE_SHOTS"))
         (void)renderer->saveScreenshot(std::string(dir) + "/congratulation_effect.png");
-    const engine::GlRenderer::Capture c = renderer->capture();
-    auto* graph = dynamic_cast<uikit::UiGraph*>(w->GetChild("effect"));
-    ASSERT_NE(graph, nullptr);
-    ASSERT_NE(graph->heldObject(), nullptr);
-    std::cerr << "held " << graph->heldObject()->name() << " children " << graph->heldObject()->children().size() << "\n";
+    auto changed = [&](float x0, float y0, float x1, float y1) {
+        int n = 0;
+        for (float x = x0; x < x1; x += 2)
+            for (float y = y0; y < y1; y += 2)
+                n += at(first, x, y) != at(later, x, y) ? 1 : 0;
+        return n;
+    };
+    // The body (620 x 620) at (65, 357); the effect's graph at (110, 46) + 400 x 400.
+    EXPECT_GT(changed(65 + 110, 357 + 46, 65 + 510, 357 + 446), 20) << "the effect moves";
+    EXPECT_EQ(changed(65 + 180, 357 + 500, 65 + 440, 357 + 596), 0) << "the button stands still";
     w->CloseImmediate();
 }
 
