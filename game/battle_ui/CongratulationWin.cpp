@@ -20,20 +20,22 @@ std::string congratulationAmountText(uint64_t amount) {
 }
 } // namespace
 
-CongratulationWin::CongratulationWin(CongratulationItemType itemType_, uint64_t amount_, RewardCallback callback_,
-                                     std::string urlIcon_)
+CongratulationWin::CongratulationWin(CongratulationItemType itemType_, uint64_t amount_,
+                                     RewardCallback callback_, std::string urlIcon_)
     : itemType(itemType_), amount(amount_), strAmount(congratulationAmountText(amount_)),
       callback(std::move(callback_)), urlIcon(std::move(urlIcon_)),
       alive_(std::make_shared<CongratulationWin*>(this)) {
-    createUI("Tankorb", "CongratulationWinUI", [this] { onUIComplete(); }, true, true, true);
+    createUI(
+        "Tankorb", "CongratulationWinUI", [this] { onUIComplete(); }, true, true, true);
 }
 
 CongratulationWin::CongratulationWin(CongratulationItemType itemType_, uint64_t amount_, LargeNum amoutShow_,
                                      RewardCallback callback_, std::string urlIcon_)
     : itemType(itemType_), amount(amount_), strAmount(congratulationAmountText(amount_)),
-      amoutShow(amoutShow_), setAmountShow(true), callback(std::move(callback_)), urlIcon(std::move(urlIcon_)),
-      alive_(std::make_shared<CongratulationWin*>(this)) {
-    createUI("Tankorb", "CongratulationWinUI", [this] { onUIComplete(); }, true, true, true);
+      amoutShow(amoutShow_), setAmountShow(true), callback(std::move(callback_)),
+      urlIcon(std::move(urlIcon_)), alive_(std::make_shared<CongratulationWin*>(this)) {
+    createUI(
+        "Tankorb", "CongratulationWinUI", [this] { onUIComplete(); }, true, true, true);
 }
 
 void CongratulationWin::onUIComplete() {

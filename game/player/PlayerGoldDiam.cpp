@@ -188,8 +188,8 @@ void PlayerGoldDiam::flyDiamond(uikit::UiObject* objFly, uikit::UiObject* target
             const int squares = c * c - d * d;
             const float g = squares < 0 ? 0.0f : std::ceil(std::sqrt(static_cast<float>(squares)));
             const glm::vec2 burst{static_cast<float>(d), k % 2 == 1 ? -g : g};
-            auto tween = uikit::UiTween::to(*copy, uikit::UiTween::Property::Position, copy->position() + burst,
-                                            FLY_SPREAD_TIME);
+            auto tween = uikit::UiTween::to(*copy, uikit::UiTween::Property::Position,
+                                            copy->position() + burst, FLY_SPREAD_TIME);
             std::weak_ptr<uikit::UiObject> weakCopy = copy;
             tween->setEase(uikit::UiEase::QuadOut).onComplete([this, weakCopy, plan] {
                 if (auto c = weakCopy.lock())

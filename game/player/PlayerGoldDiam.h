@@ -38,9 +38,9 @@ public:
     static constexpr float FLY_TIME = 0.65f;        // base time of the run into the bar
     static constexpr float FLY_SPREAD_TIME = 0.35f; // the burst out of the picture
     static constexpr float FLY_REFERENCE_EXTRA = 200.0f;
-    static constexpr int FLY_SPREAD_MIN = 66;  // c of a copy: [66, 200)
+    static constexpr int FLY_SPREAD_MIN = 66; // c of a copy: [66, 200)
     static constexpr int FLY_SPREAD_MAX = 200;
-    static constexpr int FLY_SIDEWAYS = 200;   // d of a copy: [-200, 200)
+    static constexpr int FLY_SIDEWAYS = 200; // d of a copy: [-200, 200)
     // The bar's currency effect lasts this long before its callback.
     static constexpr float EFFECT_TIME = 0.5f;
     // Side of the graph the effect is shown in, centred on the icon.

@@ -19,8 +19,8 @@ UiGraphEffect::~UiGraphEffect() {
         UiGraphEffect::Dispose();
 }
 
-engine::GameObject* UiGraphEffect::Show(uikit::UiGraph& graph, const engine::Template& effect, glm::vec3 placement,
-                                        glm::vec3 scale) {
+engine::GameObject* UiGraphEffect::Show(uikit::UiGraph& graph, const engine::Template& effect,
+                                        glm::vec3 placement, glm::vec3 scale) {
     if (hasDispose || !engine::Engine::exists())
         return nullptr;
     engine::Scene& scene = engine::Engine::get().scene();
@@ -54,9 +54,8 @@ void UiGraphEffect::step() {
 }
 
 size_t UiGraphEffect::RunningCount() const {
-    return static_cast<size_t>(std::count_if(running_.begin(), running_.end(), [](const Running& r) {
-        return static_cast<bool>(r.copy);
-    }));
+    return static_cast<size_t>(std::count_if(running_.begin(), running_.end(),
+                                             [](const Running& r) { return static_cast<bool>(r.copy); }));
 }
 
 void UiGraphEffect::Dispose() {

@@ -40,8 +40,8 @@ public:
 
     // Shows a copy of `effect` in `graph`, which owns it from now on (the copy shown before is
     // destroyed), and starts its particles. Returns the copy; null without an engine.
-    engine::GameObject* Show(uikit::UiGraph& graph, const engine::Template& effect, glm::vec3 placement = PLACEMENT,
-                             glm::vec3 scale = glm::vec3(1.0f));
+    engine::GameObject* Show(uikit::UiGraph& graph, const engine::Template& effect,
+                             glm::vec3 placement = PLACEMENT, glm::vec3 scale = glm::vec3(1.0f));
     // The copies shown and not destroyed yet.
     [[nodiscard]] size_t RunningCount() const;
 

@@ -58,8 +58,8 @@ protected:
         const glm::vec2 used = probe.layout().textSize();
         if (used.x <= f.size().x + 0.5f && used.y <= f.size().y + 0.5f)
             return testing::AssertionSuccess();
-        return testing::AssertionFailure() << "\"" << text << "\" needs " << used.x << " x " << used.y << " in "
-                                           << f.size().x << " x " << f.size().y;
+        return testing::AssertionFailure() << "\"" << text << "\" needs " << used.x << " x " << used.y
+                                           << " in " << f.size().x << " x " << f.size().y;
     }
 
     std::unique_ptr<engine::TextRasterizer> raster;

@@ -5,8 +5,8 @@
 #include "engine/text/FontTable.h"
 #include "engine/text/TextCache.h"
 #include "engine/text/TextRasterizer.h"
-#include "game/battle_ui/CongratulationWin.h"
 #include "game/battle/SceneBehaviours.h"
+#include "game/battle_ui/CongratulationWin.h"
 #include "game/core/GameCtrl.h"
 #include "game/i18n/GameStrings.h"
 #include "game/menus/NewLvChengWin.h"
@@ -143,17 +143,19 @@ TEST_F(RewardWindowsRenderTest, TheCongratulationEffectMovesBehindTheDiamond) {
 
 TEST_F(RewardWindowsRenderTest, TheNewTankWindowShowsTheTankAndItsPayout) {
     PlayerData::me().unlockTankId = 12;
-    drawInBothLanguages("newtank", [] { return new NewTankWin({}); }, [](const engine::GlRenderer::Capture& c) {
-        // The body (640 x 760) at (55, 287); the tank's picture fills (120, 76) + 400 x 300.
-        int tankInk = 0;
-        for (float x = 55 + 140; x < 55 + 500; x += 4)
-            for (float y = 287 + 180; y < 287 + 360; y += 4) {
-                const glm::u8vec4 p = at(c, x, y);
-                tankInk += p.r + p.g + p.b < 3 * 120 ? 1 : 0; // outlines and tracks
-            }
-        EXPECT_GT(tankInk, 100) << "the tank is drawn";
-        EXPECT_TRUE(bluish(at(c, 55 + 210 + 36, 287 + 528 + 40))) << "the payout's diamond";
-    });
+    drawInBothLanguages(
+        "newtank", [] { return new NewTankWin({}); },
+        [](const engine::GlRenderer::Capture& c) {
+            // The body (640 x 760) at (55, 287); the tank's picture fills (120, 76) + 400 x 300.
+            int tankInk = 0;
+            for (float x = 55 + 140; x < 55 + 500; x += 4)
+                for (float y = 287 + 180; y < 287 + 360; y += 4) {
+                    const glm::u8vec4 p = at(c, x, y);
+                    tankInk += p.r + p.g + p.b < 3 * 120 ? 1 : 0; // outlines and tracks
+                }
+            EXPECT_GT(tankInk, 100) << "the tank is drawn";
+            EXPECT_TRUE(bluish(at(c, 55 + 210 + 36, 287 + 528 + 40))) << "the payout's diamond";
+        });
 }
 
 TEST_F(RewardWindowsRenderTest, TheNewFortressWindowShowsTheFortress) {
