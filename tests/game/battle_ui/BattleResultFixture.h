@@ -16,6 +16,7 @@
 #include "game/events/EventManager.h"
 #include "game/events/GameEvents.h"
 #include "game/sdk/DesktopSdk.h"
+#include "game/service/LoadingWin.h"
 #include "game/startup/GameStartup.h"
 #include "game/ui/BaseWindow.h"
 #include "game/ui/LayerManager.h"
@@ -30,6 +31,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 namespace testsupport {
@@ -138,6 +140,7 @@ protected:
 
     // The windows opened since the battle started, in order (some may be gone).
     std::vector<Tankorb::BaseWindow*> opened;
+    std::vector<const std::type_info*> openedTypes;
     template <typename W>
     [[nodiscard]] W* lastOpened() const {
         for (auto it = opened.rbegin(); it != opened.rend(); ++it)
@@ -146,19 +149,23 @@ protected:
                     return w;
         return nullptr;
     }
+    // How many windows of exactly the class W opened (gone or not).
     template <typename W>
     [[nodiscard]] int openedCount() const {
-        return static_cast<int>(std::count_if(opened.begin(), opened.end(), [](Tankorb::BaseWindow* w) {
-            return Tankorb::BaseWindow::IsAlive(w) && dynamic_cast<W*>(w) != nullptr;
-        }));
+        return static_cast<int>(std::count_if(openedTypes.begin(), openedTypes.end(),
+                                              [](const std::type_info* t) { return *t == typeid(W); }));
     }
+    // The loads of the main scene asked for: each shows one loading window.
+    [[nodiscard]] int mainSceneLoads() const { return openedCount<Tankorb::LoadingWin>(); }
 
     std::unique_ptr<Tankorb::BattleUI> hud;
 
 private:
     Tankorb::EventListener openedListener = Tankorb::EventListener::Bind(this, "opened", [this](const std::any& sender) {
-        if (const auto* w = std::any_cast<Tankorb::BaseWindow*>(&sender))
+        if (const auto* w = std::any_cast<Tankorb::BaseWindow*>(&sender)) {
             opened.push_back(*w);
+            openedTypes.push_back(&typeid(**w));
+        }
     });
 };
 
