@@ -41,6 +41,7 @@ BattleResultModeEndlessWin::BattleResultModeEndlessWin(int chapterScore, bool is
 
 void BattleResultModeEndlessWin::onUIComplete() {
     PlayerModeEndless::inst().DoModeEnd(chapterScore);
+    SetText("score", std::to_string(chapterScore));
     if (uikit::UiObject* tip = GetChild("newScoreTip"))
         tip->setVisible(isNewScore);
     SetController("state", 0);

@@ -48,6 +48,7 @@ void BattleResultModeTiaoZhanWin::onUIComplete() {
     if (finished)
         showFinishedEffect();
 
+    SetText("score", std::to_string(chapterScore) + "/" + std::to_string(PlayerModeTiaoZhan::CHAPTER_COUNT));
     SetController("succ", finished ? 1 : 0);
     SetController("state", 0);
     SetController("ad", 0);
@@ -97,7 +98,7 @@ void BattleResultModeTiaoZhanWin::onAdPlayed(bool watched) {
 
 void BattleResultModeTiaoZhanWin::flyDiamonds() {
     uikit::UiObject* fly = GetChild("flyDiam");
-    if (awardDiamonds == 0 || !goldDiam || !fly) {
+    if (awardDiamonds == 0 || !goldDiam || !goldDiam->obj || !fly) {
         BackToMainScene();
         return;
     }
