@@ -5,6 +5,7 @@
 
 #include "BattleResultFixture.h"
 #include "game/player/PlayerData.h"
+#include "game/player/PlayerGoldDiam.h"
 #include "game/player/PlayerModeTiaoZhan.h"
 #include "uikit/UiGraph.h"
 
@@ -128,6 +129,41 @@ TEST_F(BattleResultModeTiaoZhanWinTest, BackClosesTheInterstitialAndLeavesOnce) 
     EXPECT_EQ(adCalls("CloseAd"), Strings{"CloseAd game_fail"});
     EXPECT_EQ(mainSceneLoads(), 1);
     EXPECT_EQ(diamonds(), 150u);
+}
+
+TEST_F(BattleResultModeTiaoZhanWinTest, GetFliesTheDiamondsIntoTheBarWhichThenShowsTheNewBalance) {
+    ads({"game_win"});
+    BattleResultModeTiaoZhanWin* w = open(20);
+    ASSERT_NE(w->goldDiam, nullptr);
+    ASSERT_NE(w->goldDiam->diam, nullptr);
+    EXPECT_EQ(w->goldDiam->diam->text(), "100") << "the balance before the award until the diamonds land";
+    runSeconds(3.5); // the interstitial closes by itself
+    tapChild(*w, "btnGet");
+    w->GetChild("btnGet")->performClick();
+    EXPECT_EQ(page(*w, "state"), 1);
+    runSeconds(0.5);
+    EXPECT_EQ(w->goldDiam->diam->text(), "100") << "still flying";
+    EXPECT_EQ(mainSceneLoads(), 0);
+    runSeconds(0.7);
+    EXPECT_EQ(w->goldDiam->diam->text(), "340");
+    EXPECT_EQ(mainSceneLoads(), 0) << "the bar's effect plays first";
+    runSeconds(0.6);
+    EXPECT_EQ(mainSceneLoads(), 1);
+    EXPECT_EQ(diamonds(), 340u);
+}
+
+TEST_F(BattleResultModeTiaoZhanWinTest, AWatchedVideoDoublesTheAwardBeforeTheFlight) {
+    ads({"activity_mfzs"}, true, 1.0);
+    BattleResultModeTiaoZhanWin* w = open(7);
+    runSeconds(0.5);
+    EXPECT_EQ(textOf(*w, "btnPlay"), "x100");
+    tapChild(*w, "btnPlay");
+    runSeconds(1.2);
+    EXPECT_EQ(diamonds(), 200u) << "50 at once, 50 more for the video";
+    EXPECT_EQ(page(*w, "state"), 1);
+    runSeconds(2.0);
+    EXPECT_EQ(mainSceneLoads(), 1);
+    EXPECT_EQ(diamonds(), 200u);
 }
 
 } // namespace
