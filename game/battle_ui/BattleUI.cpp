@@ -19,6 +19,12 @@ BattleUI::~BattleUI() {
         openBattle = nullptr;
 }
 
+void BattleUI::Close() {
+    if (openBattle != nullptr)
+        engine::log("BattleUI closed for scene " + std::to_string(openBattle->sceneId_));
+    openBattle = nullptr;
+}
+
 BattleUI* BattleUI::inst() {
     return openBattle;
 }

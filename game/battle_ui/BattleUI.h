@@ -16,6 +16,9 @@ public:
     BattleUI& operator=(const BattleUI&) = delete;
 
     [[nodiscard]] static BattleUI* inst();
+    // Closes the open HUD (the result and pause windows do before they go to the main scene):
+    // from here on inst() no longer finds it. Nothing when none is open.
+    static void Close();
     [[nodiscard]] int sceneId() const { return sceneId_; }
 
 private:
