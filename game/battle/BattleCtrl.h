@@ -144,7 +144,7 @@ private:
     void loadTank();
     void preload();
     void onChapterPrefab(int token, const std::shared_ptr<const engine::Template>& tmpl);
-    void onAmmoPrefab(int kind, int token, const std::shared_ptr<const engine::Template>& tmpl);
+    void onAmmoPrefab(int kind, int token, glm::vec2 pos, const std::shared_ptr<const engine::Template>& tmpl);
     void finishExplosion(glm::vec3 explosionPos, float explosionForce, float radius,
                          const std::vector<engine::ObjectHandle<engine::GameObject>>& bombs,
                          const std::vector<engine::ObjectHandle<engine::GameObject>>& goals,
