@@ -473,6 +473,7 @@ void BattleCtrl::onAmmoPrefab(int kind, int token, glm::vec2 pos,
     // Aim along the line from the camera through the touched point, at the rack's depth. The
     // point is the one of the touch that fired: the pointer may have moved since (the robot's
     // marker fires after its animation).
+    shotPoint_ = pos;
     const glm::vec2 viewport(engine::Engine::get().renderer().screenSize());
     const engine::Camera camera = engine::Camera::fromScene(scene(), viewport);
     const glm::vec3 target = camera.screenToWorldPoint(glm::vec3(pos, shootDistance()));
