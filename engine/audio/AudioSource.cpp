@@ -1,10 +1,12 @@
 #include "engine/audio/AudioSource.h"
 
 #include "engine/audio/AudioSystem.h"
-#include "engine/runtime/Engine.h"
 #include "engine/resources/Resources.h"
+#include "engine/runtime/Engine.h"
+#include "engine/util/JsonReader.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 namespace engine {
@@ -69,20 +71,20 @@ void AudioSource::playOneShot(const std::shared_ptr<AudioClip>& clip, float volu
         a->playOneShot(*this, *clip, mute_ ? 0.0f : std::clamp(volume_ * volumeScale, 0.0f, 1.0f));
 }
 
-void AudioSource::load(const nlohmann::json& props) {
-    if (auto it = props.find("clip"); it != props.end()) {
-        if (!it->is_string())
-            throw std::runtime_error("\"clip\" must be a resource path");
+void AudioSource::load(const nlohmann::json& props, JsonReader& in, const std::string& at) {
+    std::optional<std::string> clip;
+    in.string(props, "clip", at, clip);
+    if (clip) {
         if (!Engine::exists())
-            throw std::runtime_error("no engine to load the clip from");
-        clip_ = Engine::get().resources().loadClip(it->get<std::string>());
-        if (!clip_)
-            throw std::runtime_error("sound clip not found: " + it->get<std::string>());
+            in.error(JsonReader::child(at, "clip"), "no engine to load the clip from");
+        else if (!(clip_ = Engine::get().resources().loadClip(*clip)))
+            in.error(JsonReader::child(at, "clip"), "sound clip not found: " + *clip);
     }
-    volume_ = std::clamp(props.value("volume", volume_), 0.0f, 1.0f);
-    loop_ = props.value("loop", loop_);
-    mute_ = props.value("mute", mute_);
-    playOnAwake_ = props.value("playOnAwake", playOnAwake_);
+    in.number(props, "volume", at, volume_);
+    volume_ = std::clamp(volume_, 0.0f, 1.0f);
+    in.boolean(props, "loop", at, loop_);
+    in.boolean(props, "mute", at, mute_);
+    in.boolean(props, "playOnAwake", at, playOnAwake_);
 }
 
 void AudioSource::onEnable() {

@@ -44,7 +44,7 @@ public:
     // The volume the listener hears: 0 when muted.
     [[nodiscard]] float effectiveVolume() const { return mute_ ? 0.0f : volume_; }
 
-    void load(const nlohmann::json& props) override;
+    void load(const nlohmann::json& props, JsonReader& in, const std::string& at) override;
     void onEnable() override;
     void onDisable() override;
     void onDestroy() override;

@@ -10,6 +10,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/util/JsonReader.h"
 
 #include <algorithm>
 #include <btBulletDynamicsCommon.h>
@@ -108,24 +109,32 @@ void BodySync::importData() {
         const auto& data = o->data();
         if (!data.is_object())
             continue;
-        try {
-            if (auto rb = data.find("rigidbody"); rb != data.end() && rb->is_object()) {
-                auto made = std::make_unique<Rigidbody>();
-                made->load(*rb);
+        // Problems are logged with the object's path and the member ("/colliders/1/size").
+        // (The reader's source is empty: the object's path is put in front only when there is a
+        // problem to log.)
+        std::vector<std::string> problems;
+        JsonReader in("", problems);
+        // A malformed body or collider is left out rather than made with defaults: a default box
+        // where the data meant something else would push the scene around.
+        if (auto rb = data.find("rigidbody"); rb != data.end() && rb->is_object()) {
+            auto made = std::make_unique<Rigidbody>();
+            const size_t before = in.errorCount();
+            made->load(*rb, in, "/rigidbody");
+            if (in.errorCount() == before)
                 o->attachBehaviour(std::move(made));
-            }
-            if (auto cs = data.find("colliders"); cs != data.end()) {
-                if (!cs->is_array())
-                    throw std::invalid_argument("\"colliders\" must be a list");
-                for (const auto& cj : *cs) {
-                    auto made = std::make_unique<Collider>();
-                    made->load(cj);
-                    o->attachBehaviour(std::move(made));
-                }
-            }
-        } catch (const std::exception& e) {
-            logf("Physics of \"{}\": {}", o->path(), e.what());
         }
+        if (auto cs = data.find("colliders");
+            cs != data.end() && in.array(*cs, "/colliders", "a list of colliders")) {
+            for (size_t c = 0; c < cs->size(); ++c) {
+                auto made = std::make_unique<Collider>();
+                const size_t before = in.errorCount();
+                made->load((*cs)[c], in, JsonReader::child("/colliders", c));
+                if (in.errorCount() == before)
+                    o->attachBehaviour(std::move(made));
+            }
+        }
+        for (const std::string& problem : problems)
+            log("Physics of \"" + o->path() + "\"" + problem);
     }
 }
 
@@ -173,8 +182,7 @@ std::pair<Rigidbody*, BodyRecord*> BodySync::bodyAbove(const ColliderEntry& e) c
     return {nullptr, nullptr};
 }
 
-BodyRecord& BodySync::want(const void* key, BodyKind kind, GameObject& owner,
-                                 const Behaviour* keyBehaviour) {
+BodyRecord& BodySync::want(const void* key, BodyKind kind, GameObject& owner, const Behaviour* keyBehaviour) {
     auto& slot = records_[key];
     if (slot && slot->kind != kind) {
         destroyRecord(*slot);
@@ -199,7 +207,8 @@ void BodySync::gather() {
     // Nothing a record is keyed by or placed from can go without a physics behaviour ending or
     // going from memory, which raises the generation.
     if (!listsMade_ || listsGeneration_ != generation_)
-        dropRecords([](const BodyRecord& r) { return !bullet::alive(r.keyAlive) || !bullet::alive(r.ownerAlive); });
+        dropRecords(
+            [](const BodyRecord& r) { return !bullet::alive(r.keyAlive) || !bullet::alive(r.ownerAlive); });
     for (BodyRecord* r : order_)
         r->seen = false;
     refreshLists();
@@ -358,8 +367,8 @@ bool BodySync::rescale(BodyRecord& r) {
         btCompoundShape& compound = *r.shape;
         for (int i = 0; i < compound.getNumChildShapes(); ++i) {
             compound.getChildList()[i].m_childShape = children[static_cast<size_t>(i)].get();
-            compound.updateChildTransform(i, toBt(next[static_cast<size_t>(i)].pos, next[static_cast<size_t>(i)].rot),
-                                          false);
+            compound.updateChildTransform(
+                i, toBt(next[static_cast<size_t>(i)].pos, next[static_cast<size_t>(i)].rot), false);
         }
         compound.recalculateLocalAabb();
         used = &compound;
@@ -426,7 +435,7 @@ void BodySync::build(BodyRecord& r) {
         r.object->setWorldTransform(placement);
         r.object->setUserPointer(&r);
         world_.addCollisionObject(r.object.get(), btBroadphaseProxy::SensorTrigger,
-                                 btBroadphaseProxy::AllFilter);
+                                  btBroadphaseProxy::AllFilter);
     } else {
         const RigidbodyDef def = r.kind == BodyKind::Dynamic
                                      ? RigidbodyDef{r.rb->mass(), r.rb->useGravity(), r.rb->isKinematic()}

@@ -3,6 +3,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
+#include "engine/util/JsonReader.h"
 
 #include <stdexcept>
 #include <string>
@@ -11,16 +12,15 @@ namespace engine {
 
 namespace {
 
-glm::vec3 readVec3(const nlohmann::json& j, const char* member) {
-    if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number())
-        throw std::invalid_argument(std::string("collider \"") + member + "\" must be [x, y, z]");
-    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
-}
-
-float readPositive(const nlohmann::json& j, const char* member) {
-    if (!j.is_number() || !(j.get<float>() > 0.0f))
-        throw std::invalid_argument(std::string("collider \"") + member + "\" must be a positive number");
-    return j.get<float>();
+// A positive number member; anything else is reported and leaves `out` as it was.
+void readPositive(JsonReader& in, const nlohmann::json& props, std::string_view key, const std::string& at,
+                  float& out) {
+    float value = out;
+    in.number(props, key, at, value);
+    if (value > 0.0f)
+        out = value;
+    else
+        in.error(JsonReader::child(at, key), "expected a positive number");
 }
 
 } // namespace
@@ -53,39 +53,48 @@ ColliderShape Collider::parseShape(std::string_view name) {
     throw std::invalid_argument("unknown collider type \"" + std::string(name) + "\"");
 }
 
-void Collider::load(const nlohmann::json& props) {
-    ColliderDef d;
-    if (auto it = props.find("type"); it != props.end()) {
-        if (!it->is_string())
-            throw std::invalid_argument("collider \"type\" must be a string");
-        d.shape = parseShape(it->get<std::string>());
+void Collider::load(const nlohmann::json& props, JsonReader& in, const std::string& at) {
+    // The members describe one shape together: with any of them malformed, none is taken.
+    const size_t problemsBefore = in.errorCount();
+    ColliderDef d = def();
+    in.choice(props, "type", at, d.shape,
+              {{"box", ColliderShape::Box},
+               {"sphere", ColliderShape::Sphere},
+               {"capsule", ColliderShape::Capsule},
+               {"cylinder", ColliderShape::Cylinder},
+               {"cone", ColliderShape::Cone},
+               {"convex", ColliderShape::Convex}});
+    in.vec3(props, "center", at, d.center);
+    if (props.contains("size")) {
+        glm::vec3 size = d.size;
+        in.vec3(props, "size", at, size);
+        if (size.x > 0.0f && size.y > 0.0f && size.z > 0.0f)
+            d.size = size;
+        else
+            in.error(JsonReader::child(at, "size"), "expected positive sizes");
     }
-    if (auto it = props.find("center"); it != props.end())
-        d.center = readVec3(*it, "center");
-    if (auto it = props.find("size"); it != props.end()) {
-        d.size = readVec3(*it, "size");
-        if (!(d.size.x > 0.0f && d.size.y > 0.0f && d.size.z > 0.0f))
-            throw std::invalid_argument("collider \"size\" must be positive");
-    }
-    if (auto it = props.find("radius"); it != props.end())
-        d.radius = readPositive(*it, "radius");
-    if (auto it = props.find("height"); it != props.end())
-        d.height = readPositive(*it, "height");
+    if (props.contains("radius"))
+        readPositive(in, props, "radius", at, d.radius);
+    if (props.contains("height"))
+        readPositive(in, props, "height", at, d.height);
     if (auto it = props.find("points"); it != props.end()) {
-        if (!it->is_array())
-            throw std::invalid_argument("collider \"points\" must be a list of [x, y, z]");
-        for (const auto& p : *it)
-            d.points.push_back(readVec3(p, "points"));
+        const std::string pointsAt = JsonReader::child(at, "points");
+        if (in.array(*it, pointsAt, "a list of [x, y, z]")) {
+            d.points.clear();
+            for (size_t i = 0; i < it->size(); ++i)
+                if (auto p = in.vec3((*it)[i], JsonReader::child(pointsAt, i)))
+                    d.points.push_back(*p);
+        }
     }
     if (d.shape == ColliderShape::Convex && d.points.size() < 4)
-        throw std::invalid_argument("a convex collider needs at least 4 points");
-    if (auto it = props.find("isTrigger"); it != props.end()) {
-        if (!it->is_boolean())
-            throw std::invalid_argument("collider \"isTrigger\" must be true or false");
-        d.isTrigger = it->get<bool>();
-    }
-    if (auto it = props.find("enabled"); it != props.end() && it->is_boolean())
-        setEnabled(it->get<bool>());
+        in.error(JsonReader::child(at, "points"), "a convex collider needs at least 4 points");
+    in.boolean(props, "isTrigger", at, d.isTrigger);
+    bool enabledNow = enabled();
+    in.boolean(props, "enabled", at, enabledNow);
+    if (in.errorCount() != problemsBefore)
+        return;
+    if (enabledNow != enabled())
+        setEnabled(enabledNow);
     setDef(std::move(d));
 }
 

@@ -42,7 +42,7 @@ public:
     // Reads a collider definition: {"type": "box"|"sphere"|"capsule"|"cylinder"|"cone"|"convex",
     // "center": [x,y,z], "size": [x,y,z], "radius": r, "height": h, "points": [[x,y,z]...],
     // "isTrigger": bool, "enabled": bool}. Throws std::invalid_argument on a malformed member.
-    void load(const nlohmann::json& props) override;
+    void load(const nlohmann::json& props, JsonReader& in, const std::string& at) override;
     [[nodiscard]] static ColliderShape parseShape(std::string_view name);
 
     [[nodiscard]] const ColliderDef& def() const { return def_; }

@@ -1,4 +1,5 @@
 #include "engine/physics/Rigidbody.h"
+#include "engine/util/JsonReader.h"
 
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -35,25 +36,18 @@ void Rigidbody::onDisable() {
     PhysicsWorld::behavioursChanged();
 }
 
-void Rigidbody::load(const nlohmann::json& props) {
-    if (auto it = props.find("mass"); it != props.end()) {
-        if (!it->is_number() || !(it->get<float>() > 0.0f))
-            throw std::invalid_argument("rigidbody \"mass\" must be a positive number");
-        def_.mass = it->get<float>();
+void Rigidbody::load(const nlohmann::json& props, JsonReader& in, const std::string& at) {
+    if (props.contains("mass")) {
+        float mass = def_.mass;
+        in.number(props, "mass", at, mass);
+        if (mass > 0.0f)
+            def_.mass = mass;
+        else
+            in.error(JsonReader::child(at, "mass"), "expected a positive number");
     }
-    for (const char* flag : {"useGravity", "isKinematic"}) {
-        if (auto it = props.find(flag); it != props.end()) {
-            if (!it->is_boolean())
-                throw std::invalid_argument(std::string("rigidbody \"") + flag + "\" must be true or false");
-            (std::string_view(flag) == "useGravity" ? def_.useGravity : def_.isKinematic) = it->get<bool>();
-        }
-    }
-    if (auto it = props.find("velocity"); it != props.end()) {
-        const auto& v = *it;
-        if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
-            throw std::invalid_argument("rigidbody \"velocity\" must be [x, y, z]");
-        velocity_ = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
-    }
+    in.boolean(props, "useGravity", at, def_.useGravity);
+    in.boolean(props, "isKinematic", at, def_.isKinematic);
+    in.vec3(props, "velocity", at, velocity_);
     ++version_;
 }
 

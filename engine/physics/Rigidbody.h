@@ -41,7 +41,7 @@ public:
 
     // {"mass": m, "useGravity": bool, "isKinematic": bool, "velocity": [x,y,z]}. Throws
     // std::invalid_argument on a malformed member.
-    void load(const nlohmann::json& props) override;
+    void load(const nlohmann::json& props, JsonReader& in, const std::string& at) override;
 
     [[nodiscard]] float mass() const { return def_.mass; }
     // Values <= 0 are refused (logged): a dynamic body needs a mass.

@@ -1,9 +1,10 @@
 #include "engine/render/ParticleEffect.h"
 
-#include "engine/runtime/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/BehaviourRegistry.h"
 #include "engine/scene/GameObject.h"
+#include "engine/util/JsonReader.h"
 #include "engine/util/Random.h"
 
 #include <algorithm>
@@ -17,29 +18,28 @@ namespace {
 // A long frame can span many cycles; beyond this many the rest of the frame is dropped.
 constexpr int kMaxCyclesPerFrame = 16;
 
-[[noreturn]] void fail(const char* key, const char* what) {
-    throw std::invalid_argument(fmt::format("ParticleEffect \"{}\" {}", key, what));
-}
-
 const nlohmann::json* find(const nlohmann::json& props, const char* key) {
     auto it = props.find(key);
     return it == props.end() || it->is_null() ? nullptr : &*it;
 }
 
-void readNumber(const nlohmann::json& props, const char* key, float& out, float min) {
+// The readers below report a malformed member to `in` and leave `out` as it was.
+void readNumber(JsonReader& in, const std::string& at, const nlohmann::json& props, const char* key,
+                float& out, float min) {
     const nlohmann::json* v = find(props, key);
     if (!v)
         return;
-    if (!v->is_number())
-        fail(key, "must be a number");
-    float f = v->get<float>();
-    if (!std::isfinite(f) || f < min)
-        fail(key, min == 0.0f ? "must be a number of 0 or more" : "is out of range");
-    out = f;
+    if (!v->is_number() || !std::isfinite(v->get<float>()) || v->get<float>() < min) {
+        in.error(JsonReader::child(at, key),
+                 min == 0.0f ? "expected a number of 0 or more" : "expected a number in range");
+        return;
+    }
+    out = v->get<float>();
 }
 
 // One number (both ends) or [min, max], with min <= max and min >= `least`.
-void readRange(const nlohmann::json& props, const char* key, glm::vec2& out, float least) {
+void readRange(JsonReader& in, const std::string& at, const nlohmann::json& props, const char* key,
+               glm::vec2& out, float least) {
     const nlohmann::json* v = find(props, key);
     if (!v)
         return;
@@ -49,20 +49,26 @@ void readRange(const nlohmann::json& props, const char* key, glm::vec2& out, flo
     } else if (v->is_array() && v->size() == 2 && (*v)[0].is_number() && (*v)[1].is_number()) {
         r = glm::vec2((*v)[0].get<float>(), (*v)[1].get<float>());
     } else {
-        fail(key, "must be a number or [min, max]");
+        in.error(JsonReader::child(at, key), "expected a number or [min, max]");
+        return;
     }
-    if (!std::isfinite(r.x) || !std::isfinite(r.y) || r.x > r.y || r.x < least)
-        fail(key, "has a minimum above its maximum or out of range");
+    if (!std::isfinite(r.x) || !std::isfinite(r.y) || r.x > r.y || r.x < least) {
+        in.error(JsonReader::child(at, key), "has a minimum above its maximum or out of range");
+        return;
+    }
     out = r;
 }
 
-void readColor(const nlohmann::json& props, const char* key, glm::vec4& out) {
+void readColor(JsonReader& in, const std::string& at, const nlohmann::json& props, const char* key,
+               glm::vec4& out) {
     const nlohmann::json* v = find(props, key);
     if (!v)
         return;
     if (!v->is_array() || v->size() < 3 || v->size() > 4 ||
-        !std::all_of(v->begin(), v->end(), [](const nlohmann::json& c) { return c.is_number(); }))
-        fail(key, "must be [r, g, b] or [r, g, b, a]");
+        !std::all_of(v->begin(), v->end(), [](const nlohmann::json& c) { return c.is_number(); })) {
+        in.error(JsonReader::child(at, key), "expected [r, g, b] or [r, g, b, a]");
+        return;
+    }
     glm::vec4 c(1.0f);
     for (size_t i = 0; i < v->size(); ++i)
         c[int(i)] = std::clamp((*v)[i].get<float>(), 0.0f, 1.0f);
@@ -92,49 +98,47 @@ void ParticleEffect::registerBehaviour() {
     BehaviourRegistry::add<ParticleEffect>("ParticleEffect");
 }
 
-void ParticleEffect::load(const nlohmann::json& props) {
-    if (!props.is_object())
+void ParticleEffect::load(const nlohmann::json& props, JsonReader& in, const std::string& at) {
+    if (!in.object(props, at))
         return;
-    Settings in;
+    // The members describe one effect together: with any of them malformed, none is taken.
+    const size_t problemsBefore = in.errorCount();
+    Settings next = settings;
     if (const nlohmann::json* v = find(props, "count")) {
-        if (!v->is_number_integer() || v->get<long long>() < 0 || v->get<long long>() > kMaxCount)
-            fail("count", "must be a whole number from 0 to 10000");
-        in.count = v->get<int>();
-    }
-    readNumber(props, "duration", in.duration, 0.0f);
-    if (const nlohmann::json* v = find(props, "loop")) {
-        if (!v->is_boolean())
-            fail("loop", "must be true or false");
-        in.loop = v->get<bool>();
-    }
-    readRange(props, "lifetime", in.lifetime, 0.0f);
-    if (in.lifetime.x <= 0.0f)
-        fail("lifetime", "must be above 0");
-    readRange(props, "speed", in.speed, -1e6f);
-    readRange(props, "size", in.size, 0.0f);
-    readNumber(props, "sizeEnd", in.sizeEnd, 0.0f);
-    readNumber(props, "spread", in.spread, 0.0f);
-    in.spread = std::min(in.spread, 180.0f);
-    readNumber(props, "gravity", in.gravity, -1e6f);
-    readColor(props, "color", in.color);
-    in.colorEnd = in.color;
-    readColor(props, "colorEnd", in.colorEnd);
-    if (const nlohmann::json* v = find(props, "shape")) {
-        if (*v == "sphere")
-            in.shape = ParticleShape::Sphere;
-        else if (*v == "box")
-            in.shape = ParticleShape::Box;
-        else if (*v == "quad")
-            in.shape = ParticleShape::Quad;
+        if (v->is_number_integer() && v->get<long long>() >= 0 && v->get<long long>() <= kMaxCount)
+            next.count = v->get<int>();
         else
-            fail("shape", "must be \"sphere\", \"box\" or \"quad\"");
+            in.error(JsonReader::child(at, "count"), "expected a whole number from 0 to 10000");
     }
+    readNumber(in, at, props, "duration", next.duration, 0.0f);
+    in.boolean(props, "loop", at, next.loop);
+    glm::vec2 lifetime = next.lifetime;
+    readRange(in, at, props, "lifetime", lifetime, 0.0f);
+    if (lifetime.x > 0.0f)
+        next.lifetime = lifetime;
+    else
+        in.error(JsonReader::child(at, "lifetime"), "expected a lifetime above 0");
+    readRange(in, at, props, "speed", next.speed, -1e6f);
+    readRange(in, at, props, "size", next.size, 0.0f);
+    readNumber(in, at, props, "sizeEnd", next.sizeEnd, 0.0f);
+    readNumber(in, at, props, "spread", next.spread, 0.0f);
+    next.spread = std::min(next.spread, 180.0f);
+    readNumber(in, at, props, "gravity", next.gravity, -1e6f);
+    readColor(in, at, props, "color", next.color);
+    // Without its own end colour a particle keeps its colour.
+    next.colorEnd = next.color;
+    readColor(in, at, props, "colorEnd", next.colorEnd);
+    in.choice(
+        props, "shape", at, next.shape,
+        {{"sphere", ParticleShape::Sphere}, {"box", ParticleShape::Box}, {"quad", ParticleShape::Quad}});
     if (const nlohmann::json* v = find(props, "material")) {
-        if (!v->is_object())
-            fail("material", "must be an object");
-        in.material = *v;
+        if (v->is_object())
+            next.material = *v;
+        else
+            in.error(JsonReader::child(at, "material"), "expected an object");
     }
-    settings = std::move(in);
+    if (in.errorCount() == problemsBefore)
+        settings = std::move(next);
 }
 
 void ParticleEffect::start() {

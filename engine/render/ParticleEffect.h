@@ -65,7 +65,7 @@ public:
     // size would grow their caches without bound.
     [[nodiscard]] static MeshDef unitMesh(ParticleShape shape);
 
-    void load(const nlohmann::json& props) override;
+    void load(const nlohmann::json& props, JsonReader& in, const std::string& at) override;
     void start() override;
     void update() override;
 

@@ -3,12 +3,20 @@
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/util/JsonReader.h"
 
 #include <cassert>
 
 namespace engine {
 
 Behaviour::Behaviour() : alive_(std::make_shared<bool>(true)) {}
+
+std::vector<std::string> Behaviour::loadProps(const nlohmann::json& props) {
+    std::vector<std::string> errors;
+    JsonReader in("behaviour", errors);
+    load(props, in, "");
+    return errors;
+}
 
 Behaviour::~Behaviour() {
     *alive_ = false;

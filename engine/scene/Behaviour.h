@@ -17,11 +17,14 @@
 
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
 class GameObject;
+class JsonReader;
 class Transform;
 class Scene;
 // Filled by the physics layer (engine/physics): a contact start, and a collider component.
@@ -53,8 +56,12 @@ public:
     // A message sent by name (Engine::sendMessage). Return true when the method was handled.
     virtual bool onMessage(std::string_view /*method*/, std::string_view /*arg*/) { return false; }
     // Properties from a template or scene file ({"type": "...", ...props}); called before awake().
-    // May throw (std::exception) for a malformed property: the load reports it with the path.
-    virtual void load(const nlohmann::json& /*props*/) {}
+    // Every malformed property is reported to `in` at its pointer below `at` (the behaviour's
+    // object in the file) and keeps its current value; a behaviour whose properties only make
+    // sense together keeps all of them when one is malformed. It never throws for one.
+    virtual void load(const nlohmann::json& /*props*/, JsonReader& /*in*/, const std::string& /*at*/) {}
+    // load() with a reader of its own: the problems found, empty when the properties are good.
+    [[nodiscard]] std::vector<std::string> loadProps(const nlohmann::json& props);
 
     // --- state ---
     [[nodiscard]] bool enabled() const { return enabled_; }

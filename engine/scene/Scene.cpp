@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/scene/BehaviourRegistry.h"
 #include "engine/scene/Template.h"
+#include "engine/util/JsonReader.h"
 
 #include <algorithm>
 #include <cassert>
@@ -69,7 +70,8 @@ void Scene::registerBehaviour(Behaviour& b) {
 
 inline bool Scene::activeAndEnabled(const Behaviour& b) {
     const GameObject* o = b.owner_;
-    return o && b.enabled_ && !b.destroyRequested_ && !b.destroyed_ && !o->isDestroyed() && o->activeInHierarchy();
+    return o && b.enabled_ && !b.destroyRequested_ && !b.destroyed_ && !o->isDestroyed() &&
+           o->activeInHierarchy();
 }
 
 void Scene::activateBehaviour(Behaviour& b) {
@@ -154,11 +156,16 @@ GameObject& Scene::buildNode(const TemplateNode& node, GameObject* parent, const
             logf("{}: {}: unknown behaviour type \"{}\"", source, tb.path, tb.type);
             continue;
         }
+        std::vector<std::string> problems;
+        JsonReader in(source, problems);
         try {
-            b->load(tb.props);
+            b->load(tb.props, in, tb.path);
         } catch (const std::exception& e) {
-            logf("{}: {}: {}", source, tb.path, e.what());
+            // Loads report through the reader; one that throws anyway is reported the same way.
+            in.error(tb.path, e.what());
         }
+        for (const std::string& problem : problems)
+            log(problem);
         o.attachBehaviour(std::move(b));
     }
     for (const TemplateNode& child : node.children)

@@ -214,4 +214,17 @@ void JsonReader::vec2(const json& j, std::string_view key, const std::string& po
             out = *p;
 }
 
+std::optional<glm::vec3> JsonReader::vec3(const json& j, const std::string& pointer) {
+    if (j.is_array() && j.size() == 3 && j[0].is_number() && j[1].is_number() && j[2].is_number())
+        return glm::vec3(j[0].get<float>(), j[1].get<float>(), j[2].get<float>());
+    error(pointer, "expected [x, y, z] of numbers");
+    return std::nullopt;
+}
+
+void JsonReader::vec3(const json& j, std::string_view key, const std::string& pointer, glm::vec3& out) {
+    if (const json* v = member(j, key))
+        if (auto p = vec3(*v, child(pointer, key)))
+            out = *p;
+}
+
 } // namespace engine

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -66,6 +67,10 @@ public:
     void vec2(const nlohmann::json& j, std::string_view key, const std::string& pointer, glm::vec2& out);
     void vec2(const nlohmann::json& j, std::string_view key, const std::string& pointer,
               std::optional<glm::vec2>& out);
+
+    // [x, y, z] of numbers; `j` itself, at `pointer`.
+    std::optional<glm::vec3> vec3(const nlohmann::json& j, const std::string& pointer);
+    void vec3(const nlohmann::json& j, std::string_view key, const std::string& pointer, glm::vec3& out);
 
     // One of the given names, mapped to its value; the error lists the names.
     template <typename E>

@@ -1,5 +1,7 @@
 #include "game/battle/BattleCtrl.h"
 
+#include "engine/util/JsonReader.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/StaticState.h"
 #include "engine/core/Time.h"
@@ -68,30 +70,25 @@ GameCtrl* loader() {
     return ctrl;
 }
 
-float readFloat(const nlohmann::json& props, const char* key, float fallback) {
-    auto it = props.find(key);
-    if (it == props.end())
-        return fallback;
-    if (!it->is_number())
-        throw std::invalid_argument(std::string("\"") + key + "\" must be a number");
-    return it->get<float>();
-}
-
-glm::vec3 readVec3(const nlohmann::json& value, const std::string& what) {
-    if (!value.is_array() || value.size() != 3 || !value[0].is_number() || !value[1].is_number() ||
-        !value[2].is_number())
-        throw std::invalid_argument("\"" + what + "\" must be [x, y, z]");
-    return {value[0].get<float>(), value[1].get<float>(), value[2].get<float>()};
-}
-
-void readVec3Triple(const nlohmann::json& props, const char* key, std::array<glm::vec3, 3>& out) {
+// A member of three [x, y, z]; a malformed one is reported and leaves `out` as it was.
+void readVec3Triple(engine::JsonReader& in, const nlohmann::json& props, const char* key,
+                    const std::string& at, std::array<glm::vec3, 3>& out) {
     auto it = props.find(key);
     if (it == props.end())
         return;
-    if (!it->is_array() || it->size() != 3)
-        throw std::invalid_argument(std::string("\"") + key + "\" must be a list of three [x, y, z]");
-    for (size_t i = 0; i < 3; ++i)
-        out[i] = readVec3((*it)[i], std::string(key) + "[" + std::to_string(i) + "]");
+    const std::string pointer = engine::JsonReader::child(at, key);
+    if (!it->is_array() || it->size() != 3) {
+        in.error(pointer, "expected a list of three [x, y, z]");
+        return;
+    }
+    std::array<glm::vec3, 3> read = out;
+    for (size_t i = 0; i < 3; ++i) {
+        auto v = in.vec3((*it)[i], engine::JsonReader::child(pointer, i));
+        if (!v)
+            return;
+        read[i] = *v;
+    }
+    out = read;
 }
 
 // Places `obj` at zero local position with the given rotation (Euler degrees) and unit scale.
@@ -171,26 +168,28 @@ BattleCtrl::~BattleCtrl() {
         liveCtrl = nullptr;
 }
 
-void BattleCtrl::load(const nlohmann::json& props) {
-    gravity = readFloat(props, "gravity", gravity);
-    readVec3Triple(props, "chapterPositions", chapterPositions);
-    readVec3Triple(props, "boundScales", boundScales);
-    shootVelocity = readFloat(props, "shootVelocity", shootVelocity);
-    shootVelocitySkill = readFloat(props, "shootVelocitySkill", shootVelocitySkill);
-    ammoScaleSkill = readFloat(props, "ammoScaleSkill", ammoScaleSkill);
-    checkSuccWait = readFloat(props, "checkSuccWait", checkSuccWait);
-    durationDisappear = readFloat(props, "durationDisappear", durationDisappear);
-    durationInHole = readFloat(props, "durationInHole", durationInHole);
-    turnSpeedInHole = readFloat(props, "turnSpeedInHole", turnSpeedInHole);
-    bombExplosionForce = readFloat(props, "bombExplosionForce", bombExplosionForce);
-    bombExplosionRaduis = readFloat(props, "bombExplosionRaduis", bombExplosionRaduis);
-    ammo2ExplosionForce = readFloat(props, "ammo2ExplosionForce", ammo2ExplosionForce);
-    ammo2ExplosionRaduis = readFloat(props, "ammo2ExplosionRaduis", ammo2ExplosionRaduis);
-    ammo3Raduis = readFloat(props, "ammo3Raduis", ammo3Raduis);
-    ammo4TurnSpeed = readFloat(props, "ammo4TurnSpeed", ammo4TurnSpeed);
-    ammo5Raduis = readFloat(props, "ammo5Raduis", ammo5Raduis);
-    ammo5ClearTime = readFloat(props, "ammo5ClearTime", ammo5ClearTime);
-    ammo5ClearDuration = readFloat(props, "ammo5ClearDuration", ammo5ClearDuration);
+void BattleCtrl::load(const nlohmann::json& props, engine::JsonReader& in, const std::string& at) {
+    if (!in.object(props, at))
+        return;
+    in.number(props, "gravity", at, gravity);
+    readVec3Triple(in, props, "chapterPositions", at, chapterPositions);
+    readVec3Triple(in, props, "boundScales", at, boundScales);
+    in.number(props, "shootVelocity", at, shootVelocity);
+    in.number(props, "shootVelocitySkill", at, shootVelocitySkill);
+    in.number(props, "ammoScaleSkill", at, ammoScaleSkill);
+    in.number(props, "checkSuccWait", at, checkSuccWait);
+    in.number(props, "durationDisappear", at, durationDisappear);
+    in.number(props, "durationInHole", at, durationInHole);
+    in.number(props, "turnSpeedInHole", at, turnSpeedInHole);
+    in.number(props, "bombExplosionForce", at, bombExplosionForce);
+    in.number(props, "bombExplosionRaduis", at, bombExplosionRaduis);
+    in.number(props, "ammo2ExplosionForce", at, ammo2ExplosionForce);
+    in.number(props, "ammo2ExplosionRaduis", at, ammo2ExplosionRaduis);
+    in.number(props, "ammo3Raduis", at, ammo3Raduis);
+    in.number(props, "ammo4TurnSpeed", at, ammo4TurnSpeed);
+    in.number(props, "ammo5Raduis", at, ammo5Raduis);
+    in.number(props, "ammo5ClearTime", at, ammo5ClearTime);
+    in.number(props, "ammo5ClearDuration", at, ammo5ClearDuration);
 }
 
 // --- set-up ---

@@ -77,7 +77,7 @@ public:
     float ammo5ClearTime = 0.5f;
     float ammo5ClearDuration = 0.5f;
 
-    void load(const nlohmann::json& props) override;
+    void load(const nlohmann::json& props, engine::JsonReader& in, const std::string& at) override;
     void awake() override;
     void onDestroy() override;
 

@@ -1,7 +1,9 @@
 #include "game/battle/Movement.h"
 
-#include "engine/runtime/Engine.h"
+#include "engine/util/JsonReader.h"
+
 #include "engine/core/Time.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/Transform.h"
 
 #include <cmath>
@@ -11,24 +13,6 @@
 
 namespace Tankorb {
 namespace {
-void readFloat(const nlohmann::json& props, const char* key, float& out) {
-    auto it = props.find(key);
-    if (it == props.end())
-        return;
-    if (!it->is_number())
-        throw std::invalid_argument(std::string("Movement \"") + key + "\" must be a number");
-    out = it->get<float>();
-}
-
-void readBool(const nlohmann::json& props, const char* key, bool& out) {
-    auto it = props.find(key);
-    if (it == props.end())
-        return;
-    if (!it->is_boolean())
-        throw std::invalid_argument(std::string("Movement \"") + key + "\" must be true or false");
-    out = it->get<bool>();
-}
-
 // One axis: an idle axis (no speed or no range) is switched off; the range is made positive.
 void prepareAxis(bool& moveIn, float& range, float speed, float base, float& end1, float& end2) {
     if (speed == 0.0f || range == 0.0f)
@@ -50,19 +34,19 @@ void stepAxis(float& coordinate, float& speed, float end1, float end2, float dt)
 }
 } // namespace
 
-void Movement::load(const nlohmann::json& props) {
-    if (!props.is_object())
+void Movement::load(const nlohmann::json& props, engine::JsonReader& in, const std::string& at) {
+    if (!in.object(props, at))
         return;
-    readFloat(props, "delaySeconds", delaySeconds);
-    readBool(props, "moveInX", moveInX);
-    readBool(props, "moveInY", moveInY);
-    readBool(props, "moveInZ", moveInZ);
-    readFloat(props, "rangeX", rangeX);
-    readFloat(props, "rangeY", rangeY);
-    readFloat(props, "rangeZ", rangeZ);
-    readFloat(props, "speedX", speedX);
-    readFloat(props, "speedY", speedY);
-    readFloat(props, "speedZ", speedZ);
+    in.number(props, "delaySeconds", at, delaySeconds);
+    in.boolean(props, "moveInX", at, moveInX);
+    in.boolean(props, "moveInY", at, moveInY);
+    in.boolean(props, "moveInZ", at, moveInZ);
+    in.number(props, "rangeX", at, rangeX);
+    in.number(props, "rangeY", at, rangeY);
+    in.number(props, "rangeZ", at, rangeZ);
+    in.number(props, "speedX", at, speedX);
+    in.number(props, "speedY", at, speedY);
+    in.number(props, "speedZ", at, speedZ);
 }
 
 void Movement::start() {

@@ -36,7 +36,7 @@ public:
     bool isMoving = false;
 
     // Reads the fields of the same names; a member of the wrong kind throws.
-    void load(const nlohmann::json& props) override;
+    void load(const nlohmann::json& props, engine::JsonReader& in, const std::string& at) override;
     // Records the base, works out the ends and starts the delay.
     void start() override;
     void update() override;

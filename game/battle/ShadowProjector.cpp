@@ -1,5 +1,7 @@
 #include "game/battle/ShadowProjector.h"
 
+#include "engine/util/JsonReader.h"
+
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/ComponentData.h"
@@ -18,8 +20,8 @@ float numberOr(const nlohmann::json* obj, const char* key, float fallback) {
 
 } // namespace
 
-void ShadowProjector::load(const nlohmann::json& props) {
-    if (!props.is_object())
+void ShadowProjector::load(const nlohmann::json& props, engine::JsonReader& in, const std::string& at) {
+    if (!in.object(props, at))
         return;
     if (auto it = props.find("shadowReplaceShader"); it != props.end())
         shadowReplaceShader = *it;

@@ -34,7 +34,7 @@ public:
     nlohmann::json shadowReplaceShader;
 
     // Reads "shadowReplaceShader".
-    void load(const nlohmann::json& props) override;
+    void load(const nlohmann::json& props, engine::JsonReader& in, const std::string& at) override;
     void start() override;
     void onEnable() override;
     void lateUpdate() override;

@@ -1,7 +1,9 @@
 #include "game/battle/TurnAround.h"
 
-#include "engine/runtime/Engine.h"
+#include "engine/util/JsonReader.h"
+
 #include "engine/core/Time.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/Transform.h"
 
 #include <nlohmann/json.hpp>
@@ -9,14 +11,10 @@
 
 namespace Tankorb {
 
-void TurnAround::load(const nlohmann::json& props) {
-    if (!props.is_object())
+void TurnAround::load(const nlohmann::json& props, engine::JsonReader& in, const std::string& at) {
+    if (!in.object(props, at))
         return;
-    if (auto it = props.find("speed"); it != props.end()) {
-        if (!it->is_number())
-            throw std::invalid_argument("TurnAround \"speed\" must be a number");
-        speed = it->get<float>();
-    }
+    in.number(props, "speed", at, speed);
 }
 
 void TurnAround::update() {

@@ -11,7 +11,7 @@ public:
     float speed = 30.0f; // degrees per second
 
     // Reads "speed"; a value that is not a number throws.
-    void load(const nlohmann::json& props) override;
+    void load(const nlohmann::json& props, engine::JsonReader& in, const std::string& at) override;
     void update() override;
 
     void SetSpeed(float s);

@@ -1,7 +1,9 @@
 #include "game/battle/TurnRound.h"
 
-#include "engine/runtime/Engine.h"
+#include "engine/util/JsonReader.h"
+
 #include "engine/core/Time.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/Transform.h"
 
 #include <cmath>
@@ -10,24 +12,13 @@
 #include <string>
 
 namespace Tankorb {
-namespace {
-void readFloat(const nlohmann::json& props, const char* key, float& out) {
-    auto it = props.find(key);
-    if (it == props.end())
+void TurnRound::load(const nlohmann::json& props, engine::JsonReader& in, const std::string& at) {
+    if (!in.object(props, at))
         return;
-    if (!it->is_number())
-        throw std::invalid_argument(std::string("TurnRound \"") + key + "\" must be a number");
-    out = it->get<float>();
-}
-} // namespace
-
-void TurnRound::load(const nlohmann::json& props) {
-    if (!props.is_object())
-        return;
-    readFloat(props, "angleSpeedX", angleSpeedX);
-    readFloat(props, "angleSpeedY", angleSpeedY);
-    readFloat(props, "angleSpeedZ", angleSpeedZ);
-    readFloat(props, "turnBackSeconds", turnBackSeconds);
+    in.number(props, "angleSpeedX", at, angleSpeedX);
+    in.number(props, "angleSpeedY", at, angleSpeedY);
+    in.number(props, "angleSpeedZ", at, angleSpeedZ);
+    in.number(props, "turnBackSeconds", at, turnBackSeconds);
 }
 
 void TurnRound::start() {

@@ -22,7 +22,7 @@ public:
 
     // Reads the fields of the same names ("angleRot" is taken from the object at start); a
     // member of the wrong kind throws.
-    void load(const nlohmann::json& props) override;
+    void load(const nlohmann::json& props, engine::JsonReader& in, const std::string& at) override;
     void start() override;
     void update() override;
 

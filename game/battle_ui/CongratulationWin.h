@@ -6,12 +6,18 @@
 //                         [](CongratulationItemType, uint64_t) { GameCtrl::GoMainScene(); });
 #pragma once
 
+#include "engine/scene/ObjectHandle.h"
 #include "game/player/LargeNum.h"
 #include "game/ui/BaseWindow.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+
+namespace engine {
+class GameObject;
+}
 
 namespace Tankorb {
 
@@ -38,6 +44,20 @@ public:
     RewardCallback callback;
     std::string urlIcon;
     PlayerGoldDiam* goldDiam = nullptr;
+    uikit::UiObject* btnOK = nullptr;
+
+    void Dispose() override;
+
+private:
+    void onUIComplete();
+    void onClickOK();
+    void showCongratulationEffect();
+    void closeWindow();
+
+    bool confirmed_ = false;
+    engine::ObjectHandle<engine::GameObject> effectHolder_;
+    // Expires with the window: the effect load that answers later checks it.
+    std::shared_ptr<CongratulationWin*> alive_;
 };
 
 } // namespace Tankorb

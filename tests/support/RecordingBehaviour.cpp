@@ -1,5 +1,7 @@
 #include "support/RecordingBehaviour.h"
 
+#include "engine/util/JsonReader.h"
+
 #include "engine/scene/GameObject.h"
 
 #include <algorithm>
@@ -38,7 +40,8 @@ bool RecordingBehaviour::onMessage(std::string_view method, std::string_view arg
     return true;
 }
 
-void RecordingBehaviour::load(const nlohmann::json& props) {
+void RecordingBehaviour::load(const nlohmann::json& props, engine::JsonReader& /*in*/,
+                              const std::string& /*at*/) {
     loadedProps = props;
     mine_.emplace_back("load");
 }

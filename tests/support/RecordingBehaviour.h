@@ -33,7 +33,7 @@ public:
     void onDestroy() override { record("onDestroy"); }
     void onApplicationFocus(bool hasFocus) override;
     bool onMessage(std::string_view method, std::string_view arg) override;
-    void load(const nlohmann::json& props) override;
+    void load(const nlohmann::json& props, engine::JsonReader& in, const std::string& at) override;
 
     // Counts of hooks received, by name.
     [[nodiscard]] int count(std::string_view hook) const;

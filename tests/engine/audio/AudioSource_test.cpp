@@ -159,7 +159,7 @@ TEST_F(AudioSourceTest, TemplatePropertiesLoadTheClip) {
         R"({"behaviours": [{"type": "AudioSource", "clip": "sounds/none"}]})", "m.json");
     ASSERT_TRUE(missing.value);
     (void)scene().instantiate(*missing.value);
-    EXPECT_TRUE(logged("m.json: /behaviours/0: sound clip not found: sounds/none"));
+    EXPECT_TRUE(logged("m.json: /behaviours/0/clip: sound clip not found: sounds/none"));
 }
 
 } // namespace

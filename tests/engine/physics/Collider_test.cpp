@@ -72,16 +72,18 @@ TEST_F(ColliderTest, EveryShapeHasItsSize) {
 
 TEST_F(ColliderTest, LoadReadsEveryMember) {
     Collider c;
-    c.load({{"type", "convex"},
-            {"center", {0, 1, 2}},
-            {"points", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}},
-            {"isTrigger", true}});
+    EXPECT_TRUE(c.loadProps({{"type", "convex"},
+                             {"center", {0, 1, 2}},
+                             {"points", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}},
+                             {"isTrigger", true}})
+                    .empty());
     EXPECT_EQ(c.def().shape, ColliderShape::Convex);
     EXPECT_EQ(c.def().center, glm::vec3(0, 1, 2));
     EXPECT_EQ(c.def().points.size(), 4u);
     EXPECT_TRUE(c.isTrigger());
     Collider d;
-    d.load({{"type", "capsule"}, {"radius", 0.2}, {"height", 0.9}, {"enabled", false}});
+    EXPECT_TRUE(
+        d.loadProps({{"type", "capsule"}, {"radius", 0.2}, {"height", 0.9}, {"enabled", false}}).empty());
     EXPECT_FLOAT_EQ(d.def().radius, 0.2f);
     EXPECT_FLOAT_EQ(d.def().height, 0.9f);
     EXPECT_FALSE(d.enabled());
@@ -97,8 +99,18 @@ TEST_F(ColliderTest, LoadRefusesMalformedMembers) {
         {{"isTrigger", "yes"}},
     };
     for (const auto& j : bad) {
+        // A good member beside the bad one is not taken either: the collider stays as it was.
+        nlohmann::json withGood = j;
+        withGood["center"] = withGood.contains("center") ? withGood["center"] : nlohmann::json{5, 5, 5};
         Collider c;
-        EXPECT_THROW(c.load(j), std::invalid_argument) << j.dump();
+        const ColliderDef before = c.def();
+        const std::vector<std::string> problems = c.loadProps(withGood);
+        ASSERT_EQ(problems.size(), 1u) << j.dump();
+        // The problem names the member it is about.
+        EXPECT_NE(problems[0].find("/" + j.items().begin().key()), std::string::npos) << problems[0];
+        EXPECT_EQ(c.def().shape, before.shape) << j.dump();
+        EXPECT_EQ(c.def().center, before.center) << j.dump();
+        EXPECT_FALSE(c.isTrigger()) << j.dump();
     }
 }
 

@@ -45,7 +45,7 @@ TEST_F(PhysicsWorldTest, RegisteredTypesAreMadeByName) {
     o.transform().setPosition({0.0f, 1.0f, 0.0f});
     auto col = engine::BehaviourRegistry::create("Collider");
     ASSERT_NE(col, nullptr);
-    col->load({{"type", "sphere"}, {"radius", 0.5}});
+    ASSERT_TRUE(col->loadProps({{"type", "sphere"}, {"radius", 0.5}}).empty());
     o.attachBehaviour(std::move(col));
     o.attachBehaviour(engine::BehaviourRegistry::create("Rigidbody"));
     EXPECT_TRUE(engine::BehaviourRegistry::has("FixedJoint"));
@@ -389,7 +389,8 @@ TEST_P(PhysicsWorldShrinkTest, AShrinkingBodyKeepsItsBulletObjectAndKeepsCollidi
     auto& ball = sphere("ball", {x, 1.0f, 0.0f}, 0.05f, 0.1f);
     record(ball);
     simulate(1.0);
-    EXPECT_EQ(journalCount("ball>" + std::string(top->gameObject->name())), 1) << ::testing::PrintToString(journal);
+    EXPECT_EQ(journalCount("ball>" + std::string(top->gameObject->name())), 1)
+        << ::testing::PrintToString(journal);
     EXPECT_GT(ball.transform().position().y, 2.0f * GetParam().restHalf * scale);
     EXPECT_EQ(world().rebuildCount(), rebuilds);
 }
@@ -406,14 +407,16 @@ TEST_F(PhysicsWorldTest, ABallLandingOnACompoundNamesTheChildItStruck) {
         const char* child;
         glm::vec3 at;
     };
-    const Drop drops[] = {{"right", {0.5f, 1.0f, 0.0f}}, {"left", {-0.5f, 1.0f, 0.0f}}, {"middle", {0.0f, 1.0f, 0.5f}}};
+    const Drop drops[] = {
+        {"right", {0.5f, 1.0f, 0.0f}}, {"left", {-0.5f, 1.0f, 0.0f}}, {"middle", {0.0f, 1.0f, 0.5f}}};
     floor();
     // Balls made before the compound and after it: Bullet orders a pair by the age of its
     // sides, so the compound is the first side of some pairs and the second of others.
     std::vector<GameObject*> balls;
     auto makeBalls = [&](const std::string& prefix) {
         for (const Drop& d : drops) {
-            auto& ball = sphere(prefix + d.child, d.at + glm::vec3(0.0f, balls.size() * 0.3f, 0.0f), 0.05f, 0.1f);
+            auto& ball =
+                sphere(prefix + d.child, d.at + glm::vec3(0.0f, balls.size() * 0.3f, 0.0f), 0.05f, 0.1f);
             ball.getBehaviour<Rigidbody>()->setUseGravity(false);
             record(ball);
             balls.push_back(&ball);
@@ -434,7 +437,8 @@ TEST_F(PhysicsWorldTest, ABallLandingOnACompoundNamesTheChildItStruck) {
         simulate(1.2);
         const std::string child = drops[i % 3].child;
         EXPECT_EQ(journalCount(balls[i]->name() + ">" + child), 1)
-            << balls[i]->name() << " at " << balls[i]->transform().position().y << " " << ::testing::PrintToString(journal);
+            << balls[i]->name() << " at " << balls[i]->transform().position().y << " "
+            << ::testing::PrintToString(journal);
         scene().destroy(*balls[i]);
         simulate(0.05);
     }

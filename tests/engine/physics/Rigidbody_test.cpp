@@ -95,7 +95,9 @@ TEST_F(RigidbodyTest, VelocityOutlivesRemovalAndReturnOfTheBody) {
 
 TEST_F(RigidbodyTest, LoadReadsAndChecksItsMembers) {
     Rigidbody rb;
-    rb.load({{"mass", 3}, {"useGravity", false}, {"isKinematic", true}, {"velocity", {1, 2, 3}}});
+    EXPECT_TRUE(
+        rb.loadProps({{"mass", 3}, {"useGravity", false}, {"isKinematic", true}, {"velocity", {1, 2, 3}}})
+            .empty());
     EXPECT_FLOAT_EQ(rb.mass(), 3.0f);
     EXPECT_FALSE(rb.useGravity());
     EXPECT_TRUE(rb.isKinematic());
@@ -104,7 +106,13 @@ TEST_F(RigidbodyTest, LoadReadsAndChecksItsMembers) {
         {{"mass", 0}}, {{"mass", "heavy"}}, {{"useGravity", 1}}, {{"velocity", {1, 2}}}};
     for (const auto& j : bad) {
         Rigidbody r;
-        EXPECT_THROW(r.load(j), std::invalid_argument) << j.dump();
+        const std::vector<std::string> problems = r.loadProps(j);
+        ASSERT_EQ(problems.size(), 1u) << j.dump();
+        EXPECT_NE(problems[0].find("/" + j.items().begin().key()), std::string::npos) << problems[0];
+        // The malformed member keeps its value.
+        EXPECT_FLOAT_EQ(r.mass(), Rigidbody().mass()) << j.dump();
+        EXPECT_TRUE(r.useGravity()) << j.dump();
+        EXPECT_EQ(r.velocity(), glm::vec3(0.0f)) << j.dump();
     }
 }
 

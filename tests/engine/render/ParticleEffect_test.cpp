@@ -38,7 +38,8 @@ protected:
         engine::GameObject& o = scene().createObject(name);
         o.transform().setPosition(position);
         ParticleEffect& e = o.addBehaviour<ParticleEffect>();
-        e.load(props);
+        const std::vector<std::string> problems = e.loadProps(props);
+        EXPECT_TRUE(problems.empty()) << problems.front();
         return e;
     }
 };
@@ -270,7 +271,9 @@ TEST_F(ParticleEffectTest, AMalformedPropertyIsRefusedAndChangesNothing) {
         ParticleEffect& e = make(json::object());
         const ParticleEffect::Settings defaults;
         e.settings.count = 3;
-        EXPECT_THROW(e.load(withGood), std::invalid_argument) << props.dump();
+        const std::vector<std::string> problems = e.loadProps(withGood);
+        ASSERT_EQ(problems.size(), 1u) << props.dump();
+        EXPECT_NE(problems[0].find("/" + props.items().begin().key()), std::string::npos) << problems[0];
         EXPECT_EQ(e.settings.count, 3) << props.dump();
         EXPECT_EQ(e.settings.speed, defaults.speed) << props.dump();
         engine().scene().destroyImmediate(e.gameObject());
@@ -282,7 +285,7 @@ TEST_F(ParticleEffectTest, AMalformedPropertyIsRefusedAndChangesNothing) {
         {{"name", "fx"}, {"behaviours", {{{"type", "ParticleEffect"}, {"shape", "torus"}}}}}, "fx.json");
     ASSERT_TRUE(parsed.value) << parsed.error;
     (void)scene().instantiate(*parsed.value);
-    EXPECT_TRUE(logged("fx.json: /behaviours/0: ParticleEffect \"shape\""))
+    EXPECT_TRUE(logged("fx.json: /behaviours/0/shape: expected one of"))
         << ::testing::PrintToString(logLines());
 }
 

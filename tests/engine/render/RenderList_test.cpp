@@ -107,15 +107,21 @@ TEST_F(RenderListTest, EveryLiveParticleIsOnePrimitiveOfItsSizeAndColour) {
     engine::GameObject& fx = scene().createObject("fx");
     fx.transform().setPosition({0, 0, 10});
     auto& effect = fx.addBehaviour<engine::ParticleEffect>();
-    effect.load({{"count", 3},
-                 {"speed", 0},
-                 {"size", 0.2},
-                 {"color", {1, 0, 0, 1}},
-                 {"material", {{"kind", "unlit"}}}});
+    ASSERT_TRUE(effect
+                    .loadProps({{"count", 3},
+                                {"speed", 0},
+                                {"size", 0.2},
+                                {"color", {1, 0, 0, 1}},
+                                {"material", {{"kind", "unlit"}}}})
+                    .empty());
     engine::GameObject& haze = scene().createObject("haze");
     haze.transform().setPosition({0, 0, 4});
     auto& faded = haze.addBehaviour<engine::ParticleEffect>();
-    faded.load({{"count", 2}, {"speed", 0}, {"size", 0.5}, {"color", {1, 1, 1, 0.5}}, {"shape", "box"}});
+    ASSERT_TRUE(
+        faded
+            .loadProps(
+                {{"count", 2}, {"speed", 0}, {"size", 0.5}, {"color", {1, 1, 1, 0.5}}, {"shape", "box"}})
+            .empty());
     runFrames(1);
 
     engine::RenderList list;
@@ -140,7 +146,7 @@ TEST_F(RenderListTest, EveryLiveParticleIsOnePrimitiveOfItsSizeAndColour) {
     fx.setActive(false);
     engine::GameObject& gone = scene().createObject("gone");
     auto& shrunk = gone.addBehaviour<engine::ParticleEffect>();
-    shrunk.load({{"count", 1}, {"size", 0}});
+    ASSERT_TRUE(shrunk.loadProps({{"count", 1}, {"size", 0}}).empty());
     runFrames(1);
     ASSERT_EQ(shrunk.particles().size(), 1u);
     list.collect(scene(), camera);
@@ -153,8 +159,9 @@ TEST_F(RenderListTest, ParticleQuadsFaceTheCamera) {
     camera.rotation = glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 1, 0)) *
                       glm::angleAxis(glm::radians(20.0f), glm::vec3(1, 0, 0));
     engine::GameObject& fx = scene().createObject("fx");
-    fx.addBehaviour<engine::ParticleEffect>().load(
-        {{"count", 1}, {"speed", 0}, {"size", 0.3}, {"shape", "quad"}});
+    ASSERT_TRUE(fx.addBehaviour<engine::ParticleEffect>()
+                    .loadProps({{"count", 1}, {"speed", 0}, {"size", 0.3}, {"shape", "quad"}})
+                    .empty());
     runFrames(1);
     engine::RenderList list;
     list.collect(scene(), camera);

@@ -5,6 +5,7 @@
 
 #include "engine/scene/BehaviourRegistry.h"
 #include "engine/scene/Template.h"
+#include "engine/util/JsonReader.h"
 
 #include <gmock/gmock.h>
 
@@ -123,14 +124,30 @@ TEST_F(TemplateTest, ATypeRemovedAfterLoadingIsSkippedWithALogLine) {
 
 TEST_F(TemplateTest, ABehaviourRejectingItsPropertiesIsReportedWithThePath) {
     struct Picky : engine::Behaviour {
-        void load(const nlohmann::json& props) override { (void)props.at("required").get<int>(); }
+        int required = 0;
+        void load(const nlohmann::json& props, engine::JsonReader& in, const std::string& at) override {
+            in.integer(props, "required", at, required);
+        }
+    };
+    // Loads that throw instead of reporting are reported at the behaviour's place too.
+    struct Thrower : engine::Behaviour {
+        void load(const nlohmann::json& props, engine::JsonReader&, const std::string&) override {
+            (void)props.at("required").get<int>();
+        }
     };
     engine::BehaviourRegistry::add<Picky>("Picky");
-    auto parsed = Template::fromText(R"({"behaviours": [{"type": "Picky"}]})", "p.json");
+    engine::BehaviourRegistry::add<Thrower>("Thrower");
+    auto parsed = Template::fromText(
+        R"({"behaviours": [{"type": "Picky", "required": "seven"}, {"type": "Thrower"}]})", "p.json");
     ASSERT_TRUE(parsed.value);
-    (void)scene().instantiate(*parsed.value);
-    EXPECT_TRUE(logged("p.json: /behaviours/0:"));
+    GameObject& o = scene().instantiate(*parsed.value);
+    EXPECT_TRUE(logged("p.json: /behaviours/0/required: expected a whole number"));
+    EXPECT_TRUE(logged("p.json: /behaviours/1:"));
+    // Both are attached, the malformed member left at its default.
+    ASSERT_EQ(o.behaviours().size(), 2u);
+    EXPECT_EQ(o.getBehaviour<Picky>()->required, 0);
     engine::BehaviourRegistry::remove("Picky");
+    engine::BehaviourRegistry::remove("Thrower");
 }
 
 } // namespace

@@ -118,9 +118,15 @@ TEST_F(BattleCtrlTest, TuningFieldsComeFromTheSceneAndMalformedOnesAreRefused) {
     EXPECT_FLOAT_EQ(c.shootVelocity, 25.0f); // absent: the default
     EXPECT_EQ(world().gravity(), glm::vec3(0.0f, -3.5f, 0.0f));
 
+    // Malformed members are reported at their place and keep the defaults.
     BattleCtrl fresh;
-    EXPECT_THROW(fresh.load({{"gravity", "strong"}}), std::exception);
-    EXPECT_THROW(fresh.load({{"boundScales", {{1, 2}, {1, 2, 3}, {1, 2, 3}}}}), std::exception);
+    const std::vector<std::string> problems =
+        fresh.loadProps({{"gravity", "strong"}, {"boundScales", {{1, 2}, {1, 2, 3}, {1, 2, 3}}}});
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_NE(problems[0].find("/gravity"), std::string::npos) << problems[0];
+    EXPECT_NE(problems[1].find("/boundScales/0"), std::string::npos) << problems[1];
+    EXPECT_FLOAT_EQ(fresh.gravity, BattleCtrl().gravity);
+    EXPECT_EQ(fresh.boundScales[0], BattleCtrl().boundScales[0]);
 }
 
 struct TiltCase {
@@ -214,13 +220,13 @@ TEST_P(BattleCtrlRunTest, TheRunsSettingsReplaceThePlayersChoices) {
     EXPECT_EQ(PlayerPaoDan::inst().usingPaoDanId(), 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Runs, BattleCtrlRunTest,
-    ::testing::Values(RunCase{"none", {}, 2, 2, false}, RunCase{"tank", {5, 0, false, 0}, 5, 2, false},
-                      RunCase{"shell", {0, 4, false, 0}, 2, 4, false},
-                      RunCase{"robot", {0, 0, true, 0}, 2, 2, true},
-                      RunCase{"all", {5, 3, true, 6}, 5, 3, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Runs, BattleCtrlRunTest,
+                         ::testing::Values(RunCase{"none", {}, 2, 2, false},
+                                           RunCase{"tank", {5, 0, false, 0}, 5, 2, false},
+                                           RunCase{"shell", {0, 4, false, 0}, 2, 4, false},
+                                           RunCase{"robot", {0, 0, true, 0}, 2, 2, true},
+                                           RunCase{"all", {5, 3, true, 6}, 5, 3, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- shell counts ---
 

@@ -25,7 +25,8 @@ protected:
         engine::GameObject& o = scene().createObject("piece", &parent);
         o.transform().setLocalPosition(localPosition);
         Movement& m = o.addBehaviour<Movement>();
-        m.load(props);
+        const std::vector<std::string> problems = m.loadProps(props);
+        EXPECT_TRUE(problems.empty()) << problems.front();
         return m;
     }
 };
@@ -147,9 +148,16 @@ TEST_F(MovementTest, TemplatesNameItAndGiveItsFields) {
     EXPECT_FLOAT_EQ(m->speedX, 0.2f);
     EXPECT_FLOAT_EQ(m->delaySeconds, 0.1f) << "the default delay";
 
+    // A malformed member is reported by name and keeps its value; the good ones are taken.
     Movement bad;
-    EXPECT_THROW(bad.load({{"speedX", "fast"}}), std::invalid_argument);
-    EXPECT_THROW(bad.load({{"moveInX", 1}}), std::invalid_argument);
+    const std::vector<std::string> problems =
+        bad.loadProps({{"speedX", "fast"}, {"moveInX", 1}, {"rangeY", 0.5}});
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_NE(problems[0].find("/moveInX"), std::string::npos) << problems[0];
+    EXPECT_NE(problems[1].find("/speedX"), std::string::npos) << problems[1];
+    EXPECT_FLOAT_EQ(bad.speedX, Movement().speedX);
+    EXPECT_EQ(bad.moveInX, Movement().moveInX);
+    EXPECT_FLOAT_EQ(bad.rangeY, 0.5f);
 }
 
 } // namespace

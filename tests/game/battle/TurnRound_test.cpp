@@ -19,7 +19,8 @@ protected:
         engine::GameObject& o = scene().createObject("shell");
         o.transform().setLocalEulerAngles(euler);
         TurnRound& t = o.addBehaviour<TurnRound>();
-        t.load(props);
+        const std::vector<std::string> problems = t.loadProps(props);
+        EXPECT_TRUE(problems.empty()) << problems.front();
         return t;
     }
 };

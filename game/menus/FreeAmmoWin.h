@@ -1,0 +1,17 @@
+// The offer, before a normal battle, to try the locked shell kind `id` for that battle through
+// a rewarded video. Every close runs `callback` first (the battle starts from it).
+#pragma once
+
+#include "game/ui/BaseWindow.h"
+
+namespace Tankorb {
+
+class FreeAmmoWin : public BaseWindow {
+public:
+    FreeAmmoWin(int id, Callback callback);
+
+    int id = 0;
+    Callback callback;
+};
+
+} // namespace Tankorb

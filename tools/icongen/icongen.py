@@ -1,0 +1,291 @@
+#!/usr/bin/env python3
+"""Draws the game's pictures of rewards, tanks and fortresses as SVG files in assets/UI/Tankorb/icons/.
+
+    tools/icongen/icongen.py           rewrite the pictures
+    tools/icongen/icongen.py --check   exit 1 (naming the files) when a committed picture differs
+    tools/icongen/icongen.py --list    print every file name it writes, one per line
+
+Everything is drawn from parameters, nothing is random: the same source writes the same bytes.
+  diamond.svg               the diamond (the currency)
+  tank_icon_NN.svg (01-40)  tank NN of the configuration (tools/kwibgen: ten families in four
+                            marks); later tanks are longer, carry more armour, wheels and barrels,
+                            and their mark shows as stars and a darker, richer finish
+  lvcheng_icon_NN.svg       fortress NN: the scenery of its battle scene behind a fort that grows
+                            with the fortress order
+The drawings use only what the engine's SVG renderer draws: paths, rectangles, circles, ellipses,
+polygons and linear gradients.
+"""
+import math
+import os
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+OUT = os.path.join(ROOT, "assets", "UI", "Tankorb", "icons")
+
+TANK_COUNT = 40
+LVCHENG_COUNT = 6
+
+
+def fmt(v):
+    """A number as short, stable text."""
+    r = round(v, 2)
+    if r == int(r):
+        return str(int(r))
+    return ("%.2f" % r).rstrip("0").rstrip(".")
+
+
+def pts(points):
+    return " ".join("%s,%s" % (fmt(x), fmt(y)) for x, y in points)
+
+
+class Svg:
+    def __init__(self, w, h):
+        self.w, self.h = w, h
+        self.defs = []
+        self.body = []
+
+    def gradient(self, gid, stops, x2=0, y2=1):
+        s = "".join('<stop offset="%s" stop-color="%s"/>' % (fmt(o), c) for o, c in stops)
+        self.defs.append('<linearGradient id="%s" x1="0" y1="0" x2="%s" y2="%s">%s</linearGradient>'
+                         % (gid, fmt(x2), fmt(y2), s))
+        return "url(#%s)" % gid
+
+    def add(self, tag, stroke=None, sw=0, **attrs):
+        fill = attrs.get("fill", "")
+        if len(fill) == 9 and fill.startswith("#"):  # #RRGGBBAA: the renderer wants the opacity apart
+            attrs["fill"] = fill[:7]
+            attrs["fill_opacity"] = int(fill[7:], 16) / 255
+        a = "".join(' %s="%s"' % (k.replace("_", "-"), fmt(v) if isinstance(v, (int, float)) else v)
+                    for k, v in attrs.items())
+        if stroke:
+            a += ' stroke="%s" stroke-width="%s" stroke-linejoin="round"' % (stroke, fmt(sw))
+        self.body.append("<%s%s/>" % (tag, a))
+
+    def poly(self, points, fill, stroke=None, sw=0):
+        self.add("polygon", stroke, sw, points=pts(points), fill=fill)
+
+    def rect(self, x, y, w, h, fill, rx=0, stroke=None, sw=0):
+        self.add("rect", stroke, sw, x=x, y=y, width=w, height=h, rx=rx, fill=fill)
+
+    def circle(self, cx, cy, r, fill, stroke=None, sw=0):
+        self.add("circle", stroke, sw, cx=cx, cy=cy, r=r, fill=fill)
+
+    def ellipse(self, cx, cy, rx, ry, fill, stroke=None, sw=0):
+        self.add("ellipse", stroke, sw, cx=cx, cy=cy, rx=rx, ry=ry, fill=fill)
+
+    def path(self, d, fill, stroke=None, sw=0):
+        self.add("path", stroke, sw, d=d, fill=fill)
+
+    def text(self):
+        return ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">\n'
+                "<defs>%s</defs>\n%s\n</svg>\n" % (self.w, self.h, self.w, self.h, "".join(self.defs),
+                                                   "\n".join(self.body)))
+
+
+def mix(a, b, t):
+    """Blend two #RRGGBB colours."""
+    ca = [int(a[i:i + 2], 16) for i in (1, 3, 5)]
+    cb = [int(b[i:i + 2], 16) for i in (1, 3, 5)]
+    return "#%02X%02X%02X" % tuple(round(x + (y - x) * t) for x, y in zip(ca, cb))
+
+
+def star(cx, cy, r):
+    out = []
+    for i in range(10):
+        a = -math.pi / 2 + i * math.pi / 5
+        rr = r if i % 2 == 0 else r * 0.45
+        out.append((cx + rr * math.cos(a), cy + rr * math.sin(a)))
+    return out
+
+
+# --- the diamond ----------------------------------------------------------------------------
+def diamond():
+    s = Svg(100, 100)
+    face = s.gradient("face", [(0, "#E6FBFF"), (1, "#5FD3FF")])
+    deep = s.gradient("deep", [(0, "#3FB8F5"), (1, "#1660C8")])
+    top, mid, bottom = 20, 40, 90
+    left, right = 8, 92
+    crown = [(26, top), (74, top), (right, mid), (left, mid)]
+    s.poly(crown, face, "#0E4FA8", 3)
+    s.poly([(left, mid), (right, mid), (50, bottom)], deep, "#0E4FA8", 3)
+    # facets of the crown and the pavilion
+    s.poly([(26, top), (38, mid), (left, mid)], "#B8F0FF")
+    s.poly([(74, top), (right, mid), (62, mid)], "#8FE2FF")
+    s.poly([(38, top + 0.5), (62, top + 0.5), (50, mid)], "#FFFFFF", None)
+    s.poly([(38, mid), (62, mid), (50, bottom - 3)], "#2F95E8")
+    s.poly([(left + 2, mid + 1), (38, mid + 1), (50, bottom - 4)], "#4CB8F7")
+    s.poly([(26, 25), (33, 25), (22, 36)], "#FFFFFF")
+    s.circle(80, 18, 4, "#FFFFFF")
+    return s.text()
+
+
+# --- tanks ----------------------------------------------------------------------------------
+# One palette per family (body light, body dark, track) in the order of tools/kwibgen's FAMILIES.
+FAMILY_COLOURS = [
+    ("#B7C98B", "#6E8A3E"),  # Sparrow: olive
+    ("#C9B48A", "#8A6D3E"),  # Badger: sand
+    ("#F2C94C", "#B7861B"),  # Hornet: yellow
+    ("#A7B4C2", "#5C6B7C"),  # Rhino: steel grey
+    ("#8FC6E8", "#3A7FB5"),  # Falcon: sky blue
+    ("#C98B6B", "#8A4A2E"),  # Bison: rust
+    ("#7ED39B", "#2E8A55"),  # Viper: green
+    ("#B9A2D9", "#6A4E9A"),  # Mammoth: violet
+    ("#7FD6D6", "#2A8F96"),  # Tempest: teal
+    ("#E88B7A", "#A8382A"),  # Titan: red
+]
+MARK_TRIM = ["#FFFFFF", "#D7E3F0", "#FFD36B", "#FF8A3D"]  # Mk I..IV: white, silver, gold, flame
+MARK_STAR = ["#E3A35A", "#C9D6E3", "#FFD36B", "#FF8A3D"]  # bronze, silver, gold, flame
+
+
+def tank(tid):
+    fam = (tid - 1) % 10
+    mark = (tid - 1) // 10
+    power = (tid - 1) / (TANK_COUNT - 1)  # 0 .. 1 along the tank order
+    light, dark = FAMILY_COLOURS[fam]
+    # Higher marks are darker and richer.
+    light = mix(light, dark, 0.12 * mark)
+    dark = mix(dark, "#1A1A24", 0.12 * mark)
+    trim = MARK_TRIM[mark]
+    s = Svg(160, 120)
+    body = s.gradient("body", [(0, light), (1, dark)])
+    turret = s.gradient("turret", [(0, mix(light, "#FFFFFF", 0.25)), (1, light)])
+
+    hull_len = 96 + 40 * power             # 96 .. 136
+    hull_h = 22 + 10 * power
+    x0 = 80 - hull_len / 2
+    ground = 104
+    track_h = 18 + 4 * power
+    wheels = 4 + round(3 * power)          # 4 .. 7
+    barrels = 1 if tid < 14 else (2 if tid < 30 else 3)
+    barrel_len = 40 + 14 * power
+    turret_w = 44 + 20 * power
+    turret_h = 20 + 8 * power
+
+    s.ellipse(80, ground + 6, hull_len / 2 + 6, 6, "#00000033")
+    # track and wheels
+    s.rect(x0 - 4, ground - track_h, hull_len + 8, track_h, "#3A3A44", track_h / 2, "#22222A", 3)
+    step = (hull_len - 8) / (wheels - 1)
+    for i in range(wheels):
+        cx = x0 + 4 + i * step
+        s.circle(cx, ground - track_h / 2, track_h / 2 - 3, "#7C7C88", "#2A2A32", 2)
+        s.circle(cx, ground - track_h / 2, 2.5, trim)
+    # hull
+    hy = ground - track_h - hull_h + 4
+    hull = [(x0 - 6, hy + hull_h), (x0 + 4, hy), (x0 + hull_len - 10, hy), (x0 + hull_len + 8, hy + hull_h * 0.55),
+            (x0 + hull_len + 2, hy + hull_h)]
+    s.poly(hull, body, "#1E1E26", 3)
+    # armour skirt from Mk II on
+    if mark >= 1:
+        s.rect(x0 + 6, hy + hull_h - 8, hull_len - 14, 6, trim, 3)
+    # turret
+    ty = hy - turret_h + 4
+    tx = 80 - turret_w / 2 - 4 * power
+    # barrels, drawn first so that the turret covers their roots
+    for b in range(barrels):
+        by = ty + turret_h * 0.35 + (b - (barrels - 1) / 2) * 7
+        s.rect(tx + turret_w - 6, by - 3, barrel_len, 6, dark, 3, "#1E1E26", 2)
+        s.rect(tx + turret_w - 6 + barrel_len - 8, by - 4.5, 10, 9, "#2A2A32", 2)
+    s.path("M%s %s L%s %s Q%s %s %s %s L%s %s Q%s %s %s %s Z" % (
+        fmt(tx), fmt(ty + turret_h), fmt(tx + 4), fmt(ty + 6), fmt(tx + 6), fmt(ty), fmt(tx + 16), fmt(ty),
+        fmt(tx + turret_w - 8), fmt(ty), fmt(tx + turret_w), fmt(ty + 2), fmt(tx + turret_w), fmt(ty + turret_h)),
+        turret, "#1E1E26", 3)
+    # hatch and family stripe
+    s.rect(tx + 10, ty - 5, 14, 6, dark, 2, "#1E1E26", 2)
+    s.rect(x0 + 10, hy + 6, 18 + 10 * fam / 9, 5, trim, 2.5)
+    # stars: the mark
+    for i in range(mark + 1):
+        s.poly(star(16 + i * 15, 14, 7), MARK_STAR[mark], "#7A4A10", 1.2)
+    return s.text()
+
+
+# --- fortresses -----------------------------------------------------------------------------
+# Scenery of the battle scenes 1..6 (sky top, sky bottom, ground, wall) in fortress order.
+LVCHENG_SCENERY = [
+    ("#8ED3FF", "#E6F7FF", "#7CC45A", "#C9B28A"),  # 1 grassland fort
+    ("#FFC98A", "#FFF0D2", "#E8C27A", "#D7A464"),  # 2 desert outpost
+    ("#B9D4F0", "#F4FAFF", "#F2F6FA", "#9DAFC4"),  # 3 snow ridge
+    ("#6FA8DC", "#CFE8FF", "#5FA35A", "#8C8C96"),  # 4
+    ("#4FC3E8", "#D4F6FF", "#F0DC9A", "#B08A62"),  # 5 coastal island
+    ("#3A2A5A", "#D9685A", "#5A4A4A", "#6E5A5A"),  # 6
+]
+
+
+def lvcheng(fid):
+    sky_top, sky_bottom, ground, wall = LVCHENG_SCENERY[(fid - 1) % len(LVCHENG_SCENERY)]
+    grow = (fid - 1) / (LVCHENG_COUNT - 1)
+    s = Svg(200, 140)
+    sky = s.gradient("sky", [(0, sky_top), (1, sky_bottom)])
+    stone = s.gradient("stone", [(0, mix(wall, "#FFFFFF", 0.2)), (1, mix(wall, "#000000", 0.15))])
+    s.rect(0, 0, 200, 140, sky, 18)
+    # hills behind
+    s.path("M0 100 Q40 %s 90 98 T200 96 L200 140 L0 140 Z" % fmt(70 - 10 * grow), mix(ground, "#000000", 0.12))
+    if fid == 5:  # the sea of the island
+        s.rect(0, 108, 200, 32, "#3AA6D9", 0)
+        s.path("M0 112 Q25 106 50 112 T100 112 T150 112 T200 112 L200 116 L0 116 Z", "#BFEFFF")
+    s.path("M0 118 Q100 104 200 118 L200 140 L0 140 Z", ground)
+    # the fort: a wall with battlements and towers; later fortresses are wider and taller
+    towers = 2 + (fid - 1) // 2          # 2, 2, 3, 3, 4, 4
+    width = 110 + 60 * grow
+    height = 34 + 22 * grow
+    x0 = 100 - width / 2
+    base = 116
+    s.rect(x0, base - height, width, height, stone, 3, "#3A2E22", 2.5)
+    merlon = 10
+    n = int(width // (merlon * 2))
+    for i in range(n):
+        s.rect(x0 + 4 + i * merlon * 2, base - height - 8, merlon, 9, stone, 1.5, "#3A2E22", 2)
+    # the gate
+    s.path("M%s %s L%s %s Q%s %s %s %s L%s %s Z" % (
+        fmt(92), fmt(base), fmt(92), fmt(base - 16), fmt(100), fmt(base - 28), fmt(108), fmt(base - 16),
+        fmt(108), fmt(base)), "#4A3422", "#2A1C10", 2)
+    for t in range(towers):
+        tx = x0 - 6 + t * (width - 10) / (towers - 1)
+        th = height + 18 + 6 * grow + (8 if t in (0, towers - 1) else 14)
+        s.rect(tx, base - th, 20, th, stone, 2, "#3A2E22", 2.5)
+        s.poly([(tx - 4, base - th), (tx + 10, base - th - 18), (tx + 24, base - th)], "#C0392B", "#6E1A12", 2)
+        s.rect(tx + 7, base - th + 10, 6, 9, "#2A1C10", 2)
+    # a flag on the middle
+    fx = 100
+    top = base - height - 40
+    s.rect(fx - 1.5, top, 3, 32, "#3A2E22")
+    s.poly([(fx + 1.5, top), (fx + 30, top + 7), (fx + 1.5, top + 14)], "#FFD36B", "#8A5A10", 1.5)
+    return s.text()
+
+
+def files():
+    out = {"diamond.svg": diamond()}
+    for t in range(1, TANK_COUNT + 1):
+        out["tank_icon_%02d.svg" % t] = tank(t)
+    for f in range(1, LVCHENG_COUNT + 1):
+        out["lvcheng_icon_%02d.svg" % f] = lvcheng(f)
+    return out
+
+
+def main(argv):
+    wanted = files()
+    if "--list" in argv:
+        for name in sorted(wanted):
+            print(name)
+        return 0
+    if "--check" in argv:
+        bad = []
+        for name, text in sorted(wanted.items()):
+            path = os.path.join(OUT, name)
+            try:
+                with open(path, encoding="utf-8") as f:
+                    if f.read() != text:
+                        bad.append(name)
+            except OSError:
+                bad.append(name)
+        for name in bad:
+            print("differs from tools/icongen/icongen.py: assets/UI/Tankorb/icons/" + name)
+        return 1 if bad else 0
+    os.makedirs(OUT, exist_ok=True)
+    for name, text in wanted.items():
+        with open(os.path.join(OUT, name), "w", encoding="utf-8") as f:
+            f.write(text)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
