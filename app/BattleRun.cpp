@@ -9,6 +9,7 @@
 #include "game/battle/BattleCtrl.h"
 #include "game/battle/BattleGoal.h"
 #include "game/battle_ui/BattleUI.h"
+#include "game/battle_ui/BattleUI_ChapterInfo.h"
 #include "game/config/DataConfig.h"
 #include "game/core/GameCtrl.h"
 #include "game/player/PlayerData.h"
@@ -136,6 +137,8 @@ void BattleRun::restore(const SavedChoices& saved) {
 
 void BattleRun::start() {
     BattleCtrl::mode = modeOf(options_.mode);
+    // The HUD's sequencer of the mode loads this chapter in place of the run's own.
+    Tankorb::BattleUI_ChapterInfo::forceChapterId = options_.chapterId;
     saved_ = readSaved();
     running_ = true;
     // The robot comes with a full gauge, so that the player's first shot is the robot.
@@ -149,15 +152,14 @@ void BattleRun::start() {
     run.fireCount = options_.shells;
     BattleAutoPlayer::Settings settings;
     settings.chapterId = options_.chapterId;
-    settings.loadsChapter = true;
     settings.seed = options_.seed;
     settings.autoplay = options_.autoplay;
     settings.checkStandSeconds = options_.checkStandSeconds;
+    // Taken by the controller when it is made, before the HUD loads the chapter.
+    BattleCtrl::forcedRunSettings = run;
     auto outcome = outcome_;
-    Tankorb::GameCtrl::GoBattleScene(fortress(), [run, settings, outcome] {
+    Tankorb::GameCtrl::GoBattleScene(fortress(), [settings, outcome] {
         engine::Scene& scene = engine::Engine::get().scene();
-        if (BattleCtrl* ctrl = BattleCtrl::inst())
-            ctrl->ApplyRunSettings(run);
         scene.createObject("BattleAutoPlayer").addBehaviour<BattleAutoPlayer>(settings, outcome);
     });
 }

@@ -86,15 +86,13 @@ void ModeRun::start() {
         watcher.addBehaviour<Tankorb::ScreenAutoPlayer>(player, played_);
     }
 
+    // Taken by the controller when it is made, before the HUD loads the first chapter.
     BattleCtrl::RunSettings run;
     run.fireCount = options_.shells;
+    BattleCtrl::forcedRunSettings = run;
     auto state = state_;
     BattleCtrl::mode = mode;
-    Tankorb::GameCtrl::GoBattleScene(fortress_, [run, state] {
-        if (BattleCtrl* ctrl = BattleCtrl::inst())
-            ctrl->ApplyRunSettings(run);
-        state->battleStarted = true;
-    });
+    Tankorb::GameCtrl::GoBattleScene(fortress_, [state] { state->battleStarted = true; });
 }
 
 nlohmann::json ModeRun::report() const {

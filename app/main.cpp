@@ -69,8 +69,9 @@ struct Options {
 // A headless battle run with no --quit-after stops after this much game time at the latest, so
 // that a chapter which never comes to rest cannot keep a test or a tool waiting for ever.
 constexpr double kBattleTimeLimit = 600.0;
-// The same for a whole run of a mode (up to twenty chapters and their windows).
-constexpr double kRunTimeLimit = 3600.0;
+// The same for a whole run of a mode: twenty challenge chapters and their windows take the
+// built-in player about 330 s.
+constexpr double kRunTimeLimit = 1200.0;
 
 fs::path defaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)

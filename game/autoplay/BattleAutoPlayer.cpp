@@ -29,7 +29,6 @@
 #include "game/core/GameCtrl.h"
 #include "game/events/EventManager.h"
 #include "game/events/GameEvents.h"
-#include "game/store/PlayerPrefs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -118,7 +117,6 @@ struct BattleAutoPlayer::Impl {
         SkillTap,  // the skill button is being tapped
         WaitRobot, // the robot was armed; waiting for "LAB_ROBOT_PREPARED"
         Touching,  // the shooting area is being touched
-        Pressing,  // (no HUD) the pointer was injected; the shot goes next frame
         Launching, // the touch is done; waiting for "SHOOTED"
         Settling,  // a shell is out; waiting for things to come to rest
         Standing,  // the stand check runs
@@ -127,7 +125,7 @@ struct BattleAutoPlayer::Impl {
     };
 
     Phase phase = Phase::Loading;
-    bool loadRequested = false;
+    bool started = false;
     bool robotPrepared = false;
     bool judged = false; // the current chapter has its verdict
     double phaseStart = 0.0;
@@ -180,6 +178,8 @@ BattleAutoPlayer::BattleAutoPlayer(Settings settings, std::shared_ptr<Outcome> o
 BattleAutoPlayer::~BattleAutoPlayer() = default;
 
 void BattleAutoPlayer::awake() {
+    // The HUD may have put the first chapter in place before the player came.
+    outcome_->chapterLoaded = outcome_->chapterLoaded || BattleChapter::inst() != nullptr;
     EventManager& events = EventManager::GetInstance();
     events.AddEventListener(GameEvents::CHAPTER_LOADED,
                             EventListener::Bind(this, "autoLoaded", [this](const std::any&) {
@@ -265,7 +265,7 @@ bool BattleAutoPlayer::gaugeFull() const {
         const auto* image = energy ? energy->as<uikit::UiImage>() : nullptr;
         return image && image->fillAmount() >= 1.0f - 1e-4f;
     }
-    return PlayerPrefs::GetInt(BattleUI::SKILL_ENERGY_KEY, 0) >= kSkillEnergyFull;
+    return false;
 }
 
 void BattleAutoPlayer::update() {
@@ -295,11 +295,9 @@ void BattleAutoPlayer::update() {
         return;
     }
 
-    if (!m.loadRequested) {
-        m.loadRequested = true;
+    if (!m.started) {
+        m.started = true;
         m.phaseStart = now;
-        if (settings_.loadsChapter)
-            ctrl->LoadChapter(settings_.chapterId, 1);
         return;
     }
     if (!outcome_->chapterLoaded) {
@@ -336,15 +334,6 @@ void BattleAutoPlayer::update() {
                 m.phase = Impl::Phase::SkillTap;
                 return;
             }
-            // No HUD: the gauge is spent as the skill button spends it.
-            PlayerPrefs::SetInt(BattleUI::SKILL_ENERGY_KEY, 0);
-            m.robotPrepared = false;
-            ctrl->UseSkill(false);
-            ++outcome_->skills;
-            if (ctrl->isUsingRobot()) {
-                m.phase = Impl::Phase::WaitRobot;
-                return;
-            }
         }
         press(*ctrl);
         return;
@@ -367,6 +356,7 @@ void BattleAutoPlayer::update() {
         return;
     case Impl::Phase::Touching:
         if (outcome_->shots > m.shotsAtPress) {
+            ++outcome_->touches; // the shell went out while the finger was still down
             m.phase = Impl::Phase::Settling;
             m.phaseStart = now;
             m.quietSince = now;
@@ -382,14 +372,6 @@ void BattleAutoPlayer::update() {
             m.phase = Impl::Phase::Ready; // the touch was refused or replaced: aim again
         }
         return;
-    case Impl::Phase::Pressing:
-        // The pointer injected last frame is where it was put now: the controller aims with it.
-        m.shotsAtPress = outcome_->shots;
-        ctrl->Shoot(m.aim);
-        engine.input().injectPointerUp(m.aim.x, m.aim.y);
-        m.phase = Impl::Phase::Launching;
-        m.phaseStart = now;
-        [[fallthrough]];
     case Impl::Phase::Launching:
         if (outcome_->shots > m.shotsAtPress) {
             m.phase = Impl::Phase::Settling;
@@ -444,17 +426,14 @@ bool BattleAutoPlayer::press(BattleCtrl& ctrl) {
     std::optional<glm::vec2> pixel = aimPixel(ctrl);
     if (!pixel)
         return false;
+    uikit::UiObject* area = hudObject("shoot");
+    if (!area)
+        return false; // no HUD on the screen (yet): nothing to touch
     m.aim = *pixel;
     m.shotsAtPress = outcome_->shots;
-    if (uikit::UiObject* area = hudObject("shoot")) {
-        // A short look at the rack before the touch.
-        m.request = m.finger->TouchAt(area->shared_from_this(), m.aim, kAimSeconds, "shoot");
-        m.phase = Impl::Phase::Touching;
-        return true;
-    }
-    // No HUD on the screen: the pointer goes down there and the controller fires toward it.
-    engine::Engine::get().input().injectPointerDown(m.aim.x, m.aim.y);
-    m.phase = Impl::Phase::Pressing;
+    // A short look at the rack before the touch.
+    m.request = m.finger->TouchAt(area->shared_from_this(), m.aim, kAimSeconds, "shoot");
+    m.phase = Impl::Phase::Touching;
     return true;
 }
 

@@ -37,10 +37,9 @@ class BattleCtrl;
 class BattleAutoPlayer : public engine::Behaviour {
 public:
     struct Settings {
-        // The chapter expected (the battle run's; 0 in a whole run): named in the log.
+        // The chapter expected (the battle run's, which the HUD's sequencer loads; 0 in a whole
+        // run): named in the log.
         int chapterId = 0;
-        // The player asks the controller for chapterId itself instead of the HUD's sequencer.
-        bool loadsChapter = false;
         // Play the chapter; false: wait for it and watch.
         bool autoplay = true;
         // Play every chapter the HUD loads, and again after a relive.
@@ -81,10 +80,9 @@ public:
 
     // Movement (units) beyond which a goal counts as moved in the stand check.
     static constexpr float kStandTolerance = 0.02f;
-    // The value of the HUD's skill energy gauge (BattleUI::SKILL_ENERGY_KEY) at which the player
-    // arms the skill.
+    // The stored skill energy (BattleUI::SKILL_ENERGY_KEY) at which the HUD's gauge shows full.
     static constexpr int kSkillEnergyFull = 100;
-    // Game seconds the chapter may take to come after LoadChapter before the player gives up.
+    // Game seconds the chapter may take to come before the player of one chapter gives up.
     static constexpr double kLoadTimeout = 5.0;
 
     // `outcome` may be null (then the player keeps its own).

@@ -101,23 +101,27 @@ void ScreenAutoPlayer::update() {
     }
     if (finger_->Busy())
         return;
-    if (tapWindows() || closeInterstitial())
+    if (tapWindows(now) || closeInterstitial())
         finger_->Update(now);
 }
 
-bool ScreenAutoPlayer::tapWindows() {
+bool ScreenAutoPlayer::tapWindows(double now) {
     const std::vector<BaseWindow*> windows = gameWindows();
-    // Forget the choices of windows that are gone (a new window may come at the same address).
-    for (auto it = prefersVideo_.begin(); it != prefersVideo_.end();)
-        it = BaseWindow::IsAlive(it->first) ? std::next(it) : prefersVideo_.erase(it);
+    // Forget the windows that are gone (a new window may come at the same address).
+    for (auto it = seen_.begin(); it != seen_.end();)
+        it = BaseWindow::IsAlive(it->first) && !it->first->hasDispose ? std::next(it) : seen_.erase(it);
     for (BaseWindow* window : windows) {
-        auto [choice, fresh] = prefersVideo_.try_emplace(window, false);
+        auto [entry, fresh] = seen_.try_emplace(window);
+        Seen& seen = entry->second;
         if (fresh)
-            choice->second = random_.value() < settings_.videoChance;
+            seen.prefersVideo = random_.value() < settings_.videoChance;
+        if (now - seen.lastTap < settings_.watchAfterTap)
+            return false; // the top window is still answering the last tap
         const bool reliveLeft = outcome_->relivesTaken < settings_.relives;
-        std::optional<Choice> tap = ChooseTap(*window, reliveLeft, choice->second);
+        std::optional<Choice> tap = ChooseTap(*window, reliveLeft, seen.prefersVideo);
         if (!tap)
             continue;
+        seen.lastTap = now;
         std::shared_ptr<uikit::UiObject> target = tap->button->shared_from_this();
         pendingTap_ = WindowsRecord::ClassNameOf(*window) + "/" + tap->name;
         pendingRelive_ = tap->name == kVideoButton && isReliveOffer(*window);

@@ -45,6 +45,8 @@ public:
         // Relive videos per run.
         int relives = 1;
         Tapper::Timing timing{};
+        // Seconds the player leaves a window alone after tapping in it.
+        double watchAfterTap = 1.5;
     };
 
     struct Outcome {
@@ -79,7 +81,7 @@ private:
     // The game's windows now open and built, newest first.
     [[nodiscard]] static std::vector<BaseWindow*> gameWindows();
     // Taps a window's button or an ad's close button; false when there is nothing to tap.
-    bool tapWindows();
+    bool tapWindows(double now);
     bool closeInterstitial();
     void followBattle();
 
@@ -87,8 +89,13 @@ private:
     std::shared_ptr<Outcome> outcome_;
     engine::Random random_;
     std::shared_ptr<Tapper> finger_;
-    // The seed's choice per window (drawn once, when the window is first looked at).
-    std::unordered_map<const BaseWindow*, bool> prefersVideo_;
+    // Per window: the seed's choice (drawn once, when the window is first looked at) and when
+    // the player last tapped in it (a person watches what the tap did before tapping again).
+    struct Seen {
+        bool prefersVideo = false;
+        double lastTap = -1.0e9;
+    };
+    std::unordered_map<const BaseWindow*, Seen> seen_;
     // The tap in progress (its finger request): a window's button, for the record once done.
     uint64_t pendingRequest_ = 0;
     std::string pendingTap_;

@@ -75,6 +75,12 @@ void Tapper::Update(double now) {
     case Phase::Down:
         if (now - downAt_ >= timing_.hold) {
             lift();
+            phase_ = Phase::Lifted;
+            framesLifted_ = 0;
+        }
+        return;
+    case Phase::Lifted:
+        if (++framesLifted_ >= kFramesToLand) {
             phase_ = Phase::Idle;
             outcome_ = Outcome::Tapped;
         }

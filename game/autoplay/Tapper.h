@@ -71,7 +71,7 @@ public:
     // Runs the request: `now` is the engine's unscaled time in seconds.
     void Update(double now);
 
-    // A request is pending or the finger is down.
+    // A request is pending, or the touch has not landed yet.
     [[nodiscard]] bool Busy() const { return phase_ != Phase::Idle; }
     // How the last request ended, and its id (0 before the first).
     [[nodiscard]] Outcome outcome() const { return outcome_; }
@@ -88,7 +88,10 @@ public:
     [[nodiscard]] const Timing& timing() const { return timing_; }
 
 private:
-    enum class Phase { Idle, Waiting, Down };
+    // Lifted: the finger is up; the toolkit takes the release (and the click) in the frame after
+    // the one it was injected in, whichever of the two runs first in that frame.
+    enum class Phase { Idle, Waiting, Down, Lifted };
+    static constexpr int kFramesToLand = 2;
     uint64_t begin(const std::shared_ptr<uikit::UiObject>& target, std::string label, double delay);
     void lift();
 
@@ -106,6 +109,7 @@ private:
     double stillSince_ = 0.0;
     std::optional<TapFinder::Rect> lastRect_;
     double downAt_ = 0.0;
+    int framesLifted_ = 0;
     glm::vec2 downPixel_{0.0f};
     std::optional<glm::vec2> lastPixel_;
     int taps_ = 0;

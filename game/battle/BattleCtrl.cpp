@@ -54,6 +54,7 @@ engine::StaticState::Registrar resetCtrl{[] {
     BattleCtrl::mode = BattleCtrl::MODE_NONE;
     BattleCtrl::modePassed = false;
     BattleCtrl::forceTankId = 0;
+    BattleCtrl::forcedRunSettings = {};
 }};
 
 using Handle = engine::ObjectHandle<engine::GameObject>;
@@ -161,6 +162,8 @@ BattleCtrl* BattleCtrl::inst() {
     return liveCtrl;
 }
 
+BattleCtrl::RunSettings BattleCtrl::forcedRunSettings{};
+
 BattleCtrl::BattleCtrl() = default;
 
 BattleCtrl::~BattleCtrl() {
@@ -227,6 +230,7 @@ void BattleCtrl::awake() {
     clearChildren(transJiazi_);
     clearChildren(transPaodan_);
     preload();
+    ApplyRunSettings(forcedRunSettings);
     engine::log("BattleCtrl Awaked. ");
 }
 

@@ -48,6 +48,10 @@ public:
         // and the cash multiplier still apply).
         int fireCount = 0;
     };
+    // A developer switch of the command line's runs: the choices every battle created from now on
+    // applies as its run settings when it is created (before the HUD asks for the first
+    // chapter). Left at its defaults it changes nothing.
+    static RunSettings forcedRunSettings;
     // The live controller, or null outside a battle scene.
     [[nodiscard]] static BattleCtrl* inst();
 

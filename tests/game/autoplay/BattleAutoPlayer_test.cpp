@@ -1,8 +1,10 @@
 // The built-in player: which goal it picks, where it aims so that the shell meets the goal, and
-// whole chapters played through the real controller: to victory, to defeat when the shells run
-// out, with the skill gauge and the robot, and the stand check of the chapter validator.
+// whole chapters played through the real controller and the real HUD, by touches only: to
+// victory, to defeat when the shells run out, with the skill button's gauge and the robot, and the
+// stand check of the chapter validator.
 #include "game/autoplay/BattleAutoPlayer.h"
 #include "game/battle_ui/BattleUI.h"
+#include "game/battle_ui/BattleUI_ChapterInfo.h"
 
 #include "engine/runtime/Engine.h"
 #include "engine/core/Time.h"
@@ -19,7 +21,7 @@
 #include "game/events/GameEvents.h"
 #include "game/player/PlayerLab.h"
 #include "game/store/PlayerPrefs.h"
-#include "support/BattleFixture.h"
+#include "support/BattleHudFixture.h"
 #include "support/EngineFixture.h"
 
 #include <algorithm>
@@ -220,8 +222,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 constexpr int kChapter = 901;
 
-class BattleAutoPlayerTest : public testsupport::BattleFixture {
+class BattleAutoPlayerTest : public testsupport::BattleHudFixture {
 protected:
+    void TearDown() override {
+        Tankorb::BattleUI_ChapterInfo::forceChapterId = 0;
+        BattleHudFixture::TearDown();
+    }
     // A table with three wooden goals side by side on it, in the rack's frame (ground top at
     // y = 0), plus `extra` pieces.
     static nlohmann::json tableRack(std::vector<nlohmann::json> extra = {}) {
@@ -245,15 +251,19 @@ protected:
     BattleAutoPlayer& addPlayer(bool autoplay = true, double checkStand = 0.0) {
         BattleAutoPlayer::Settings settings;
         settings.chapterId = kChapter;
-        settings.loadsChapter = true; // no HUD here to load it
         settings.autoplay = autoplay;
         settings.checkStandSeconds = checkStand;
         return scene().createObject("BattleAutoPlayer").addBehaviour<BattleAutoPlayer>(settings, outcome);
     }
     // Challenge mode: no new-player bonus and no cash multiplier, the shells are the chapter's.
-    void start(int fireCount, const nlohmann::json& rack) {
-        addChapter(kChapter, fireCount, 1, rack);
-        startBattle(BattleCtrl::MODE_TIAOZHAN);
+    // The HUD's sequencer loads the test's chapter.
+    void start(int fireCount, const nlohmann::json& rack, int instancePosition = 1) {
+        addChapter(kChapter, fireCount, instancePosition, rack);
+        openBattle();
+    }
+    void openBattle() {
+        Tankorb::BattleUI_ChapterInfo::forceChapterId = kChapter;
+        openHud(BattleCtrl::MODE_TIAOZHAN);
     }
     bool playToEnd(double maxSeconds = 60.0) {
         return runUntil([&] { return outcome->finished; }, maxSeconds);
@@ -349,11 +359,10 @@ TEST_P(BattleAutoPlayerAimAtTest, TheFirstShellStrikesALoneGoalOnAPost) {
     const AimAtCase& c = GetParam();
     const glm::vec3 g = c.goalAt;
     const float postHeight = g.y - 0.06f;
-    addChapter(
-        kChapter, 1, c.instancePosition,
-        chapterTemplate({platformNode("post", {0.03f, postHeight, 0.03f}, {g.x, 0.5f * postHeight, g.z}),
-                         goalNode("target", "kwib_goal_wood", glm::vec3(0.12f), g, 1.0f)}));
-    startBattle(BattleCtrl::MODE_TIAOZHAN);
+    start(1,
+          chapterTemplate({platformNode("post", {0.03f, postHeight, 0.03f}, {g.x, 0.5f * postHeight, g.z}),
+                           goalNode("target", "kwib_goal_wood", glm::vec3(0.12f), g, 1.0f)}),
+          c.instancePosition);
     addPlayer();
     ASSERT_TRUE(playToEnd(20.0));
     EXPECT_EQ(outcome->shots, 1);
@@ -382,8 +391,9 @@ class BattleAutoPlayerGaugeTest : public BattleAutoPlayerTest,
 
 TEST_P(BattleAutoPlayerGaugeTest, AFullGaugeIsSpentOnTheHoleBeforeTheFirstShot) {
     const GaugeCase& c = GetParam();
-    start(4, tableRack());
+    // The gauge as the HUD finds it when it opens.
     Tankorb::PlayerPrefs::SetInt(Tankorb::BattleUI::SKILL_ENERGY_KEY, c.energy);
+    start(4, tableRack());
     std::vector<std::string> firstShells;
     Tankorb::EventManager::GetInstance().AddEventListener(
         Tankorb::GameEvents::SHOOTED, Tankorb::EventListener::Bind(this, "kind", [&](const std::any&) {
@@ -416,9 +426,9 @@ TEST_F(BattleAutoPlayerTest, TheRobotShotWaitsForTheRobotToArrive) {
     writeBattleEffect("Robot_enter");
     startGame();
     Tankorb::PlayerLab::inst().set_usingId(Tankorb::PlayerLab::ID_ROBOT);
-    startBattle(BattleCtrl::MODE_TIAOZHAN);
-    ASSERT_TRUE(ctrl().isUsingRobot());
     Tankorb::PlayerPrefs::SetInt(Tankorb::BattleUI::SKILL_ENERGY_KEY, 100);
+    openBattle();
+    ASSERT_TRUE(ctrl().isUsingRobot());
     addPlayer();
     ASSERT_TRUE(runUntil([&] { return outcome->shots >= 1; }, 10.0)) << "no shot";
     EXPECT_EQ(outcome->skills, 1);
