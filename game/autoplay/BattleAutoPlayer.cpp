@@ -53,6 +53,8 @@ constexpr float kJitter = 0.3f;
 constexpr double kLaunchTimeout = 1.0;
 // Seconds a player looks at the rack between deciding on a goal and touching the screen.
 constexpr double kAimSeconds = 0.15;
+// Seconds before a player who found nothing to aim at looks again.
+constexpr double kLookAgainSeconds = 0.5;
 // A shot counts as settled once everything has been slow for this long: a goal that has just
 // lost its support is slow too while it starts to fall (gravity 2 takes it to 0.5 units/s in a
 // quarter of a second), and shooting at it again would waste a shell.
@@ -131,6 +133,7 @@ struct BattleAutoPlayer::Impl {
     double phaseStart = 0.0;
     double quietSince = 0.0; // settling: since when everything has been slow
     int shotsAtPress = 0;
+    double retryAt = 0.0; // nothing could be aimed at: look again from then on
     glm::vec2 aim{0.0f};
     int framesLeft = 0;
     std::shared_ptr<Tapper> finger;
@@ -326,7 +329,8 @@ void BattleAutoPlayer::update() {
         }
         return;
     case Impl::Phase::Ready:
-        if (!settings_.autoplay || !ctrl->canShoot() || ctrl->ammoCount() <= 0 || m.finger->Busy() || windowOpen())
+        if (!settings_.autoplay || !ctrl->canShoot() || ctrl->ammoCount() <= 0 || m.finger->Busy() ||
+            now < m.retryAt || windowOpen())
             return;
         if (!ctrl->isUseSkill() && gaugeFull()) {
             if (uikit::UiObject* button = hudObject("btnSkill")) {
@@ -335,7 +339,7 @@ void BattleAutoPlayer::update() {
                 return;
             }
         }
-        press(*ctrl);
+        pressOrWait(*ctrl, now);
         return;
     case Impl::Phase::SkillTap:
         if (m.finger->Busy())
@@ -348,11 +352,11 @@ void BattleAutoPlayer::update() {
             m.phase = Impl::Phase::Ready;
         }
         if (m.phase == Impl::Phase::Ready && ctrl->isUseSkill())
-            press(*ctrl);
+            pressOrWait(*ctrl, now);
         return;
     case Impl::Phase::WaitRobot:
         if (m.robotPrepared && !m.finger->Busy())
-            press(*ctrl);
+            pressOrWait(*ctrl, now);
         return;
     case Impl::Phase::Touching:
         if (outcome_->shots > m.shotsAtPress) {
@@ -392,16 +396,13 @@ void BattleAutoPlayer::update() {
     }
 }
 
-std::optional<glm::vec2> BattleAutoPlayer::aimPixel(BattleCtrl& ctrl) {
+std::optional<glm::vec2> BattleAutoPlayer::aimPixel(BattleCtrl& ctrl, const uikit::UiObject& area) {
     engine::Engine& engine = engine::Engine::get();
     std::vector<engine::GameObject*> goals;
     for (BattleGoal* goal : BattleGoal::liveGoals())
         goals.push_back(&goal->gameObject());
     const glm::vec2 viewport(engine.renderer().screenSize());
     const engine::Camera camera = engine::Camera::fromScene(scene(), viewport);
-    engine::GameObject* goal = ChooseGoal(goals, camera.position, engine.random());
-    if (!goal)
-        return std::nullopt;
 
     // The shell leaves from the tank's muzzle point (the shell parent's place without a tank).
     glm::vec3 muzzle = ctrl.transPaodan() ? ctrl.transPaodan()->transform().position() : camera.position;
@@ -414,21 +415,37 @@ std::optional<glm::vec2> BattleAutoPlayer::aimPixel(BattleCtrl& ctrl) {
         speed = ctrl.isUsingRobot() ? 0.0f : ctrl.shootVelocitySkill;
         gravity = 0.0f;
     }
-    const glm::vec3 point = AimPoint(muzzle, StrikePoint(*goal, goals), camera.position, camera.forward(),
-                                     ctrl.shootDistance(), speed, gravity);
-    const glm::vec3 screen = camera.worldToScreenPoint(point);
-    engine::logf("BattleAutoPlayer aims at {} ({} goals left)", goal->name(), goals.size());
-    return glm::vec2(screen.x, screen.y);
+    // The best goal whose aim pixel a touch of the shooting area can reach (a pixel under one of
+    // the HUD's panels would touch the panel instead).
+    std::vector<engine::GameObject*> candidates = goals;
+    while (engine::GameObject* goal = ChooseGoal(candidates, camera.position, engine.random())) {
+        const glm::vec3 point = AimPoint(muzzle, StrikePoint(*goal, goals), camera.position, camera.forward(),
+                                         ctrl.shootDistance(), speed, gravity);
+        const glm::vec3 screen = camera.worldToScreenPoint(point);
+        const glm::vec2 pixel(screen.x, screen.y);
+        if (TapFinder::Reaches(area, pixel)) {
+            engine::logf("BattleAutoPlayer aims at {} ({} goals left)", goal->name(), goals.size());
+            return pixel;
+        }
+        engine::logf("BattleAutoPlayer cannot touch the aim point of {}: something covers it", goal->name());
+        candidates.erase(std::find(candidates.begin(), candidates.end(), goal));
+    }
+    return std::nullopt;
+}
+
+void BattleAutoPlayer::pressOrWait(BattleCtrl& ctrl, double now) {
+    if (!press(ctrl))
+        impl_->retryAt = now + kLookAgainSeconds;
 }
 
 bool BattleAutoPlayer::press(BattleCtrl& ctrl) {
     Impl& m = *impl_;
-    std::optional<glm::vec2> pixel = aimPixel(ctrl);
-    if (!pixel)
-        return false;
     uikit::UiObject* area = hudObject("shoot");
     if (!area)
         return false; // no HUD on the screen (yet): nothing to touch
+    std::optional<glm::vec2> pixel = aimPixel(ctrl, *area);
+    if (!pixel)
+        return false;
     m.aim = *pixel;
     m.shotsAtPress = outcome_->shots;
     // A short look at the rack before the touch.

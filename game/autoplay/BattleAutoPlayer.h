@@ -30,6 +30,10 @@ class GameObject;
 class Random;
 } // namespace engine
 
+namespace uikit {
+class UiObject;
+}
+
 namespace Tankorb {
 
 class BattleCtrl;
@@ -119,8 +123,11 @@ private:
     // Chooses a goal and touches the shooting area at its aim point; false when no goal is
     // left or there is no shooting area to touch.
     bool press(BattleCtrl& ctrl);
-    // The screen pixel that sends the next shell at a chosen goal, or nothing without goals.
-    [[nodiscard]] std::optional<glm::vec2> aimPixel(BattleCtrl& ctrl);
+    // press(), or a pause before the next look when there was nothing to touch.
+    void pressOrWait(BattleCtrl& ctrl, double now);
+    // The screen pixel that sends the next shell at a chosen goal, among the goals whose pixel a
+    // touch of `area` (the shooting area) reaches; nothing without such a goal.
+    [[nodiscard]] std::optional<glm::vec2> aimPixel(BattleCtrl& ctrl, const uikit::UiObject& area);
     // The skill button's gauge as the HUD shows it is full.
     [[nodiscard]] bool gaugeFull() const;
     // Every shell and every goal is slow (or gone).

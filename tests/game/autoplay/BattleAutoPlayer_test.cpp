@@ -22,6 +22,10 @@
 #include "game/player/PlayerLab.h"
 #include "game/store/PlayerPrefs.h"
 #include "support/BattleHudFixture.h"
+#include "game/autoplay/TapFinder.h"
+#include "game/ui/LayerManager.h"
+#include "uikit/UiGraph.h"
+#include "uikit/UiRoot.h"
 #include "support/EngineFixture.h"
 
 #include <algorithm>
@@ -378,6 +382,40 @@ INSTANTIATE_TEST_SUITE_P(Racks, BattleAutoPlayerAimAtTest,
                          [](const ::testing::TestParamInfo<AimAtCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// A panel over the aim point of the goal the player would take first: a touch there would hit
+// the panel, so the player takes the other goal, and never touches the panel.
+TEST_F(BattleAutoPlayerTest, AGoalWhoseAimPointIsCoveredIsLeftForOneItCanTouch) {
+    const glm::vec3 low(0.0f, 0.15f, 0.0f), high(0.45f, 0.75f, 0.0f);
+    start(2, chapterTemplate({platformNode("postLow", {0.03f, 0.09f, 0.03f}, {low.x, 0.045f, low.z}),
+                              goalNode("low", "kwib_goal_wood", glm::vec3(0.12f), low, 1.0f),
+                              platformNode("postHigh", {0.03f, 0.69f, 0.03f}, {high.x, 0.345f, high.z}),
+                              goalNode("high", "kwib_goal_wood", glm::vec3(0.12f), high, 1.0f)}));
+    engine::GameObject* lowGoal = scene().findByName("low");
+    engine::GameObject* highGoal = scene().findByName("high");
+    ASSERT_TRUE(lowGoal && highGoal);
+    const glm::vec2 lowPixel = screenPointOf(lowGoal->transform().position());
+    const glm::vec2 highPixel = screenPointOf(highGoal->transform().position());
+    // A panel on the HUD's layer over the low goal (and the lift of its aim point), clear of the
+    // high one.
+    auto panel = std::make_shared<uikit::UiGraph>();
+    const glm::vec2 topLeft = uikit::UiRoot::inst().screenToUi(lowPixel + glm::vec2(-60.0f, 90.0f));
+    const glm::vec2 bottomRight = uikit::UiRoot::inst().screenToUi(lowPixel + glm::vec2(60.0f, -60.0f));
+    panel->setPosition(topLeft);
+    panel->setSize(bottomRight - topLeft);
+    int panelTouches = 0;
+    panel->onPointerDown([&](uikit::UiPointerEvent&) { ++panelTouches; });
+    Tankorb::LayerManager::getInst().getLayer(Tankorb::LayerManager::Sprite)->addChild(panel);
+    ASSERT_FALSE(Tankorb::TapFinder::Reaches(*panel, highPixel)) << "the panel covers both goals";
+
+    addPlayer();
+    ASSERT_TRUE(runUntil([&] { return outcome->shots >= 1; }, 10.0));
+    runSeconds(4.0); // the shell lands; the low goal stays out of reach
+    EXPECT_EQ(panelTouches, 0);
+    EXPECT_EQ(outcome->shots, 1);
+    EXPECT_EQ(scene().findByName("high"), nullptr) << "the shell went elsewhere";
+    EXPECT_NE(scene().findByName("low"), nullptr);
+}
 
 struct GaugeCase {
     const char* name;
