@@ -156,6 +156,7 @@ TEST_P(ModeRunNormalTest, TwoLevelsInARowShowTheirWindowsInOrderAndPayTheirRewar
     int tank = 1;
     std::vector<int> fortressesShown;
     long long diamonds = 0;
+    int videosWatched = 0;
     for (int level = 1; level <= 2; ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
         json rep = run({"--run", "normal", "--seed", std::to_string(c.seed + level)}, c.videos);
@@ -177,6 +178,7 @@ TEST_P(ModeRunNormalTest, TwoLevelsInARowShowTheirWindowsInOrderAndPayTheirRewar
 
         // The new tanks' diamonds and the award of the tank in use, three times with the video.
         const bool video = tapped(rep, "BattleResultSuccWin/btnPlay");
+        videosWatched += video ? 1 : 0;
         if (!c.videos)
             EXPECT_FALSE(video) << "no video is ready without an SDK file";
         const long long award = (*tankRow(plan.tankAtEnd))["award_Vectory"].get<long long>();
@@ -191,11 +193,27 @@ TEST_P(ModeRunNormalTest, TwoLevelsInARowShowTheirWindowsInOrderAndPayTheirRewar
         if (plan.fortressAnnounced != 0)
             fortressesShown.push_back(plan.fortressAnnounced);
     }
+    if (c.videos)
+        EXPECT_GT(videosWatched, 0) << "the seeds chose no success video: the tripled award went untested";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sdk, ModeRunNormalTest,
                          ::testing::Values(NormalCase{"NoVideos", false, 10}, NormalCase{"EveryVideoWatched", true, 20}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ModeRunTest, TheLevelThatUnlocksAFortressAnnouncesItOverTheSuccessWindow) {
+    // Two levels done: the third one reaches the second fortress's unlock_level.
+    savePlayerPast(2);
+    json rep = run({"--run", "normal", "--seed", "8"}, false);
+    ASSERT_FALSE(rep.empty());
+    ASSERT_EQ(rep["runResult"], "success") << rep.dump();
+    EXPECT_EQ(rep["finishChapter"], 3);
+    const LevelPlan plan = planOfWonLevel(3, 1, 3, {});
+    ASSERT_EQ(plan.fortressAnnounced, 2) << "the configuration no longer unlocks fortress 2 with level 3";
+    EXPECT_EQ(without(rep["windows"].get<std::vector<std::string>>(), "BattleResultFuhuoWin"), plan.windows)
+        << rep.dump();
+    EXPECT_TRUE(tapped(rep, "NewLvChengWin/btnOK")) << rep.dump();
+}
 
 TEST_F(ModeRunTest, ALostChapterOffersTheReliveAndGivingUpShowsTheFailureWindow) {
     // One shell a chapter cannot clear the level; without videos the offer is given up at once.
