@@ -74,10 +74,9 @@ void BattleResultModeEndlessWin::onUIComplete() {
     btnPlay->AutoRefresh();
 
     PlayerData::me().AddDiamond(awardDiamonds);
-    if (diam) {
-        diam->setText(TimesText(awardDiamonds));
+    SetTextCentred("diam", TimesText(awardDiamonds));
+    if (diam)
         diam->setVisible(true);
-    }
 
     AddYuanSheng();
     AddPlaque(AdNames::PLAQUE_ENDLESS_RESULT, !skipPlaqueAD);

@@ -43,11 +43,7 @@ void BattleResultSuccWin::onUIComplete() {
     btnPlay->SetTitle(TimesText(uint64_t{VIDEO_RATE} * awardDiamonds));
     btnPlay->AutoRefresh();
 
-    if (uikit::UiObject* diam = GetChild("diam")) {
-        diam->setText(TimesText(awardDiamonds));
-        if (win)
-            diam->setX((win->width() - diam->width()) * 0.5f);
-    }
+    SetTextCentred("diam", TimesText(awardDiamonds));
 
     diamonCount.Set(player.diamond);
     player.AddDiamond(awardDiamonds);

@@ -102,6 +102,14 @@ void BattleResultWin::SetText(std::string_view child, std::string_view text) {
         o->setText(text);
 }
 
+void BattleResultWin::SetTextCentred(std::string_view child, std::string_view text) {
+    if (uikit::UiObject* o = GetChild(child)) {
+        o->setText(text);
+        if (win)
+            o->setX((win->width() - o->width()) * 0.5f);
+    }
+}
+
 std::function<void()> BattleResultWin::BackToMainSceneLater() {
     return [this] {
         if (BaseWindow::IsAlive(this) && !hasDispose)
