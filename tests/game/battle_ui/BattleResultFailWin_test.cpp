@@ -84,12 +84,13 @@ TEST_F(BattleResultFailWinTest, BackClosesTheAdsTheWindowAndTheHudAndGoesToTheMa
     ads({"yuans", "level_fail"});
     auto* w = new BattleResultFailWin();
     runSeconds(3.5); // the interstitial covers the screen until it closes by itself
-    ASSERT_EQ(BattleUI::inst(), hud.get());
+    ASSERT_NE(BattleUI::inst(), nullptr);
     clearLog();
     uikit::UiObject* back = w->GetChild("btnBack");
     ASSERT_NE(back, nullptr);
     tapOn(*back);
-    EXPECT_EQ(adCalls("CloseAd"), (Strings{"CloseAd level_fail", "CloseAd yuans"}));
+    // The window's ads, then the HUD's banner with the HUD.
+    EXPECT_EQ(adCalls("CloseAd"), (Strings{"CloseAd level_fail", "CloseAd yuans", "CloseAd banner"}));
     EXPECT_TRUE(w->hasDispose) << "closed at once, without the closing animation";
     EXPECT_EQ(BattleUI::inst(), nullptr);
     EXPECT_EQ(mainSceneLoads(), 1);

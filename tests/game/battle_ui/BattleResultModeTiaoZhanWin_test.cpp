@@ -112,7 +112,7 @@ TEST_F(BattleResultModeTiaoZhanWinTest, ARunThatEarnsNothingOffersNoVideoAndGetL
     runSeconds(3.5); // the interstitial closes by itself
     clearLog();
     tapChild(*w, "btnGet");
-    EXPECT_EQ(adCalls("CloseAd"), Strings{"CloseAd game_fail"});
+    EXPECT_EQ(adCalls("CloseAd"), (Strings{"CloseAd game_fail", "CloseAd banner"})) << "then the HUD's banner";
     EXPECT_EQ(mainSceneLoads(), 1);
     EXPECT_TRUE(runUntilMainScene());
 }
@@ -126,7 +126,7 @@ TEST_F(BattleResultModeTiaoZhanWinTest, BackClosesTheInterstitialAndLeavesOnce) 
     ASSERT_NE(back, nullptr);
     tapOn(*back);
     back->performClick();
-    EXPECT_EQ(adCalls("CloseAd"), Strings{"CloseAd game_fail"});
+    EXPECT_EQ(adCalls("CloseAd"), (Strings{"CloseAd game_fail", "CloseAd banner"})) << "then the HUD's banner";
     EXPECT_EQ(mainSceneLoads(), 1);
     EXPECT_EQ(diamonds(), 150u);
 }
