@@ -38,7 +38,8 @@ void BattleResultSuccWin::onUIComplete() {
 
     SetController("ad", 0);
     btnPlay = AddComp(new AD_VideoButtion(
-        GetChild("btnPlay"), std::string(AdNames::VIDEO_BATTLE_SUCC), [this](bool watched) { onAdPlayed(watched); },
+        GetChild("btnPlay"), std::string(AdNames::VIDEO_BATTLE_SUCC),
+        [this](bool watched) { onAdPlayed(watched); },
         [this](bool ready) { SetController("ad", ready ? 1 : 0); }));
     btnPlay->SetTitle(TimesText(uint64_t{VIDEO_RATE} * awardDiamonds));
     btnPlay->AutoRefresh();

@@ -35,9 +35,8 @@ void BattleResultWin::onWindowOpened(const std::any& sender) {
 }
 
 bool BattleResultWin::isCovered() const {
-    return std::any_of(coveringWindows_.begin(), coveringWindows_.end(), [](const BaseWindow* w) {
-        return BaseWindow::IsAlive(w) && !w->hasDispose;
-    });
+    return std::any_of(coveringWindows_.begin(), coveringWindows_.end(),
+                       [](const BaseWindow* w) { return BaseWindow::IsAlive(w) && !w->hasDispose; });
 }
 
 void BattleResultWin::AddYuanSheng() {

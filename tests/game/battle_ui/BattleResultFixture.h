@@ -13,8 +13,8 @@
 #include "game/battle/BattleCtrl.h"
 #include "game/battle_ui/BattleUI.h"
 #include "game/battle_ui/BattleUI_ChapterInfo.h"
-#include "game/core/TankorbUI.h"
 #include "game/core/GameCtrl.h"
+#include "game/core/TankorbUI.h"
 #include "game/events/EventListener.h"
 #include "game/events/EventManager.h"
 #include "game/events/GameEvents.h"
@@ -51,7 +51,8 @@ protected:
         ads({});
     }
     void TearDown() override {
-        Tankorb::EventManager::GetInstance().RemoveEventListener(Tankorb::GameEvents::WINDOW_OPENED, openedListener);
+        Tankorb::EventManager::GetInstance().RemoveEventListener(Tankorb::GameEvents::WINDOW_OPENED,
+                                                                 openedListener);
         Tankorb::BattleUI_ChapterInfo::forceChapterId = 0;
         BattleFixture::TearDown();
     }
@@ -60,10 +61,12 @@ protected:
     // ground, so that nothing clears it by itself) loaded as sub-level 1.
     // Without `withHud`, the test loads the chapter itself.
     Tankorb::BattleCtrl& battle(int mode = Tankorb::BattleCtrl::MODE_NORMAL, bool withHud = true) {
-        addChapter(kChapter, kShells, 1,
-                   chapterTemplate({goalNode("g1", "kwib_goal_wood", {0.1f, 0.1f, 0.1f}, {0.0f, 0.6f, 0.0f})}));
+        addChapter(
+            kChapter, kShells, 1,
+            chapterTemplate({goalNode("g1", "kwib_goal_wood", {0.1f, 0.1f, 0.1f}, {0.0f, 0.6f, 0.0f})}));
         Tankorb::BattleCtrl& ctrl = startBattle(mode);
-        Tankorb::EventManager::GetInstance().AddEventListener(Tankorb::GameEvents::WINDOW_OPENED, openedListener);
+        Tankorb::EventManager::GetInstance().AddEventListener(Tankorb::GameEvents::WINDOW_OPENED,
+                                                              openedListener);
         if (!withHud) {
             loadChapter(kChapter);
             return ctrl;
@@ -107,7 +110,8 @@ protected:
     // How often a short sound was played since the last clearSounds().
     [[nodiscard]] int played(std::string_view sound) {
         const auto& shots = engine().audio().oneShots();
-        return static_cast<int>(std::count_if(shots.begin(), shots.end(), [&](const auto& s) { return s.clip == sound; }));
+        return static_cast<int>(
+            std::count_if(shots.begin(), shots.end(), [&](const auto& s) { return s.clip == sound; }));
     }
     void clearSounds() { engine().audio().clearOneShots(); }
 
@@ -173,12 +177,13 @@ protected:
     [[nodiscard]] int mainSceneLoads() const { return openedCount<Tankorb::LoadingWin>(); }
 
 private:
-    Tankorb::EventListener openedListener = Tankorb::EventListener::Bind(this, "opened", [this](const std::any& sender) {
-        if (const auto* w = std::any_cast<Tankorb::BaseWindow*>(&sender)) {
-            opened.push_back(*w);
-            openedTypes.push_back(&typeid(**w));
-        }
-    });
+    Tankorb::EventListener openedListener =
+        Tankorb::EventListener::Bind(this, "opened", [this](const std::any& sender) {
+            if (const auto* w = std::any_cast<Tankorb::BaseWindow*>(&sender)) {
+                opened.push_back(*w);
+                openedTypes.push_back(&typeid(**w));
+            }
+        });
 };
 
 } // namespace testsupport

@@ -88,8 +88,8 @@ TEST_P(BattleResultLayoutTest, BodiesStayCentredAndTheAdStripOnScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, BattleResultLayoutTest,
-                         testing::Values(ResultScreen{750, 1334}, ResultScreen{1080, 2340}, ResultScreen{540, 960},
-                                         ResultScreen{1200, 1600}),
+                         testing::Values(ResultScreen{750, 1334}, ResultScreen{1080, 2340},
+                                         ResultScreen{540, 960}, ResultScreen{1200, 1600}),
                          [](const testing::TestParamInfo<ResultScreen>& info) {
                              return fmt::format("{}x{}", info.param.width, info.param.height);
                          });
@@ -121,7 +121,8 @@ protected:
     }
     // Lays `text` out at the field's designed size (no shrinking), or in `room` for a field that
     // grows with its text.
-    static testing::AssertionResult fits(const uikit::UiTextField& field, std::string_view text, glm::vec2 room) {
+    static testing::AssertionResult fits(const uikit::UiTextField& field, std::string_view text,
+                                         glm::vec2 room) {
         uikit::UiTextField probe;
         probe.setFont(field.font());
         probe.setFontSize(field.fontSize());
@@ -133,8 +134,8 @@ protected:
         const glm::vec2 box = room.x > 0 ? room : field.size();
         if (used.x <= box.x + 0.5f && used.y <= box.y + 0.5f)
             return testing::AssertionSuccess();
-        return testing::AssertionFailure() << "\"" << text << "\" needs " << used.x << " x " << used.y << " in "
-                                           << box.x << " x " << box.y;
+        return testing::AssertionFailure() << "\"" << text << "\" needs " << used.x << " x " << used.y
+                                           << " in " << box.x << " x " << box.y;
     }
     std::unique_ptr<engine::TextRasterizer> raster;
 };
@@ -152,7 +153,8 @@ TEST_F(BattleResultCodeTextsTest, TheAmountsScoresAndBonusLinesFitInBothLanguage
         for (const char* lang : {"cn", "en"}) {
             SCOPED_TRACE(std::string(font) + " " + lang);
             useLanguage(lang);
-            const std::string bonus = fmt::format(fmt::runtime(GameStrings::Get("fmtBattleSuccTankAward")), 999);
+            const std::string bonus =
+                fmt::format(fmt::runtime(GameStrings::Get("fmtBattleSuccTankAward")), 999);
             ASSERT_NE(bonus.find("999"), std::string::npos);
             const Slot slots[] = {
                 {"BattleResultBtnGet", "title", "x99999"},

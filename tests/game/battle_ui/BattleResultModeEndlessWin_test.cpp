@@ -51,7 +51,8 @@ TEST_F(BattleResultModeEndlessWinAwardTest, HalfTheTankAwardPerFiveChaptersAndTh
         {14, false, 0, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.score << (c.isNew ? " new best" : "") << " award " << c.tankAward);
+        SCOPED_TRACE(testing::Message()
+                     << c.score << (c.isNew ? " new best" : "") << " award " << c.tankAward);
         EXPECT_EQ(BattleResultModeEndlessWin::AwardOf(c.score, c.isNew, c.tankAward), c.award);
     }
     EXPECT_EQ(BattleResultModeEndlessWin::TankBonusOf(9, 30, 20), 5);

@@ -57,7 +57,9 @@ protected:
         ASSERT_FALSE(DataConfig::LoadConfigs());
         GameCtrl::InitLanguage("en");
         (void)LayerManager::getInst();
-        GameCtrl::layerChildCount = [](std::string_view layer) { return LayerManager::getInst().childCount(layer); };
+        GameCtrl::layerChildCount = [](std::string_view layer) {
+            return LayerManager::getInst().childCount(layer);
+        };
         engine::GameObject& camera = scene().createObject("Main Camera");
         camera.data() = {{"camera", {{"clearColor", {1, 1, 1, 1}}}}};
     }
