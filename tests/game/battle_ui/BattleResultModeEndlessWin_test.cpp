@@ -85,7 +85,9 @@ protected:
 
 TEST_F(BattleResultModeEndlessWinTest, ARunOfNineGrantsFifteenAtOnceAndRecordsTheRun) {
     ads({"pass_mfzs", "game_keep", "yuans"});
+    BattleCtrl::modePassed = false;
     BattleResultModeEndlessWin* w = open(9, false);
+    EXPECT_FALSE(BattleCtrl::modePassed) << "an endless run earns no experience";
     EXPECT_EQ(PlayerModeEndless::inst().chapterScore(), 9);
     EXPECT_EQ(w->awardDiamonds, 15u);
     EXPECT_EQ(diamonds(), 115u);
