@@ -57,13 +57,14 @@ protected:
         BattleFixture::TearDown();
     }
 
-    // The battle scene and its HUD with the test chapter (kShells shells, one goal hanging clear of the
-    // ground, so that nothing clears it by itself) loaded as sub-level 1.
+    // The battle scene and its HUD with the test chapter (kShells shells, a wooden block on a deck,
+    // out of the line of fire, so that nothing clears it by itself) loaded as sub-level 1.
     // Without `withHud`, the test loads the chapter itself.
     Tankorb::BattleCtrl& battle(int mode = Tankorb::BattleCtrl::MODE_NORMAL, bool withHud = true) {
         addChapter(
             kChapter, kShells, 1,
-            chapterTemplate({goalNode("g1", "kwib_goal_wood", {0.1f, 0.1f, 0.1f}, {0.0f, 0.6f, 0.0f})}));
+            chapterTemplate({platformNode("deck", {1.4f, 0.1f, 0.4f}, {0, 0.05f, 0}),
+                             goalNode("wood", "kwib_goal_wood", {0.12f, 0.12f, 0.12f}, {0.5f, 0.16f, 0})}));
         Tankorb::BattleCtrl& ctrl = startBattle(mode);
         Tankorb::EventManager::GetInstance().AddEventListener(Tankorb::GameEvents::WINDOW_OPENED,
                                                               openedListener);
