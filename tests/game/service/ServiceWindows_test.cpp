@@ -325,7 +325,10 @@ TEST_P(ServiceTextsTest, EveryDesignedTextOfTheWindowsHasBothTranslations) {
         en.insert(s.item + "-" + s.element);
     EXPECT_EQ(cn, en);
     for (const char* item : {"TipExitGameWin_win", "SettingWin_win", "LoadingWin_win", "TipFloatWin_win",
-                             "ComboBox", "ButtonOrange", "ButtonBlue", "ButtonGrey"}) {
+                             "ComboBox", "ButtonOrange", "ButtonBlue", "ButtonGrey", "BattleUI",
+                             "BattleUI_ChapterInfoNormal", "BattleUI_ChapterInfoEndless",
+                             "BattleUI_ChapterInfoTiaoZhan", "BattleUI_ChapterHongbao", "BattleUI_AmmoCount",
+                             "BattleUI_BtnSkill", "BattleUI_FreeTag"}) {
         uikit::UiObjectPtr built = uikit::UiPackage::createObject("Tankorb", item);
         ASSERT_NE(built, nullptr) << item;
         for (const auto& child : built->as<uikit::UiComponent>()->children()) {
@@ -359,10 +362,34 @@ TEST_P(ServiceTextsTest, TextsTheCodeShowsFitTheirBoxesInBothLanguages) {
         const auto* tip = tipBody->as<uikit::UiComponent>()->getChildAs<uikit::UiTextField>("tip");
         ASSERT_NE(tip, nullptr);
         const std::string needLevel = fmt::format(fmt::runtime(GameStrings::Get("fmtNeedUserLevel")), 99);
-        for (const std::string& text :
-             {needLevel, GameStrings::Get("noAdVideo"), std::string(HongbaoData::TIP_CHECK_NETWORK)}) {
+        for (const std::string& text : {needLevel, GameStrings::Get("noAdVideo"),
+                                        std::string(HongbaoData::TIP_CHECK_NETWORK), GameStrings::Get("needMoreEnergy")}) {
             ASSERT_FALSE(text.empty());
             EXPECT_TRUE(fitsItsBox(*tip, text));
+        }
+        // The battle HUD's texts: the endless cash hint, the shell counter, the level numbers and
+        // the endless scores, at their widest.
+        const auto fieldOf = [](const uikit::UiObjectPtr& built, const char* name) {
+            return textFieldOf(built->as<uikit::UiComponent>()->getChild(name));
+        };
+        uikit::UiObjectPtr hint = uikit::UiPackage::createObject("Tankorb", "BattleUI_ChapterHongbao");
+        uikit::UiObjectPtr counter = uikit::UiPackage::createObject("Tankorb", "BattleUI_AmmoCount");
+        uikit::UiObjectPtr normal = uikit::UiPackage::createObject("Tankorb", "BattleUI_ChapterInfoNormal");
+        uikit::UiObjectPtr endless = uikit::UiPackage::createObject("Tankorb", "BattleUI_ChapterInfoEndless");
+        ASSERT_TRUE(hint && counter && normal && endless);
+        const std::vector<std::pair<const uikit::UiTextField*, std::string>> hud{
+            {fieldOf(hint, "tip"), fmt::format(fmt::runtime(GameStrings::Get("fmtTipChapterNeeded")), 99)},
+            {fieldOf(hint, "tip"), GameStrings::Get("fmtTipNoChapterNeeded")},
+            {counter->as<uikit::UiLabel>()->titleField(), "x99"},
+            {fieldOf(normal, "chapter"), "999"},
+            {fieldOf(normal, "chapter2"), "999"},
+            {fieldOf(endless, "currScore"), "999"},
+            {fieldOf(endless, "newScore"), "99"},
+        };
+        for (const auto& [field, text] : hud) {
+            ASSERT_NE(field, nullptr) << text;
+            ASSERT_FALSE(text.empty());
+            EXPECT_TRUE(fitsItsBox(*field, text));
         }
     }
 }
