@@ -4,6 +4,12 @@
 // both languages fits its box when laid out with the real fonts.
 #include "game/service/ServiceWindows.h"
 
+#include "game/battle_ui/CongratulationWin.h"
+#include "game/battle_ui/PauseWin.h"
+#include "game/menus/NewLvChengWin.h"
+#include "game/menus/NewTankWin.h"
+#include "game/player/PlayerLvCheng.h"
+
 #include "engine/runtime/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/scene/SceneManager.h"
@@ -194,6 +200,10 @@ TEST_P(ServiceWindowsLayoutTest, WindowsStayCentredAndShadedOnEveryScreenShape) 
          }},
         {"LoadingWin", [] { return new LoadingWin(); }},
         {"TipFloatWin", [] { return new TipFloatWin("x", 5.0f); }},
+        {"PauseWin", [] { return new PauseWin({}); }},
+        {"CongratulationWin", [] { return new CongratulationWin(CongratulationItemType::DIAMOND, 100); }},
+        {"NewTankWin", [] { return new NewTankWin({}); }},
+        {"NewLvChengWin", [] { return new NewLvChengWin(PlayerLvCheng::inst().infos.at(1)); }},
     };
     for (const auto& [name, make] : windows) {
         SCOPED_TRACE(name);
@@ -317,7 +327,9 @@ TEST_P(ServiceTextsTest, EveryUiStringOfBothLanguagesFitsItsElement) {
 
 TEST_P(ServiceTextsTest, EveryDesignedTextOfTheWindowsHasBothTranslations) {
     // Texts that are the same in every language.
-    const std::set<std::string> untranslated{"LoadingWin_win-logo", "ComboBox-arrow"};
+    const std::set<std::string> untranslated{"LoadingWin_win-logo", "ComboBox-arrow",
+                                             "BattleResultModeEndlessWin_win-score",
+                                             "BattleResultModeTiaoZhanWin_win-score"};
     std::set<std::string> cn, en;
     for (const UiString& s : readUiStrings("UIStrings_cn.xml"))
         cn.insert(s.item + "-" + s.element);
@@ -325,10 +337,14 @@ TEST_P(ServiceTextsTest, EveryDesignedTextOfTheWindowsHasBothTranslations) {
         en.insert(s.item + "-" + s.element);
     EXPECT_EQ(cn, en);
     for (const char* item : {"TipExitGameWin_win", "SettingWin_win", "LoadingWin_win", "TipFloatWin_win",
-                             "ComboBox", "ButtonOrange", "ButtonBlue", "ButtonGrey", "BattleUI",
-                             "BattleUI_ChapterInfoNormal", "BattleUI_ChapterInfoEndless",
-                             "BattleUI_ChapterInfoTiaoZhan", "BattleUI_ChapterHongbao", "BattleUI_AmmoCount",
-                             "BattleUI_BtnSkill", "BattleUI_FreeTag"}) {
+                             "ComboBox", "ButtonOrange", "ButtonBlue", "ButtonGrey", "PauseWin_win",
+                             "CongratulationWin_win", "NewTankWin_win", "NewLvChengWin_win", "PlayerGoldDiam_diam",
+                             "NewTankWin_diam", "BattleResultGuliWin_win", "BattleResultFuhuoWin_win",
+                             "BattleResultFailWin_win", "BattleResultSuccWin_win", "BattleResultModeEndlessWin_win",
+                             "BattleResultModeTiaoZhanWin_win", "BattleLastChapterWin_win", "BattleResultNewScoreTip",
+                             "BattleResultBtnGet", "BattleUI", "BattleUI_ChapterInfoNormal",
+                             "BattleUI_ChapterInfoEndless", "BattleUI_ChapterInfoTiaoZhan", "BattleUI_ChapterHongbao",
+                             "BattleUI_AmmoCount", "BattleUI_BtnSkill", "BattleUI_FreeTag"}) {
         uikit::UiObjectPtr built = uikit::UiPackage::createObject("Tankorb", item);
         ASSERT_NE(built, nullptr) << item;
         for (const auto& child : built->as<uikit::UiComponent>()->children()) {
