@@ -89,7 +89,8 @@ TEST_F(BattleResultFailWinTest, BackClosesTheAdsTheWindowAndTheHudAndGoesToTheMa
     uikit::UiObject* back = w->GetChild("btnBack");
     ASSERT_NE(back, nullptr);
     tapOn(*back);
-    EXPECT_EQ(adCalls("CloseAd"), (Strings{"CloseAd level_fail", "CloseAd yuans"}));
+    // The window closes its ads, then the HUD it closes its banner.
+    EXPECT_EQ(adCalls("CloseAd"), (Strings{"CloseAd level_fail", "CloseAd yuans", "CloseAd banner"}));
     EXPECT_TRUE(w->hasDispose) << "closed at once, without the closing animation";
     EXPECT_EQ(BattleUI::inst(), nullptr);
     EXPECT_EQ(mainSceneLoads(), 1);

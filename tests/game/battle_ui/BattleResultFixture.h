@@ -11,6 +11,7 @@
 #include "engine/runtime/Engine.h"
 #include "game/battle/BattleCtrl.h"
 #include "game/battle_ui/BattleUI.h"
+#include "game/battle_ui/BattleUI_ChapterInfo.h"
 #include "game/core/GameCtrl.h"
 #include "game/events/EventListener.h"
 #include "game/events/EventManager.h"
@@ -55,9 +56,14 @@ protected:
     // The battle scene with the test chapter (kShells shells) loaded as sub-level 1.
     Tankorb::BattleCtrl& battle(int mode = Tankorb::BattleCtrl::MODE_NORMAL) {
         addChapter(kChapter, kShells, 1,
-                   chapterTemplate({goalNode("g1", "kwib_goal_wood", {0.1f, 0.1f, 0.1f}, {0.0f, 0.05f, 0.0f})}));
+                   // On a deck: the goal stays when the first shot turns gravity on, so a shot
+                   // does not win the chapter (which would bring the HUD's encouragement).
+                   chapterTemplate({platformNode("deck", {1.4f, 0.1f, 0.4f}, {0.0f, 0.05f, 0.0f}),
+                                    goalNode("g1", "kwib_goal_wood", {0.1f, 0.1f, 0.1f}, {0.0f, 0.16f, 0.0f})}));
         Tankorb::BattleCtrl& ctrl = startBattle(mode);
         loadChapter(kChapter);
+        // The HUD's sequencer loads its first chapter when it opens: the test chapter again.
+        Tankorb::BattleUI_ChapterInfo::forceChapterId = kChapter;
         hud = std::make_unique<Tankorb::BattleUI>(1);
         Tankorb::EventManager::GetInstance().AddEventListener(Tankorb::GameEvents::WINDOW_OPENED, openedListener);
         return ctrl;

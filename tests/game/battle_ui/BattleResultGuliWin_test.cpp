@@ -47,7 +47,10 @@ class BattleResultGuliWinTest : public testsupport::BattleResultFixture {};
 TEST_F(BattleResultGuliWinTest, GradesTheChapterCountsOnceAndClosesAfterItsStay) {
     BattleCtrl& ctrl = battle();
     startLabBook();
-    fireAt({0.0f, 0.05f, 3.0f});
+    // Fired by the controller (a touch of the screen would reach the HUD's shooting area too),
+    // over the goal: a chapter won by it would bring the HUD's own encouragement.
+    ctrl.Shoot(screenPointOf({0.0f, 1.5f, 3.0f}));
+    runFrames(1); // the shell's template may arrive a frame later
     ASSERT_EQ(ctrl.ammoTotal(), ctrl.ammoCount() + 1) << "one shot fired";
     clearSounds();
 

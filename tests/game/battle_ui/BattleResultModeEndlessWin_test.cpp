@@ -157,7 +157,8 @@ TEST_F(BattleResultModeEndlessWinTest, BackLeavesWithTheAwardAlreadyGranted) {
     runSeconds(3.5); // the interstitial closes by itself
     clearLog();
     tapChild(*w, "btnBack");
-    EXPECT_EQ(adCalls("CloseAd"), (Strings{"CloseAd game_keep", "CloseAd yuans"}));
+    // The window closes its ads, then the HUD it closes its banner.
+    EXPECT_EQ(adCalls("CloseAd"), (Strings{"CloseAd game_keep", "CloseAd yuans", "CloseAd banner"}));
     EXPECT_EQ(openedCount<CongratulationWin>(), 0);
     EXPECT_EQ(diamonds(), 115u);
     EXPECT_EQ(mainSceneLoads(), 1);

@@ -112,7 +112,8 @@ TEST_F(BattleResultModeTiaoZhanWinTest, ARunThatEarnsNothingOffersNoVideoAndGetL
     runSeconds(3.5); // the interstitial closes by itself
     clearLog();
     tapChild(*w, "btnGet");
-    EXPECT_EQ(adCalls("CloseAd"), Strings{"CloseAd game_fail"});
+    // The window closes its interstitial, then the HUD it closes its banner.
+    EXPECT_EQ(adCalls("CloseAd"), (Strings{"CloseAd game_fail", "CloseAd banner"}));
     EXPECT_EQ(mainSceneLoads(), 1);
     EXPECT_TRUE(runUntilMainScene());
 }
@@ -126,7 +127,8 @@ TEST_F(BattleResultModeTiaoZhanWinTest, BackClosesTheInterstitialAndLeavesOnce) 
     ASSERT_NE(back, nullptr);
     tapOn(*back);
     back->performClick();
-    EXPECT_EQ(adCalls("CloseAd"), Strings{"CloseAd game_fail"});
+    // The window closes its interstitial, then the HUD it closes its banner.
+    EXPECT_EQ(adCalls("CloseAd"), (Strings{"CloseAd game_fail", "CloseAd banner"}));
     EXPECT_EQ(mainSceneLoads(), 1);
     EXPECT_EQ(diamonds(), 150u);
 }
