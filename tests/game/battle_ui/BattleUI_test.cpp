@@ -18,6 +18,7 @@
 #include "game/events/EventArg.h"
 #include "game/events/EventManager.h"
 #include "game/events/GameEvents.h"
+#include "game/startup/GameStartup.h"
 #include "support/BattleHudFixture.h"
 #include "uikit/UiGraph.h"
 
@@ -182,7 +183,9 @@ TEST_F(BattleUITest, ClosingEndsTheBannerTheSubscriptionsAndTheScreen) {
     EXPECT_GT(busListeners(), before + 10); // the HUD and its parts listen
     EXPECT_TRUE(logged("ADUtils: OpenAd->adName is banner"));
     const uikit::UiObjectPtr view = hud().mainView->shared_from_this();
+    EXPECT_EQ(GameStartup::battleUI(), BattleUI::inst());
     BattleUI::Close();
+    EXPECT_EQ(GameStartup::battleUI(), nullptr) << "a closed HUD is no longer the screen shown";
     EXPECT_TRUE(logged("ADUtils: CloseAd->adName is banner"));
     EXPECT_EQ(BattleUI::inst(), nullptr);
     EXPECT_TRUE(view->isDisposed());
