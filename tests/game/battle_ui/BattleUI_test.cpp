@@ -2,6 +2,7 @@
 // the shooting area, the developer pass button, the victory moment, and what closing it ends.
 #include "game/battle_ui/BattleUI.h"
 
+#include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
@@ -191,6 +192,21 @@ TEST_F(BattleUITest, ClosingEndsTheBannerTheSubscriptionsAndTheScreen) {
     EXPECT_TRUE(view->isDisposed());
     EXPECT_EQ(busListeners(), before + recorder);
     BattleUI::Close(); // nothing open: nothing happens
+}
+
+TEST_F(BattleUITest, ThePauseWindowsWayOutClosesTheHudAndGoesToTheMainScene) {
+    openHud(BattleCtrl::MODE_TIAOZHAN);
+    loadChapter(901);
+    tapChild("btnPause");
+    ASSERT_TRUE(windowShown("PauseWinUI"));
+    EXPECT_EQ(engine().time().timeScale(), 0.0) << "the battle stands still behind it";
+    runSeconds(0.5); // past the opening animation
+    uikit::UiObject* back = windowChild("PauseWinUI", "win/btnBack");
+    ASSERT_NE(back, nullptr);
+    touch(screenCentreOf(*back));
+    EXPECT_EQ(BattleUI::inst(), nullptr);
+    EXPECT_EQ(eventCount("SHOOTED"), 0) << "the taps went to the buttons, not to the battle";
+    EXPECT_TRUE(runUntil([] { return GameStartup::mainUI() != nullptr; }, 5.0));
 }
 
 TEST_F(BattleUITest, ShotsAndLoadsAskTheTutorialToLookAgainAndTheHookClosesTheOpenStep) {
