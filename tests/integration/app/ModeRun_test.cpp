@@ -113,8 +113,8 @@ public:
 
     // A headless autoplayed run into the test's save folder; its report, or an empty object
     // (and a failure) when the program does not end cleanly on its own.
-    json run(std::vector<std::string> args, bool videos) {
-        args.insert(args.begin(), {"--headless", "--data-dir", (dir / "data").string(), "--autoplay", "--report", "-"});
+    json run(std::vector<std::string> args, bool videos, const std::string& save = "data") {
+        args.insert(args.begin(), {"--headless", "--data-dir", (dir / save).string(), "--autoplay", "--report", "-"});
         if (videos)
             args.insert(args.end(), {"--sdk", (dir / "videos.json").string()});
         auto r = testsupport::runProgram(testsupport::gameBinaryPath(), args, std::chrono::seconds(120));
@@ -268,6 +268,17 @@ INSTANTIATE_TEST_SUITE_P(Modes, ModeRunModeTest,
                          ::testing::Values(ModeCase{"Endless", "endless", "BattleResultModeEndlessWin"},
                                            ModeCase{"Challenge", "tz", "BattleResultModeTiaoZhanWin"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ModeRunTest, TheSameSeedPlaysTheSameRun) {
+    json first = run({"--run", "endless", "--seed", "6", "--shells", "3"}, true, "first");
+    json second = run({"--run", "endless", "--seed", "6", "--shells", "3"}, true, "second");
+    ASSERT_FALSE(first.empty());
+    ASSERT_FALSE(second.empty());
+    EXPECT_GT(first["frames"].get<long>(), 0);
+    first.erase("wallSeconds");
+    second.erase("wallSeconds");
+    EXPECT_EQ(first, second);
+}
 
 TEST_F(ModeRunTest, HeadlessWithoutThePlayerTheRunStillEnds) {
     auto r = testsupport::runProgram(testsupport::gameBinaryPath(),
