@@ -23,8 +23,7 @@ namespace app {
 
 using Tankorb::BattleCtrl;
 
-ModeRun::ModeRun(ModeRunOptions options)
-    : options_(std::move(options)), state_(std::make_shared<State>()) {
+ModeRun::ModeRun(ModeRunOptions options) : options_(std::move(options)), state_(std::make_shared<State>()) {
     state_->stopAtEnd = options_.stopAtEnd;
 }
 

@@ -30,8 +30,8 @@ RunRecord::RunRecord() : diamondsBefore_(Tankorb::PlayerData::me().diamond.ToStr
 }
 
 RunRecord::~RunRecord() {
-    Tankorb::EventManager::GetInstance().RemoveEventListener(Tankorb::GameEvents::CHAPTER_CLEAR,
-                                                             Tankorb::EventListener::Bind(this, kClearListener, {}));
+    Tankorb::EventManager::GetInstance().RemoveEventListener(
+        Tankorb::GameEvents::CHAPTER_CLEAR, Tankorb::EventListener::Bind(this, kClearListener, {}));
 }
 
 std::string RunRecord::ResultOf(const std::vector<std::string>& windows) {

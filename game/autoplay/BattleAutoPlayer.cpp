@@ -8,7 +8,6 @@
 #include "uikit/UiImage.h"
 #include "uikit/UiRoot.h"
 
-#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -16,6 +15,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectHandle.h"
 #include "engine/scene/Scene.h"
@@ -196,7 +196,8 @@ void BattleAutoPlayer::awake() {
                                     impl_->phase = Impl::Phase::Ready;
                                 }
                             }));
-    events.AddEventListener(GameEvents::FU_HUO, EventListener::Bind(this, "autoRelive", [this](const std::any&) {
+    events.AddEventListener(GameEvents::FU_HUO,
+                            EventListener::Bind(this, "autoRelive", [this](const std::any&) {
                                 // A relive: the same chapter goes on with more shells.
                                 if (impl_->phase == Impl::Phase::Judged) {
                                     impl_->judged = false;
@@ -234,7 +235,6 @@ void BattleAutoPlayer::reachVerdict(const char* verdict) {
         return; // the first verdict of the chapter stands
     impl_->judged = true;
     outcome_->verdict = verdict;
-    ++(std::string_view(verdict) == "victory" ? outcome_->victories : outcome_->defeats);
     engine::logf("BattleAutoPlayer chapter {} {} after {} shots",
                  BattleCtrl::inst() ? BattleCtrl::inst()->chapterId() : settings_.chapterId, verdict,
                  outcome_->shots);

@@ -18,8 +18,8 @@
 #include "game/autoplay/RackFraming.h"
 #include "game/autoplay/Tapper.h"
 
-#include <glm/glm.hpp>
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <memory>
 #include <optional>
 #include <string>
@@ -65,11 +65,9 @@ public:
     struct Outcome {
         bool chapterLoaded = false;
         std::string verdict = "none"; // of the last chapter: "victory", "defeat" or "none"
-        int victories = 0;
-        int defeats = 0;
-        int shots = 0;   // shells launched ("SHOOTED")
-        int touches = 0; // touches of the shooting area
-        int skills = 0;  // skills armed by the player
+        int shots = 0;                // shells launched ("SHOOTED")
+        int touches = 0;              // touches of the shooting area
+        int skills = 0;               // skills armed by the player
         bool finished = false;        // the player asked the engine to stop
         // Why the battle could not be played ("" when it could): no controller in the scene, or
         // a chapter that did not load.

@@ -22,8 +22,8 @@ namespace {
 
 // The buttons that take what a window offers or lead on, in the order a player looks for them:
 // the reward, the confirmation, back to the battle, back to the menu, the window's close button.
-constexpr std::array<const char*, 6> kLeadOnButtons{"btnGet", "btnOK", "btnResume", "btnBack", "btnClose",
-                                                    "win/btnClose"};
+constexpr std::array<const char*, 6> kLeadOnButtons{"btnGet",  "btnOK",    "btnResume",
+                                                    "btnBack", "btnClose", "win/btnClose"};
 constexpr const char* kVideoButton = "btnPlay";
 constexpr const char* kGiveUpButton = "btnGo"; // the relive offer's "no, thanks"
 
@@ -166,8 +166,10 @@ void ScreenAutoPlayer::followBattle() {
     battle.wholeRun = true;
     battle.framesAfterVerdict = -1;
     battle.finger = finger_;
-    engine::Engine::get().scene().createObject("BattleAutoPlayer").addBehaviour<BattleAutoPlayer>(battle,
-                                                                                                  battleOutcome_);
+    engine::Engine::get()
+        .scene()
+        .createObject("BattleAutoPlayer")
+        .addBehaviour<BattleAutoPlayer>(battle, battleOutcome_);
 }
 
 } // namespace Tankorb

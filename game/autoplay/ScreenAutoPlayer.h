@@ -66,7 +66,8 @@ public:
     // The button a player taps in `window` now, if one can be tapped: see the file comment.
     // `reliveLeft`: a relive video may still be taken; `preferVideo`: the seed's choice for this
     // window between a ready video and the plain reward.
-    [[nodiscard]] static std::optional<Choice> ChooseTap(const BaseWindow& window, bool reliveLeft, bool preferVideo);
+    [[nodiscard]] static std::optional<Choice> ChooseTap(const BaseWindow& window, bool reliveLeft,
+                                                         bool preferVideo);
 
     // `outcome` may be null (then the player keeps its own).
     explicit ScreenAutoPlayer(Settings settings, std::shared_ptr<Outcome> outcome = nullptr);

@@ -6,13 +6,14 @@
 #include "game/battle_ui/BattleUI.h"
 #include "game/battle_ui/BattleUI_ChapterInfo.h"
 
-#include "engine/runtime/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/util/Random.h"
+#include "game/autoplay/TapFinder.h"
 #include "game/battle/BattleAmmo.h"
 #include "game/battle/BattleCtrl.h"
 #include "game/battle/BattleGoal.h"
@@ -21,12 +22,11 @@
 #include "game/events/GameEvents.h"
 #include "game/player/PlayerLab.h"
 #include "game/store/PlayerPrefs.h"
-#include "support/BattleHudFixture.h"
-#include "game/autoplay/TapFinder.h"
 #include "game/ui/LayerManager.h"
+#include "support/BattleHudFixture.h"
+#include "support/EngineFixture.h"
 #include "uikit/UiGraph.h"
 #include "uikit/UiRoot.h"
-#include "support/EngineFixture.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -23,7 +23,8 @@ namespace Tankorb {
 // closes the window as the game's windows do.
 class ScreenPlayerSampleWin : public BaseWindow {
 public:
-    ScreenPlayerSampleWin(std::set<std::string> hidden, std::vector<std::string>* clicks, bool closeOnClick = true) {
+    ScreenPlayerSampleWin(std::set<std::string> hidden, std::vector<std::string>* clicks,
+                          bool closeOnClick = true) {
         createUI("Scr", "SampleWinUI", [this, hidden, clicks, closeOnClick] {
             for (const char* name : {"btnGet", "btnPlay", "btnGo", "btnBack", "btnOK", "btnResume"}) {
                 uikit::UiObject* button = GetChild(name);
@@ -59,17 +60,20 @@ protected:
             body["children"].push_back(buttonNode(name, y));
             y += 130;
         }
-        json full = {{"size", {750, 1334}},
-                     {"children",
-                      {{{"type", "graph"}, {"name", "mask"}, {"size", {750, 1334}}},
-                       {{"type", "component"}, {"name", "win"}, {"src", "ui://Scr/Body"}, {"xy", {125, 200}}}}}};
-        json noButtons = {{"size", {750, 1334}},
-                          {"children", {{{"type", "component"}, {"name", "win"}, {"src", "ui://Scr/Empty"}}}}};
-        writePackage("Scr",
-                     {{{"name", "SampleWinUI"}, {"type", "component"}, {"file", "SampleWinUI.json"}},
-                      {{"name", "Body"}, {"type", "component"}, {"file", "Body.json"}},
-                      {{"name", "Empty"}, {"type", "component"}, {"file", "Empty.json"}}},
-                     {{"SampleWinUI.json", full}, {"Body.json", body}, {"Empty.json", {{"size", {300, 200}}}}});
+        json full = {
+            {"size", {750, 1334}},
+            {"children",
+             {{{"type", "graph"}, {"name", "mask"}, {"size", {750, 1334}}},
+              {{"type", "component"}, {"name", "win"}, {"src", "ui://Scr/Body"}, {"xy", {125, 200}}}}}};
+        json noButtons = {
+            {"size", {750, 1334}},
+            {"children", {{{"type", "component"}, {"name", "win"}, {"src", "ui://Scr/Empty"}}}}};
+        writePackage(
+            "Scr",
+            {{{"name", "SampleWinUI"}, {"type", "component"}, {"file", "SampleWinUI.json"}},
+             {{"name", "Body"}, {"type", "component"}, {"file", "Body.json"}},
+             {{"name", "Empty"}, {"type", "component"}, {"file", "Empty.json"}}},
+            {{"SampleWinUI.json", full}, {"Body.json", body}, {"Empty.json", {{"size", {300, 200}}}}});
         scene().createObject("UI").addBehaviour<UIFrameDriver>();
     }
 
@@ -106,7 +110,8 @@ struct ChoiceCase {
     const char* expected; // "" : nothing to tap
 };
 
-class ScreenAutoPlayerChoiceTest : public ScreenAutoPlayerTest, public ::testing::WithParamInterface<ChoiceCase> {};
+class ScreenAutoPlayerChoiceTest : public ScreenAutoPlayerTest,
+                                   public ::testing::WithParamInterface<ChoiceCase> {};
 
 TEST_P(ScreenAutoPlayerChoiceTest, TapsWhatAPlayerWouldAmongTheButtonsShown) {
     const ChoiceCase& c = GetParam();
@@ -123,18 +128,17 @@ TEST_P(ScreenAutoPlayerChoiceTest, TapsWhatAPlayerWouldAmongTheButtonsShown) {
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, ScreenAutoPlayerChoiceTest,
-    ::testing::Values(
-        ChoiceCase{"RewardWithoutVideoWish", {"btnGet", "btnPlay"}, true, false, "btnGet"},
-        ChoiceCase{"RewardWithVideoWish", {"btnGet", "btnPlay"}, true, true, "btnPlay"},
-        ChoiceCase{"NoVideoReady", {"btnGet"}, true, true, "btnGet"},
-        ChoiceCase{"ReliveOffered", {"btnGo", "btnPlay"}, true, false, "btnPlay"},
-        ChoiceCase{"ReliveUsedUp", {"btnGo", "btnPlay"}, false, true, "btnGo"},
-        ChoiceCase{"ReliveWithoutVideo", {"btnGo"}, true, true, "btnGo"},
-        ChoiceCase{"FailureWindow", {"btnBack"}, true, true, "btnBack"},
-        ChoiceCase{"ResultWithRewardAndBack", {"btnGet", "btnBack"}, true, false, "btnGet"},
-        ChoiceCase{"Congratulation", {"btnOK"}, true, true, "btnOK"},
-        ChoiceCase{"Pause", {"btnResume", "btnBack"}, true, false, "btnResume"},
-        ChoiceCase{"Encouragement", {}, true, true, ""}),
+    ::testing::Values(ChoiceCase{"RewardWithoutVideoWish", {"btnGet", "btnPlay"}, true, false, "btnGet"},
+                      ChoiceCase{"RewardWithVideoWish", {"btnGet", "btnPlay"}, true, true, "btnPlay"},
+                      ChoiceCase{"NoVideoReady", {"btnGet"}, true, true, "btnGet"},
+                      ChoiceCase{"ReliveOffered", {"btnGo", "btnPlay"}, true, false, "btnPlay"},
+                      ChoiceCase{"ReliveUsedUp", {"btnGo", "btnPlay"}, false, true, "btnGo"},
+                      ChoiceCase{"ReliveWithoutVideo", {"btnGo"}, true, true, "btnGo"},
+                      ChoiceCase{"FailureWindow", {"btnBack"}, true, true, "btnBack"},
+                      ChoiceCase{"ResultWithRewardAndBack", {"btnGet", "btnBack"}, true, false, "btnGet"},
+                      ChoiceCase{"Congratulation", {"btnOK"}, true, true, "btnOK"},
+                      ChoiceCase{"Pause", {"btnResume", "btnBack"}, true, false, "btnResume"},
+                      ChoiceCase{"Encouragement", {}, true, true, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScreenAutoPlayerTest, ADisabledButtonIsNotChosen) {

@@ -87,15 +87,14 @@ INSTANTIATE_TEST_SUITE_P(
         UntappableCase{"Hidden", [](auto&, auto&, UiGraph& b, auto&) { b.setVisible(false); }},
         UntappableCase{"ParentHidden", [](auto&, UiComponent& p, auto&, auto&) { p.setVisible(false); }},
         UntappableCase{"Untouchable", [](auto&, auto&, UiGraph& b, auto&) { b.setTouchable(false); }},
-        UntappableCase{"ParentUntouchable", [](auto&, UiComponent& p, auto&, auto&) { p.setTouchable(false); }},
+        UntappableCase{"ParentUntouchable",
+                       [](auto&, UiComponent& p, auto&, auto&) { p.setTouchable(false); }},
         UntappableCase{"Disabled", [](auto&, auto&, UiGraph& b, auto&) { b.setEnabled(false); }},
         UntappableCase{"ParentDisabled", [](auto&, UiComponent& p, auto&, auto&) { p.setEnabled(false); }},
         UntappableCase{"ScaledToNothing", [](auto&, auto&, UiGraph& b, auto&) { b.setScale(0.0f, 0.0f); }},
         UntappableCase{"OffScreen", [](auto&, auto&, UiGraph& b, auto&) { b.setPosition(2000, 200); }},
         UntappableCase{"CoveredByAShade",
-                       [](UiComponent& s, auto&, auto&, UiGraph& o) {
-                           o.setSize(s.size());
-                       }},
+                       [](UiComponent& s, auto&, auto&, UiGraph& o) { o.setSize(s.size()); }},
         UntappableCase{"Detached", [](auto&, UiComponent& p, auto&, auto&) { p.removeFromParent(); }},
         UntappableCase{"Disposed", [](auto&, auto&, UiGraph& b, auto&) { b.dispose(); }}),
     [](const auto& info) { return std::string(info.param.name); });

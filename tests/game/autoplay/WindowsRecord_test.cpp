@@ -34,8 +34,9 @@ protected:
     void SetUp() override {
         UiFixture::SetUp();
         BaseWindow::eventNameOnOpen = std::string(GameEvents::WINDOW_OPENED);
-        nlohmann::json full = {{"size", {750, 1334}},
-                               {"children", {{{"type", "component"}, {"name", "win"}, {"src", "ui://Rec/Body"}}}}};
+        nlohmann::json full = {
+            {"size", {750, 1334}},
+            {"children", {{{"type", "component"}, {"name", "win"}, {"src", "ui://Rec/Body"}}}}};
         writePackage("Rec",
                      {{{"name", "WinUI"}, {"type", "component"}, {"file", "WinUI.json"}},
                       {{"name", "Body"}, {"type", "component"}, {"file", "Body.json"}}},
@@ -51,8 +52,8 @@ TEST_F(WindowsRecordTest, ListsTheOpenedWindowsByClassInOpeningOrder) {
     new RecordSampleSuccWin();
     new RecordSampleGuliWin();
     runFrames(2);
-    EXPECT_EQ(record.windows(),
-              (std::vector<std::string>{"RecordSampleGuliWin", "RecordSampleSuccWin", "RecordSampleGuliWin"}));
+    EXPECT_EQ(record.windows(), (std::vector<std::string>{"RecordSampleGuliWin", "RecordSampleSuccWin",
+                                                          "RecordSampleGuliWin"}));
 }
 
 TEST_F(WindowsRecordTest, TheClassNameIsTheWindowsOwnTypeSeenThroughTheBase) {

@@ -53,7 +53,8 @@ struct LevelPlan {
     int fortressAnnounced = 0; // 0: none
 };
 
-LevelPlan planOfWonLevel(int level, int tankBefore, int finishedAfter, const std::vector<int>& fortressesShown) {
+LevelPlan planOfWonLevel(int level, int tankBefore, int finishedAfter,
+                         const std::vector<int>& fortressesShown) {
     LevelPlan plan;
     plan.tankAtEnd = tankBefore;
     for (int sub = 1; sub <= 5; ++sub) {
@@ -61,7 +62,8 @@ LevelPlan planOfWonLevel(int level, int tankBefore, int finishedAfter, const std
             plan.windows.push_back("BattleLastChapterWin");
         plan.windows.push_back("BattleResultGuliWin");
         for (const json& t : kwib()["tanks"]) {
-            if (t["unlock_stage"] == level && t["unlock_stage_sub"] == sub && t["id"].get<int>() > plan.tankAtEnd) {
+            if (t["unlock_stage"] == level && t["unlock_stage_sub"] == sub &&
+                t["id"].get<int>() > plan.tankAtEnd) {
                 plan.windows.push_back("NewTankWin");
                 plan.newTankDiamonds += t["freeDiamond_newTank"].get<long long>();
                 plan.tankAtEnd = t["id"].get<int>();
@@ -107,14 +109,16 @@ public:
         dir = fs::temp_directory_path() / ("tankorb-mode-run-" + std::to_string(rd()));
         fs::create_directories(dir);
         // Every video ready and watched to the end, shown for a moment as on a device.
-        std::ofstream(dir / "videos.json") << R"({"adsReadyAll": true, "videoWatched": true, "videoDelay": 1})";
+        std::ofstream(dir / "videos.json")
+            << R"({"adsReadyAll": true, "videoWatched": true, "videoDelay": 1})";
     }
     void TearDown() override { fs::remove_all(dir); }
 
     // A headless autoplayed run into the test's save folder; its report, or an empty object
     // (and a failure) when the program does not end cleanly on its own.
     json run(std::vector<std::string> args, bool videos, const std::string& save = "data") {
-        args.insert(args.begin(), {"--headless", "--data-dir", (dir / save).string(), "--autoplay", "--report", "-"});
+        args.insert(args.begin(),
+                    {"--headless", "--data-dir", (dir / save).string(), "--autoplay", "--report", "-"});
         if (videos)
             args.insert(args.end(), {"--sdk", (dir / "videos.json").string()});
         auto r = testsupport::runProgram(testsupport::gameBinaryPath(), args, std::chrono::seconds(120));
@@ -123,14 +127,16 @@ public:
         if (r.status != 0)
             return json::object();
         json report = json::parse(r.out);
-        EXPECT_EQ(report["runEnded"], true) << "the run did not come back to the main scene: " << report.dump();
+        EXPECT_EQ(report["runEnded"], true)
+            << "the run did not come back to the main scene: " << report.dump();
         return report;
     }
     // A saved player who has finished `levels` normal levels: past the new-player levels, whose
     // chapters come with extra shells.
     void savePlayerPast(int levels) {
-        auto r = testsupport::runProgram(testsupport::gameBinaryPath(),
-                                         {"--headless", "--data-dir", (dir / "data").string(), "--quit-after", "0.2"});
+        auto r = testsupport::runProgram(
+            testsupport::gameBinaryPath(),
+            {"--headless", "--data-dir", (dir / "data").string(), "--quit-after", "0.2"});
         ASSERT_EQ(r.status, 0) << r.err;
         engine::Preferences save;
         ASSERT_TRUE(save.open(dir / "data/prefs.sqlite").ok);
@@ -198,7 +204,8 @@ TEST_P(ModeRunNormalTest, TwoLevelsInARowShowTheirWindowsInOrderAndPayTheirRewar
 }
 
 INSTANTIATE_TEST_SUITE_P(Sdk, ModeRunNormalTest,
-                         ::testing::Values(NormalCase{"NoVideos", false, 10}, NormalCase{"EveryVideoWatched", true, 20}),
+                         ::testing::Values(NormalCase{"NoVideos", false, 10},
+                                           NormalCase{"EveryVideoWatched", true, 20}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ModeRunTest, TheLevelThatUnlocksAFortressAnnouncesItOverTheSuccessWindow) {
@@ -260,7 +267,8 @@ TEST_P(ModeRunModeTest, TheRunEndsInItsResultWindowAndOnTheMainScene) {
     EXPECT_EQ(rep["mode"], c.mode);
     const std::vector<std::string> windows = rep["windows"].get<std::vector<std::string>>();
     EXPECT_NE(std::find(windows.begin(), windows.end(), c.resultWindow), windows.end()) << rep.dump();
-    EXPECT_EQ(std::count(windows.begin(), windows.end(), "BattleResultGuliWin"), rep["chaptersCleared"].get<long>());
+    EXPECT_EQ(std::count(windows.begin(), windows.end(), "BattleResultGuliWin"),
+              rep["chaptersCleared"].get<long>());
     EXPECT_EQ(rep["finishChapter"], 0) << "only a normal level counts as finished";
 }
 
@@ -281,10 +289,10 @@ TEST_F(ModeRunTest, TheSameSeedPlaysTheSameRun) {
 }
 
 TEST_F(ModeRunTest, HeadlessWithoutThePlayerTheRunStillEnds) {
-    auto r = testsupport::runProgram(testsupport::gameBinaryPath(),
-                                     {"--headless", "--data-dir", (dir / "data").string(), "--run", "endless",
-                                      "--report", "-"},
-                                     std::chrono::seconds(120));
+    auto r = testsupport::runProgram(
+        testsupport::gameBinaryPath(),
+        {"--headless", "--data-dir", (dir / "data").string(), "--run", "endless", "--report", "-"},
+        std::chrono::seconds(120));
     ASSERT_EQ(r.status, 0) << r.err;
     json rep = json::parse(r.out);
     EXPECT_EQ(rep["runEnded"], false);
