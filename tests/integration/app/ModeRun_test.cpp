@@ -86,6 +86,31 @@ LevelPlan planOfWonLevel(int level, int tankBefore, int finishedAfter,
     return plan;
 }
 
+// The windows up to the first `last` (the main screen may open its own once it is back,
+// before the program stops).
+std::vector<std::string> windowsUntil(std::vector<std::string> windows, const std::string& last) {
+    auto end = std::find(windows.begin(), windows.end(), last);
+    if (end != windows.end())
+        windows.erase(end + 1, windows.end());
+    return windows;
+}
+
+// The windows of a won level: up to the congratulation that ends it.
+std::vector<std::string> battleWindows(std::vector<std::string> windows) {
+    return windowsUntil(std::move(windows), "CongratulationWin");
+}
+
+// The diamonds the user levels from `before` (exclusive) to `after` (inclusive) pay on reaching them.
+long long levelUpDiamonds(int before, int after) {
+    long long sum = 0;
+    for (const json& row : kwib()["levels"]) {
+        const int level = row["user_level"].get<int>();
+        if (level > before && level <= after)
+            sum += row["reward_diamond"].get<long long>();
+    }
+    return sum;
+}
+
 std::vector<std::string> without(std::vector<std::string> windows, const std::string& name) {
     windows.erase(std::remove(windows.begin(), windows.end(), name), windows.end());
     return windows;
@@ -162,6 +187,7 @@ TEST_P(ModeRunNormalTest, TwoLevelsInARowShowTheirWindowsInOrderAndPayTheirRewar
     int tank = 1;
     std::vector<int> fortressesShown;
     long long diamonds = 0;
+    int userLevel = 1;
     int videosWatched = 0;
     for (int level = 1; level <= 2; ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
@@ -176,7 +202,8 @@ TEST_P(ModeRunNormalTest, TwoLevelsInARowShowTheirWindowsInOrderAndPayTheirRewar
         const LevelPlan plan = planOfWonLevel(level, tank, level, fortressesShown);
         // A chapter lost on the way is relived by its video (once) and goes on: the offer is the
         // only window the plan does not foresee.
-        const std::vector<std::string> windows = rep["windows"].get<std::vector<std::string>>();
+        const std::vector<std::string> windows =
+            battleWindows(rep["windows"].get<std::vector<std::string>>());
         EXPECT_EQ(without(windows, "BattleResultFuhuoWin"), plan.windows) << rep.dump();
         if (!c.videos)
             EXPECT_EQ(std::count(windows.begin(), windows.end(), "BattleResultFuhuoWin"), 0)
@@ -188,7 +215,11 @@ TEST_P(ModeRunNormalTest, TwoLevelsInARowShowTheirWindowsInOrderAndPayTheirRewar
         if (!c.videos)
             EXPECT_FALSE(video) << "no video is ready without an SDK file";
         const long long award = (*tankRow(plan.tankAtEnd))["award_Vectory"].get<long long>();
-        const long long expected = diamonds + plan.newTankDiamonds + award * (video ? 3 : 1);
+        // The main screen grants a passed level's experience point, which may raise the user level.
+        const int levelNow = rep["level"].get<int>();
+        const long long expected =
+            diamonds + plan.newTankDiamonds + award * (video ? 3 : 1) + levelUpDiamonds(userLevel, levelNow);
+        userLevel = levelNow;
         EXPECT_EQ(diamondsOf(rep, "diamondsAfter"), expected) << rep.dump();
         // Only touches: every shell went out through a touch of the shooting area.
         EXPECT_GE(rep["touches"].get<int>(), rep["shots"].get<int>() - rep["skills"].get<int>());
@@ -217,7 +248,8 @@ TEST_F(ModeRunTest, TheLevelThatUnlocksAFortressAnnouncesItOverTheSuccessWindow)
     EXPECT_EQ(rep["finishChapter"], 3);
     const LevelPlan plan = planOfWonLevel(3, 1, 3, {});
     ASSERT_EQ(plan.fortressAnnounced, 2) << "the configuration no longer unlocks fortress 2 with level 3";
-    EXPECT_EQ(without(rep["windows"].get<std::vector<std::string>>(), "BattleResultFuhuoWin"), plan.windows)
+    EXPECT_EQ(without(battleWindows(rep["windows"].get<std::vector<std::string>>()), "BattleResultFuhuoWin"),
+              plan.windows)
         << rep.dump();
     EXPECT_TRUE(tapped(rep, "NewLvChengWin/btnOK")) << rep.dump();
 }
@@ -228,10 +260,12 @@ TEST_F(ModeRunTest, ALostChapterOffersTheReliveAndGivingUpShowsTheFailureWindow)
     json rep = run({"--run", "normal", "--seed", "3", "--shells", "1"}, false);
     ASSERT_FALSE(rep.empty());
     EXPECT_EQ(rep["runResult"], "fail") << rep.dump();
-    const std::vector<std::string> windows = rep["windows"].get<std::vector<std::string>>();
+    const std::vector<std::string> windows =
+        windowsUntil(rep["windows"].get<std::vector<std::string>>(), "BattleResultFailWin");
     ASSERT_GE(windows.size(), 2u);
     EXPECT_EQ(windows[windows.size() - 2], "BattleResultFuhuoWin");
     EXPECT_EQ(windows.back(), "BattleResultFailWin");
+    EXPECT_EQ(std::count(windows.begin(), windows.end(), "BattleResultFuhuoWin"), 1);
     EXPECT_EQ(rep["finishChapter"], kNewPlayerLevels) << "a lost level is not counted";
     EXPECT_EQ(rep["relivesTaken"], 0);
     EXPECT_FALSE(tapped(rep, "BattleResultFuhuoWin/btnPlay")) << "no video was ready";
@@ -246,7 +280,12 @@ TEST_F(ModeRunTest, WithVideosTheReliveIsWatchedOnceThenGivenUp) {
     EXPECT_EQ(rep["relivesTaken"], 1);
     EXPECT_TRUE(tapped(rep, "BattleResultFuhuoWin/btnPlay")) << rep.dump();
     EXPECT_TRUE(tapped(rep, "BattleResultFuhuoWin/btnGo")) << rep.dump();
-    const std::vector<std::string> windows = rep["windows"].get<std::vector<std::string>>();
+    // One offer relived, the next one given up before the failure window.
+    const std::vector<std::string> windows =
+        windowsUntil(rep["windows"].get<std::vector<std::string>>(), "BattleResultFailWin");
+    ASSERT_GE(windows.size(), 3u);
+    EXPECT_EQ(std::count(windows.begin(), windows.end(), "BattleResultFuhuoWin"), 2) << rep.dump();
+    EXPECT_EQ(windows[windows.size() - 2], "BattleResultFuhuoWin");
     EXPECT_EQ(windows.back(), "BattleResultFailWin");
 }
 
