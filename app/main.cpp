@@ -509,9 +509,8 @@ int main(int argc, char** argv) {
         report.update(record.report());
         if (battleRunner)
             report.update(battleRunner->report(engine));
-        if (modeRunner) {
+        if (modeRunner)
             report.update(modeRunner->report());
-        }
         if (!writeReport(opt.report, report))
             return fatal("cannot write the report " + opt.report);
     }
