@@ -293,6 +293,10 @@ struct ModeCase {
     const char* name;
     const char* mode;
     const char* resultWindow;
+    // The mode's saved count of runs and its best score.
+    const char* countKey;
+    int countAfter;
+    const char* scoreKey;
 };
 
 class ModeRunModeTest : public ModeRunTest, public ::testing::WithParamInterface<ModeCase> {};
@@ -309,11 +313,18 @@ TEST_P(ModeRunModeTest, TheRunEndsInItsResultWindowAndOnTheMainScene) {
     EXPECT_EQ(std::count(windows.begin(), windows.end(), "BattleResultGuliWin"),
               rep["chaptersCleared"].get<long>());
     EXPECT_EQ(rep["finishChapter"], 0) << "only a normal level counts as finished";
+    // The start was counted as the mode's button counts it, and the run's score recorded.
+    engine::Preferences saved;
+    ASSERT_TRUE(saved.open(dir / "data/prefs.sqlite").ok);
+    EXPECT_EQ(saved.getInt(c.countKey, -1), c.countAfter) << c.countKey;
+    EXPECT_EQ(saved.getInt(c.scoreKey, -1), rep["chaptersCleared"].get<int>()) << c.scoreKey;
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ModeRunModeTest,
-                         ::testing::Values(ModeCase{"Endless", "endless", "BattleResultModeEndlessWin"},
-                                           ModeCase{"Challenge", "tz", "BattleResultModeTiaoZhanWin"}),
+                         ::testing::Values(ModeCase{"Endless", "endless", "BattleResultModeEndlessWin",
+                                                    "endless_timesUsedToday", 1, "endless_chapterScore"},
+                                           ModeCase{"Challenge", "tz", "BattleResultModeTiaoZhanWin",
+                                                    "tiaozhan_times", 1, "tiaozhan_chapterScore"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ModeRunTest, TheSameSeedPlaysTheSameRun) {
