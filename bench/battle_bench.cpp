@@ -41,6 +41,7 @@
 #include "game/core/GameCtrl.h"
 #include "game/core/TankorbUI.h"
 #include "game/battle_ui/BattleUI.h"
+#include "game/battle_ui/BattleUI_ChapterInfo.h"
 #include "uikit/UiRoot.h"
 
 #include <benchmark/benchmark.h>
@@ -374,9 +375,13 @@ void BM_AutoplayedChapter(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto game = std::make_unique<BattleGame>(assets, 1.0 / 60.0, seed++);
+        // The HUD loads the chapter and takes the player's touches.
+        Tankorb::BattleUI_ChapterInfo::forceChapterId = chapterId;
+        Tankorb::TankorbUI::ShowBattleUI(1);
         auto outcome = std::make_shared<Tankorb::BattleAutoPlayer::Outcome>();
         Tankorb::BattleAutoPlayer::Settings settings;
         settings.chapterId = chapterId;
+        settings.seed = seed;
         game->engine()
             .scene()
             .createObject("BattleAutoPlayer")
@@ -397,6 +402,7 @@ void BM_AutoplayedChapter(benchmark::State& state) {
         victories += outcome->verdict == "victory" ? 1 : 0;
         shots += outcome->shots;
         game.reset();
+        Tankorb::BattleUI_ChapterInfo::forceChapterId = 0;
         state.ResumeTiming();
     }
     state.counters["simSecondsPerWallSecond"] = wallSeconds > 0.0 ? gameSeconds / wallSeconds : 0.0;
