@@ -51,8 +51,6 @@ constexpr float kJitter = 0.3f;
 // A shot whose shell did not launch within this many seconds was refused (a skill shell still
 // flying, shooting locked); the player aims again.
 constexpr double kLaunchTimeout = 1.0;
-// Seconds a player looks at the rack between deciding on a goal and touching the screen.
-constexpr double kAimSeconds = 0.15;
 // Seconds before a player who found nothing to aim at looks again.
 constexpr double kLookAgainSeconds = 0.5;
 // A shot counts as settled once everything has been slow for this long: a goal that has just
@@ -448,8 +446,7 @@ bool BattleAutoPlayer::press(BattleCtrl& ctrl) {
         return false;
     m.aim = *pixel;
     m.shotsAtPress = outcome_->shots;
-    // A short look at the rack before the touch.
-    m.request = m.finger->TouchAt(area->shared_from_this(), m.aim, kAimSeconds, "shoot");
+    m.request = m.finger->TouchAt(area->shared_from_this(), m.aim, "shoot");
     m.phase = Impl::Phase::Touching;
     return true;
 }

@@ -51,8 +51,8 @@ uint64_t Tapper::Tap(const std::shared_ptr<uikit::UiObject>& target, std::string
     return begin(target, std::move(label), delay);
 }
 
-uint64_t Tapper::TouchAt(const std::shared_ptr<uikit::UiObject>& target, glm::vec2 pixel, double delay,
-                         std::string label) {
+uint64_t Tapper::TouchAt(const std::shared_ptr<uikit::UiObject>& target, glm::vec2 pixel, std::string label) {
+    const double delay = random_.range(float(timing_.touchDelayMin), float(timing_.touchDelayMax));
     const uint64_t id = begin(target, std::move(label), delay);
     fixedPixel_ = pixel;
     return id;

@@ -38,6 +38,9 @@ public:
         // Seconds between asking for a tap and the tap, drawn uniformly from [min, max].
         double delayMin = 0.3;
         double delayMax = 0.7;
+        // The same for a touch at a chosen pixel (a shot: the player has already looked).
+        double touchDelayMin = 0.1;
+        double touchDelayMax = 0.25;
         // Seconds the finger stays down.
         double hold = 0.08;
         // Seconds the object must have stood still on the screen before it is tapped.
@@ -61,10 +64,10 @@ public:
     // Taps `target` at a point of its own choosing (TapFinder::TapPoint) when a person could.
     // `label` names the tap in the log and in lastLabel(). Returns the request's id.
     uint64_t Tap(const std::shared_ptr<uikit::UiObject>& target, std::string label);
-    // Touches `target` at `pixel` (where the touch lands matters: the shooting area), after
-    // `delay` seconds, once the pixel reaches the object. Returns the request's id.
-    uint64_t TouchAt(const std::shared_ptr<uikit::UiObject>& target, glm::vec2 pixel, double delay,
-                     std::string label);
+    // Touches `target` at `pixel` (where the touch lands matters: the shooting area), after a
+    // seeded delay of [touchDelayMin, touchDelayMax], once the pixel reaches the object. Returns
+    // the request's id.
+    uint64_t TouchAt(const std::shared_ptr<uikit::UiObject>& target, glm::vec2 pixel, std::string label);
     // Drops a pending request; a finger that is down is lifted.
     void Cancel();
 

@@ -140,7 +140,7 @@ TEST_F(TapperTest, AMovingButtonIsTappedOnlyOnceItStandsStill) {
 TEST_F(TapperTest, ATouchAtAPixelLandsThereOnlyWhereItReachesItsObject) {
     runFrames(1);
     const glm::vec2 inside = TapFinder::PixelOf(*button, {0.2f, 0.7f});
-    tapper->TouchAt(button, inside, 0.1, "shoot");
+    tapper->TouchAt(button, inside, "shoot");
     runSeconds(0.5);
     ASSERT_EQ(pressPixels.size(), 1u);
     EXPECT_EQ(pressPixels[0], inside);
@@ -150,7 +150,7 @@ TEST_F(TapperTest, ATouchAtAPixelLandsThereOnlyWhereItReachesItsObject) {
     cover->setPosition(button->position());
     cover->setSize(button->size());
     screen->addChild(cover);
-    tapper->TouchAt(button, inside, 0.1, "covered");
+    tapper->TouchAt(button, inside, "covered");
     runSeconds(timing.giveUpAfter + 0.5);
     EXPECT_EQ(pressPixels.size(), 1u);
     EXPECT_EQ(tapper->outcome(), Tapper::Outcome::GaveUp);
