@@ -8,9 +8,10 @@
 // for (the time a person takes to look). An object that never becomes tappable is given up.
 //
 // One request at a time; a new request replaces a pending one (so two parts of the player that
-// share the finger tell their requests apart by the id each request gets). Update() runs once a frame from
-// the player's behaviour with the engine's unscaled time (a paused battle still lets the player
-// tap its pause window), and the injected events take effect at the start of the next frame.
+// share the finger tell their requests apart by the id each request gets). Update() runs once a
+// frame from the player's behaviour with the engine's unscaled time (a paused battle still lets
+// the player tap its pause window); the injected events take effect at the start of the next
+// frame, and a touch counts as done once the toolkit has taken its release.
 #pragma once
 
 #include "engine/util/Random.h"
