@@ -69,9 +69,11 @@ struct Options {
 // A headless battle run with no --quit-after stops after this much game time at the latest, so
 // that a chapter which never comes to rest cannot keep a test or a tool waiting for ever.
 constexpr double kBattleTimeLimit = 600.0;
-// The same for a whole run of a mode: twenty challenge chapters and their windows take the
-// built-in player about 330 s.
-constexpr double kRunTimeLimit = 1200.0;
+// The same for a whole run of a mode played by the built-in player (twenty challenge chapters
+// and their windows take it about 330 s; an endless run goes on until it fails), and for one that
+// nobody plays.
+constexpr double kPlayedRunTimeLimit = 3600.0;
+constexpr double kUnplayedRunTimeLimit = 120.0;
 
 fs::path defaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
@@ -464,7 +466,7 @@ int main(int argc, char** argv) {
             return fatal(error, app::BattleRun::kBadChoiceStatus);
         modeRunner->start();
         if (runFor < 0.0 && opt.headless)
-            runFor = kRunTimeLimit;
+            runFor = opt.autoplay ? kPlayedRunTimeLimit : kUnplayedRunTimeLimit;
     }
 
     engine.run(runFor);

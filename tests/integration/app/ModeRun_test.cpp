@@ -348,6 +348,9 @@ TEST_F(ModeRunTest, HeadlessWithoutThePlayerTheRunStillEnds) {
     EXPECT_EQ(rep["runEnded"], false);
     EXPECT_EQ(rep["runResult"], "none");
     EXPECT_FALSE(rep.contains("taps"));
+    // Nobody plays: the run is given a short while, not a player's hour.
+    EXPECT_NEAR(rep["gameSeconds"].get<double>(), 120.0, 1.0);
+    EXPECT_EQ(rep["chaptersCleared"], 0);
 }
 
 } // namespace
