@@ -4,6 +4,7 @@
 // stand check of the chapter validator.
 #include "game/autoplay/BattleAutoPlayer.h"
 #include "game/battle_ui/BattleUI.h"
+#include "game/battle_ui/BattleResultGuliWin.h"
 #include "game/battle_ui/BattleUI_ChapterInfo.h"
 
 #include "engine/core/Time.h"
@@ -415,6 +416,24 @@ TEST_F(BattleAutoPlayerTest, AGoalWhoseAimPointIsCoveredIsLeftForOneItCanTouch) 
     EXPECT_EQ(outcome->shots, 1);
     EXPECT_EQ(scene().findByName("high"), nullptr) << "the shell went elsewhere";
     EXPECT_NE(scene().findByName("low"), nullptr);
+}
+
+// A window over the battle, even one that leaves the shooting area free (the encouragement),
+// keeps the player from shooting until it has gone, as a person waits for it.
+TEST_F(BattleAutoPlayerTest, NoShotWhileAWindowIsUp) {
+    start(6, tableRack());
+    double closedAt = -1.0;
+    new Tankorb::BattleResultGuliWin([&] { closedAt = engine().time().time(); });
+    runFrames(2);
+    addPlayer();
+    double firstShotAt = -1.0;
+    ASSERT_TRUE(runUntil([&] {
+        if (firstShotAt < 0.0 && outcome->shots > 0)
+            firstShotAt = engine().time().time();
+        return firstShotAt >= 0.0;
+    }));
+    ASSERT_GE(closedAt, 0.0) << "the window did not close";
+    EXPECT_GT(firstShotAt, closedAt);
 }
 
 struct GaugeCase {
