@@ -42,8 +42,8 @@ engine::StaticState::Registrar resetLabTaskUI{[] {
 
 // The robot in the head's graph "show": offset from the centre (UI units, y up), UI units per
 // model unit.
-constexpr glm::vec2 LAB_TASK_UI_MODEL_OFFSET{20.0f, 50.0f};
-constexpr float LAB_TASK_UI_MODEL_SCALE = 150.0f;
+constexpr glm::vec2 LAB_TASK_UI_MODEL_OFFSET{10.0f, 0.0f};
+constexpr float LAB_TASK_UI_MODEL_SCALE = 130.0f;
 
 } // namespace
 
