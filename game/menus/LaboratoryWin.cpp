@@ -80,7 +80,7 @@ int LaboratoryWin::StartLabId() {
 
 void LaboratoryWin::onUIComplete() {
     if (uikit::UiObject* close = GetChild("btnClose"))
-        close->onClick([this] { Close(); });
+        close->onClick([this] { closeWindow(); });
     btnLeft = GetChild("btnLeft");
     btnRight = GetChild("btnRight");
     btnActivate = GetChild("btnGetTask");
@@ -197,7 +197,7 @@ void LaboratoryWin::onClickGetTask() {
     lab->SetDoingId(info->id);
     if (hasDispose)
         return; // a listener closed the window
-    Close();
+    closeWindow();
     new LabTaskUI();
 }
 
@@ -207,6 +207,13 @@ void LaboratoryWin::onClickUse() {
         return;
     lab->SetUsingId(info->id);
     showLabInView();
+}
+
+void LaboratoryWin::closeWindow() {
+    // Closed from now on for whoever looks for the open window, though it still shrinks away.
+    if (inst == this)
+        inst = nullptr;
+    Close();
 }
 
 void LaboratoryWin::Dispose() {

@@ -81,6 +81,7 @@ private:
     void onClickGetTask();
     void onClickUse();
     void onClickArrow(int step);
+    void closeWindow();
 
     LabGraphModel* models_ = nullptr; // a child component
 };
