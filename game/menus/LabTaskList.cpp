@@ -198,8 +198,9 @@ void LabTaskList::onFreeVideoPlayed(bool watched) {
     DispatchEvent(GameEvents::LAB_TASK_GET_AWARD, info);
     if (hasDispose)
         return;
-    // The button comes back with the next readiness check of the video, if bottles are left.
-    videoReady_ = false;
+    // The watcher reports only changes of readiness: the offer follows its last answer, so the
+    // button comes back at once while a video is ready and bottles are left.
+    videoReady_ = ad && ad->isReady();
     refreshFreeBottles();
 }
 
