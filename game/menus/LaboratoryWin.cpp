@@ -30,11 +30,11 @@ struct LaboratoryWinModel {
     float uiScale;
 };
 constexpr LaboratoryWinModel LABORATORY_HOLE{LabGraphModel::Source::Battle, AssetNames::EFFECT_SKILL_HOLE,
-                                             {0.0f, 0.0f}, 160.0f};
+                                             {0.0f, 20.0f}, 480.0f};
 constexpr LaboratoryWinModel LABORATORY_ROBOT_LOCKED{LabGraphModel::Source::General,
                                                      AssetNames::EFFECT_ROBOT_CHILD_IDLE, {20.0f, 0.0f}, 130.0f};
 constexpr LaboratoryWinModel LABORATORY_ROBOT_HOME{LabGraphModel::Source::General, AssetNames::EFFECT_ROBOT_HOME,
-                                                   {0.0f, 50.0f}, 200.0f};
+                                                   {0.0f, -30.0f}, 200.0f};
 
 } // namespace
 

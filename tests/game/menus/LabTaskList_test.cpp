@@ -17,6 +17,8 @@
 #include "uikit/UiObject.h"
 #include "uikit/UiPackage.h"
 #include "uikit/UiProgressBar.h"
+#include "uikit/UiRoot.h"
+#include "uikit/UiScrollPane.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -205,6 +207,25 @@ TEST_F(LabTaskListTest, TheFreeBottleVideoIsOfferedWhileBottlesAreLeftAndPaysTwo
     EXPECT_EQ(PlayerLab::inst().energyBottles(), 5 + 3 * PlayerFreeEnergyBottle::NUM_EACH_TIME);
     EXPECT_FALSE(list->btnPlay->visible()) << "none left today";
     EXPECT_EQ(list->freeTimeLeft->text(), "");
+}
+
+TEST_F(LabTaskListTest, DraggingScrollsTheRowsAndATapAfterADragClaimsNothing) {
+    reach(PlayerLabTask::BOMB_TNT, 1.0);
+    build();
+    uikit::UiScrollPane* pane = list->list->scrollPane();
+    ASSERT_NE(pane, nullptr);
+    ASSERT_GT(pane->maxPos().y, 0.0f) << "twenty rows do not fit";
+    // A drag starting on the claim button of the first row moves the list, and claims nothing.
+    uikit::UiObject* claim = BaseComponent::GetChild(row(0), "btnGetAward");
+    const glm::vec2 start = screenOf(*claim, claim->size() * 0.5f);
+    const glm::vec2 up = screenOf(*claim, {claim->size().x * 0.5f, claim->size().y * 0.5f - 200.0f});
+    root().pointerDown(start);
+    for (int i = 1; i <= 10; ++i)
+        root().pointerMove(start + (up - start) * (float(i) / 10.0f));
+    root().pointerUp(up);
+    EXPECT_GT(pane->posY(), 50.0f);
+    EXPECT_TRUE(awards.empty());
+    EXPECT_EQ(book->GetState(PlayerLabTask::BOMB_TNT), PlayerLabTask::State::DONE);
 }
 
 TEST_F(LabTaskListTest, TheGuideAreaIsTheFirstRowOnScreen) {

@@ -18,6 +18,7 @@
 #include "uikit/UiGraph.h"
 #include "uikit/UiList.h"
 #include "uikit/UiObject.h"
+#include "uikit/UiRoot.h"
 #include "uikit/UiScrollPane.h"
 
 #include <gtest/gtest.h>
@@ -193,6 +194,21 @@ TEST_F(LaboratoryWinTest, ScrollingAndTheArrowsMoveTheCardInView) {
     tapOn(*win->btnRight);
     play(0.5f);
     EXPECT_EQ(win->currentId, PlayerLab::ID_ROBOT);
+}
+
+TEST_F(LaboratoryWinTest, ADragSnapsTheCarouselToTheNextCard) {
+    open(); // on the robot lab
+    uikit::UiObject* card = win->list->getChildAt(1);
+    const glm::vec2 start = screenOf(*card, card->size() * 0.5f);
+    const glm::vec2 left = screenOf(*card, {card->size().x * 0.5f - 300.0f, card->size().y * 0.5f});
+    root().pointerDown(start);
+    for (int i = 1; i <= 10; ++i)
+        root().pointerMove(start + (left - start) * (float(i) / 10.0f));
+    root().pointerUp(left);
+    play(0.5f);
+    EXPECT_EQ(win->currentId, 0) << "the last card";
+    EXPECT_EQ(statePage(), LaboratoryWin::STATE_MORE);
+    EXPECT_FLOAT_EQ(win->list->scrollPane()->posX(), win->list->scrollPane()->maxPos().x);
 }
 
 TEST_F(LaboratoryWinTest, UseChoosesTheLabInUse) {

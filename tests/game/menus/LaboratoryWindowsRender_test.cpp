@@ -10,6 +10,7 @@
 #include "game/config/DataConfig.h"
 #include "game/core/GameCtrl.h"
 #include "game/i18n/GameStrings.h"
+#include "game/menus/LabCongratulationWin.h"
 #include "game/menus/LabTaskUI.h"
 #include "game/menus/LaboratoryWin.h"
 #include "game/player/PlayerLab.h"
@@ -19,6 +20,7 @@
 #include "uikit/UiRoot.h"
 #include "uikit/UiTextMeasure.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
@@ -126,6 +128,42 @@ TEST_F(LaboratoryWindowsRenderTest, TheLabInUseShowsItsMarkInsteadOfAButton) {
     const glm::u8vec4 left = at(use, LAB_WIN_X + 48, LAB_WIN_Y + 284);
     EXPECT_FALSE(blue(left)) << "no left arrow on the first card";
     w->CloseImmediate();
+}
+
+TEST_F(LaboratoryWindowsRenderTest, TheLastCardShowsTheLabsToComeAndTheRobotCardItsModel) {
+    auto* w = new LaboratoryWin();
+    // The carousel (480 x 460) at (90, 90) of the body; the robot's card is in view.
+    const engine::GlRenderer::Capture robot = drawAfter(40, "laboratory_robot");
+    int robotInk = 0; // the robot's green body and the pod's base ring
+    for (float x = LAB_WIN_X + 90 + 100; x < LAB_WIN_X + 90 + 380; x += 4)
+        for (float y = LAB_WIN_Y + 90 + 60; y < LAB_WIN_Y + 90 + 440; y += 4)
+            robotInk += green(at(robot, x, y)) ? 1 : 0;
+    EXPECT_GT(robotInk, 80) << "the robot in its pod";
+    w->ScrollToLab(0);
+    const engine::GlRenderer::Capture more = drawAfter(2, "laboratory_more");
+    // The picture of the labs to come (280 x 280 at (100, 90) of the card): a grey badge.
+    const glm::u8vec4 badge = at(more, LAB_WIN_X + 90 + 100 + 40, LAB_WIN_Y + 90 + 90 + 140);
+    EXPECT_LT(std::abs(int(badge.r) - int(badge.b)), 40) << int(badge.r) << "," << int(badge.g) << "," << int(badge.b);
+    EXPECT_GT(badge.r, 90);
+    int moreInk = 0;
+    for (float x = LAB_WIN_X + 100 + 100; x < LAB_WIN_X + 100 + 460; x += 4)
+        for (float y = LAB_WIN_Y + 90 + 20; y < LAB_WIN_Y + 90 + 440; y += 4)
+            moreInk += green(at(more, x, y)) ? 1 : 0;
+    EXPECT_LT(moreInk, 5) << "no robot on the last card";
+    w->CloseImmediate();
+}
+
+TEST_F(LaboratoryWindowsRenderTest, TheCongratulationShowsTheRobotAtHome) {
+    new LabCongratulationWin();
+    const engine::GlRenderer::Capture c = drawAfter(60, "lab_congratulation");
+    // The body (620 x 620) at (65, 357); the graphs at (110, 46) + 400 x 400.
+    int robotInk = 0;
+    for (float x = 65 + 110; x < 65 + 510; x += 4)
+        for (float y = 357 + 46; y < 357 + 446; y += 4)
+            robotInk += green(at(c, x, y)) ? 1 : 0;
+    EXPECT_GT(robotInk, 60) << "the robot's green body";
+    const glm::u8vec4 ok = at(c, 65 + 180 + 20, 357 + 500 + 48);
+    EXPECT_TRUE(orange(ok)) << "the button";
 }
 
 TEST_F(LaboratoryWindowsRenderTest, TheTaskScreenShowsTheActivateButtonAndTheBottles) {
