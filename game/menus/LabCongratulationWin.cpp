@@ -22,7 +22,8 @@ constexpr float LAB_CONGRATULATION_ROBOT_SCALE = 160.0f;
 } // namespace
 
 LabCongratulationWin::LabCongratulationWin() {
-    createUI("Tankorb", "CongratulationWinUI", [this] { onUIComplete(); }, true, true, true);
+    createUI(
+        "Tankorb", "CongratulationWinUI", [this] { onUIComplete(); }, true, true, true);
 }
 
 void LabCongratulationWin::onUIComplete() {

@@ -110,8 +110,8 @@ void LabTaskGetAwardAnim::onLand() {
         graph->setPosition(icon->position() + icon->size() * 0.5f - glm::vec2(EFFECT_SIZE * 0.5f));
         effectGraph = graph;
         effects_ = AddComp(new LabGraphModel("LabTaskGetAwardAnim_effect"));
-        effects_->Show(graph.get(), LabGraphModel::Source::General, std::string(AssetNames::EFFECT_CURRENCY_UP),
-                       {0.0f, 0.0f}, EFFECT_SCALE);
+        effects_->Show(graph.get(), LabGraphModel::Source::General,
+                       std::string(AssetNames::EFFECT_CURRENCY_UP), {0.0f, 0.0f}, EFFECT_SCALE);
     }
     doOnce(EFFECT_SECONDS, [this] { Dispose(); });
 }

@@ -51,7 +51,8 @@ LabTaskList::LabTaskList(uikit::UiObject* o) : BaseComponent(o) {
     if (btnPlay) {
         btnPlay->setText("x" + std::to_string(PlayerFreeEnergyBottle::NUM_EACH_TIME));
         ad = AddComp(new AD_VideoButtion(
-            btnPlay, std::string(AdNames::VIDEO_FREE_ENERGY_BOTTLE), [this](bool watched) { onFreeVideoPlayed(watched); },
+            btnPlay, std::string(AdNames::VIDEO_FREE_ENERGY_BOTTLE),
+            [this](bool watched) { onFreeVideoPlayed(watched); },
             [this](bool ready) { onFreeVideoReady(ready); }));
         ad->AutoRefresh();
     }

@@ -106,7 +106,8 @@ void LabTaskUI::onUIComplete() {
             },
             [this](bool ready) {
                 if (ctrlAd && !hasDispose)
-                    ctrlAd->setSelectedIndex(ready && PlayerLab::inst().usingId_AD() != PlayerLab::ID_ROBOT ? 1 : 0);
+                    ctrlAd->setSelectedIndex(
+                        ready && PlayerLab::inst().usingId_AD() != PlayerLab::ID_ROBOT ? 1 : 0);
             }));
         ad->AutoRefresh();
     } else if (btnPlay) {
@@ -119,7 +120,8 @@ void LabTaskUI::onUIComplete() {
                       std::string(AssetNames::EFFECT_ROBOT_CHILD_IDLE), LAB_TASK_UI_MODEL_OFFSET,
                       LAB_TASK_UI_MODEL_SCALE);
 
-    AddEventListener(GameEvents::PLAYER_ENERGY_BOTTLES_UPDATED, EventListener::Of<&LabTaskUI::refreshBottles>(this));
+    AddEventListener(GameEvents::PLAYER_ENERGY_BOTTLES_UPDATED,
+                     EventListener::Of<&LabTaskUI::refreshBottles>(this));
     taskList = AddComp(new LabTaskList(GetChild("task")));
     AddEventListener(GameEvents::LAB_TASK_GET_AWARD, EventListener::Of<&LabTaskUI::onGetAward>(this));
 

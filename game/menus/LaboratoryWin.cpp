@@ -29,12 +29,12 @@ struct LaboratoryWinModel {
     glm::vec2 offset;
     float uiScale;
 };
-constexpr LaboratoryWinModel LABORATORY_HOLE{LabGraphModel::Source::Battle, AssetNames::EFFECT_SKILL_HOLE,
-                                             {0.0f, 20.0f}, 480.0f};
-constexpr LaboratoryWinModel LABORATORY_ROBOT_LOCKED{LabGraphModel::Source::General,
-                                                     AssetNames::EFFECT_ROBOT_CHILD_IDLE, {20.0f, 0.0f}, 130.0f};
-constexpr LaboratoryWinModel LABORATORY_ROBOT_HOME{LabGraphModel::Source::General, AssetNames::EFFECT_ROBOT_HOME,
-                                                   {0.0f, -30.0f}, 200.0f};
+constexpr LaboratoryWinModel LABORATORY_HOLE{
+    LabGraphModel::Source::Battle, AssetNames::EFFECT_SKILL_HOLE, {0.0f, 20.0f}, 480.0f};
+constexpr LaboratoryWinModel LABORATORY_ROBOT_LOCKED{
+    LabGraphModel::Source::General, AssetNames::EFFECT_ROBOT_CHILD_IDLE, {20.0f, 0.0f}, 130.0f};
+constexpr LaboratoryWinModel LABORATORY_ROBOT_HOME{
+    LabGraphModel::Source::General, AssetNames::EFFECT_ROBOT_HOME, {0.0f, -30.0f}, 200.0f};
 
 } // namespace
 
@@ -49,7 +49,8 @@ LaboratoryWin::LaboratoryWin() {
         Dispose();
         return;
     }
-    createUI("Tankorb", "LaboratoryWinUI", [this] { onUIComplete(); }, true, true, true);
+    createUI(
+        "Tankorb", "LaboratoryWinUI", [this] { onUIComplete(); }, true, true, true);
 }
 
 LaboratoryWin::~LaboratoryWin() {
@@ -177,7 +178,8 @@ void LaboratoryWin::showLabInView() {
     if (tip)
         tip->setText(info->lab->desc());
     if (state) {
-        const int page = info->isLocked ? STATE_LOCKED : (lab->usingId() == info->id ? STATE_IN_USE : STATE_USE);
+        const int page =
+            info->isLocked ? STATE_LOCKED : (lab->usingId() == info->id ? STATE_IN_USE : STATE_USE);
         state->setSelectedIndex(page);
     }
 }

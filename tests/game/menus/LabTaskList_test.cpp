@@ -76,13 +76,13 @@ TEST_F(LabTaskListTest, EveryKeyHasARowInTheOrderOfDoneCountingRewardedEachByPro
     const std::vector<std::string_view> keys(PlayerLabTask::keys.begin(), PlayerLabTask::keys.end());
     for (std::string_view key : keys)
         book->SetAmount(key, uint64_t(0)); // the state-following tasks too: all counting from 0
-    reach(PlayerLabTask::BOMB_TNT, 1.0);     // done
-    reach(PlayerLabTask::SIGN_IN, 1.0);      // done, then rewarded
+    reach(PlayerLabTask::BOMB_TNT, 1.0);   // done
+    reach(PlayerLabTask::SIGN_IN, 1.0);    // done, then rewarded
     PlayerLab::inst().set_energyBottles(0);
     PlayerLabTask::GetAward(PlayerLabTask::SIGN_IN);
-    reach(PlayerLabTask::WOOD, 0.5);         // counting, half way
-    reach(PlayerLabTask::BREAK_GLASS, 0.9);  // counting, nearly there
-    reach(PlayerLabTask::CHALLENGE, 1.0);    // done
+    reach(PlayerLabTask::WOOD, 0.5);        // counting, half way
+    reach(PlayerLabTask::BREAK_GLASS, 0.9); // counting, nearly there
+    reach(PlayerLabTask::CHALLENGE, 1.0);   // done
 
     const std::vector<LabTaskList::TaskInfo> rows = LabTaskList::BuildInfos();
     ASSERT_EQ(rows.size(), keys.size());
@@ -94,10 +94,12 @@ TEST_F(LabTaskListTest, EveryKeyHasARowInTheOrderOfDoneCountingRewardedEachByPro
               (std::vector<std::string>{"finishChallenge", "bombTNT", "breakGlass", "shootWood"}));
     EXPECT_EQ(order.back(), "finishSignIn");
     for (size_t i = 1; i < rows.size(); ++i) {
-        const int before = int(rows[i - 1].state == PlayerLabTask::State::DONE ? 0
-                                : rows[i - 1].state == PlayerLabTask::State::DOING ? 1 : 2);
-        const int now = int(rows[i].state == PlayerLabTask::State::DONE ? 0
-                            : rows[i].state == PlayerLabTask::State::DOING ? 1 : 2);
+        const int before = int(rows[i - 1].state == PlayerLabTask::State::DONE    ? 0
+                               : rows[i - 1].state == PlayerLabTask::State::DOING ? 1
+                                                                                  : 2);
+        const int now = int(rows[i].state == PlayerLabTask::State::DONE    ? 0
+                            : rows[i].state == PlayerLabTask::State::DOING ? 1
+                                                                           : 2);
         EXPECT_LE(before, now) << i;
         if (before == now)
             EXPECT_GE(rows[i - 1].progress, rows[i].progress) << i;

@@ -50,7 +50,9 @@ protected:
         play(0.3f);
         return screen;
     }
-    [[nodiscard]] static int need(int labId = PlayerLab::ID_ROBOT) { return DataConfig::GetLab(labId)->unlock_need; }
+    [[nodiscard]] static int need(int labId = PlayerLab::ID_ROBOT) {
+        return DataConfig::GetLab(labId)->unlock_need;
+    }
     [[nodiscard]] std::string heldIn(const char* path) const {
         auto* graph = screen->GetChild(path)->as<uikit::UiGraph>();
         return graph && graph->heldObject() ? graph->heldObject()->name() : std::string();

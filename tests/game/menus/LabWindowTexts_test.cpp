@@ -64,8 +64,8 @@ protected:
         const glm::vec2 used = probe.layout().textSize();
         if (used.x <= f->size().x + 0.5f && used.y <= f->size().y + 0.5f)
             return testing::AssertionSuccess();
-        return testing::AssertionFailure() << "\"" << text << "\" needs " << used.x << " x " << used.y << " in "
-                                           << f->size().x << " x " << f->size().y;
+        return testing::AssertionFailure() << "\"" << text << "\" needs " << used.x << " x " << used.y
+                                           << " in " << f->size().x << " x " << f->size().y;
     }
 
     std::unique_ptr<engine::TextRasterizer> raster;
@@ -86,15 +86,18 @@ TEST_F(LabWindowTextsTest, LabsTasksAndCountsFitInBothLanguages) {
         for (std::string_view key : PlayerLabTask::keys) {
             const DOLabTask* task = DataConfig::GetTask(key);
             ASSERT_NE(task, nullptr) << key;
-            EXPECT_TRUE(fits(field("LabTaskUI_item", "desc"), task->desc().empty() ? task->name() : task->desc()));
+            EXPECT_TRUE(
+                fits(field("LabTaskUI_item", "desc"), task->desc().empty() ? task->name() : task->desc()));
             EXPECT_TRUE(fits(field("LabTaskUI_item", "award"), "x" + std::to_string(task->award)));
             EXPECT_TRUE(fits(field("LabTaskUI_item", "awardCashPoint"),
                              "x" + LargeNum::ToShortString(uint64_t(task->cash_point))));
-            EXPECT_TRUE(fits(field("LabTaskUI_item", "progName"), LabTaskList::ProgressText(task->amount, task->amount)));
+            EXPECT_TRUE(fits(field("LabTaskUI_item", "progName"),
+                             LabTaskList::ProgressText(task->amount, task->amount)));
         }
         // The widest counts: a bottle count of five digits, a progress in the short form.
         EXPECT_TRUE(fits(field("LabTaskUI_energy", "title"), "99999"));
-        EXPECT_TRUE(fits(field("LabTaskUI_item", "progName"), LabTaskList::ProgressText(999990000, 999990000)));
+        EXPECT_TRUE(
+            fits(field("LabTaskUI_item", "progName"), LabTaskList::ProgressText(999990000, 999990000)));
         EXPECT_TRUE(fits(field("LabTaskUI_task", "freeTimeLeft"),
                          fmt::format(fmt::runtime(GameStrings::Get("freeEnergyBottleTimes")), 3, 3)));
         EXPECT_TRUE(fits(field("LabTaskUI_btnFree", "title"), "x2"));

@@ -73,7 +73,9 @@ TEST_F(LaboratoryWinTest, TheCardsShowTheHoleTheRobotAsleepAndTheLabsToCome) {
     auto graphOf = [&](int index) {
         return BaseComponent::GetChild(win->list->getChildAt(size_t(index)), "show")->as<uikit::UiGraph>();
     };
-    auto iconOf = [&](int index) { return BaseComponent::GetChild(win->list->getChildAt(size_t(index)), "icon"); };
+    auto iconOf = [&](int index) {
+        return BaseComponent::GetChild(win->list->getChildAt(size_t(index)), "icon");
+    };
     ASSERT_NE(graphOf(0)->heldObject(), nullptr);
     EXPECT_EQ(graphOf(0)->heldObject()->name(), "Effect_Skill_Hole");
     ASSERT_NE(graphOf(1)->heldObject(), nullptr);
@@ -121,13 +123,14 @@ TEST_P(LaboratoryWinStartTest, TheCarouselStartsOnALockedLabElseTheLastUnlockedO
     EXPECT_EQ(win->list->getFirstChildInView(), expected - 1) << "the card of the lab is first in view";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Labs, LaboratoryWinStartTest,
-    testing::Values(LaboratoryWinStartCase{"RobotLocked", false, true, {2}},
-                    LaboratoryWinStartCase{"NothingLocked", false, false, {2}},
-                    LaboratoryWinStartCase{"BothLocked", true, true, {1, 2}},
-                    LaboratoryWinStartCase{"OnlyTheHoleLocked", true, false, {1}}),
-    [](const testing::TestParamInfo<LaboratoryWinStartCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Labs, LaboratoryWinStartTest,
+                         testing::Values(LaboratoryWinStartCase{"RobotLocked", false, true, {2}},
+                                         LaboratoryWinStartCase{"NothingLocked", false, false, {2}},
+                                         LaboratoryWinStartCase{"BothLocked", true, true, {1, 2}},
+                                         LaboratoryWinStartCase{"OnlyTheHoleLocked", true, false, {1}}),
+                         [](const testing::TestParamInfo<LaboratoryWinStartCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 struct LaboratoryWinCardCase {
     const char* name;
@@ -138,7 +141,8 @@ struct LaboratoryWinCardCase {
     bool left, right;
 };
 
-class LaboratoryWinCardTest : public LaboratoryWinTest, public testing::WithParamInterface<LaboratoryWinCardCase> {};
+class LaboratoryWinCardTest : public LaboratoryWinTest,
+                              public testing::WithParamInterface<LaboratoryWinCardCase> {};
 
 TEST_P(LaboratoryWinCardTest, TheCardInViewDecidesStateTextsAndArrows) {
     const LaboratoryWinCardCase& c = GetParam();

@@ -143,7 +143,8 @@ TEST_F(LaboratoryWindowsRenderTest, TheLastCardShowsTheLabsToComeAndTheRobotCard
     const engine::GlRenderer::Capture more = drawAfter(2, "laboratory_more");
     // The picture of the labs to come (280 x 280 at (100, 90) of the card): a grey badge.
     const glm::u8vec4 badge = at(more, LAB_WIN_X + 90 + 100 + 40, LAB_WIN_Y + 90 + 90 + 140);
-    EXPECT_LT(std::abs(int(badge.r) - int(badge.b)), 40) << int(badge.r) << "," << int(badge.g) << "," << int(badge.b);
+    EXPECT_LT(std::abs(int(badge.r) - int(badge.b)), 40)
+        << int(badge.r) << "," << int(badge.g) << "," << int(badge.b);
     EXPECT_GT(badge.r, 90);
     int moreInk = 0;
     for (float x = LAB_WIN_X + 100 + 100; x < LAB_WIN_X + 100 + 460; x += 4)
