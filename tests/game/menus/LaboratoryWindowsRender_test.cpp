@@ -184,5 +184,21 @@ TEST_F(LaboratoryWindowsRenderTest, TheTaskScreenShowsTheActivateButtonAndTheBot
     EXPECT_FALSE(orange(at(poor, 25 + 346 + 22 + 12, 150 + 236 + 48))) << "grayed with a bottle less";
 }
 
+TEST_F(LaboratoryWindowsRenderTest, TheActivationOverlayGlowsOverTheTaskScreen) {
+    PlayerLab& lab = PlayerLab::inst();
+    lab.SetDoingId(PlayerLab::ID_ROBOT);
+    lab.set_energyBottles(DataConfig::GetLab(PlayerLab::ID_ROBOT)->unlock_need);
+    auto* screen = new LabTaskUI();
+    (void)drawAfter(20, "labtask_before");
+    screen->onClickActivate();
+    const engine::GlRenderer::Capture c = drawAfter(45, "lab_activate");
+    // The glow (420 across) round (375, 560), the bottle in its middle.
+    int glow = 0;
+    for (float x = 375 - 200; x < 375 + 200; x += 6)
+        for (float y = 560 - 200; y < 560 + 200; y += 6)
+            glow += green(at(c, x, y)) ? 1 : 0;
+    EXPECT_GT(glow, 200) << "the green glow of the activation";
+}
+
 } // namespace
 } // namespace Tankorb
