@@ -195,5 +195,38 @@ TEST_F(LabTaskUITest, ARewardTakenFliesIntoTheCounterPaysTheBottlesAndMovesTheRo
     EXPECT_EQ(PlayerLab::inst().energyBottles(), glass->award) << "a stale claim pays nothing";
 }
 
+struct LabTaskUIScreenCase {
+    float width, height;
+};
+
+class LabTaskUIScreenTest : public LabTaskUITest, public testing::WithParamInterface<LabTaskUIScreenCase> {};
+
+// The screen fills the root; the head stays centred and the task panel reaches down to the foot,
+// its list taking the extra height of a tall screen.
+TEST_P(LabTaskUIScreenTest, TheScreenFitsEveryScreenShape) {
+    root().setScreenSize({GetParam().width, GetParam().height});
+    const glm::vec2 rootSize = root().size();
+    open();
+    ASSERT_NE(screen->mainView, nullptr);
+    EXPECT_EQ(screen->mainView->size(), rootSize);
+    auto box = [](const uikit::UiObject& o) {
+        return std::pair{o.localToGlobal({0.0f, 0.0f}), o.localToGlobal(o.size())};
+    };
+    const auto [headMin, headMax] = box(*screen->GetChild("head"));
+    EXPECT_NEAR((headMin.x + headMax.x) * 0.5f, rootSize.x * 0.5f, 1.0f);
+    const auto [taskMin, taskMax] = box(*screen->GetChild("task"));
+    EXPECT_GE(taskMin.y, headMax.y) << "below the head";
+    EXPECT_NEAR(rootSize.y - taskMax.y, 1334.0f - (590.0f + 720.0f), 1.0f) << "the same margin at the foot";
+    EXPECT_NEAR(screen->taskList->list->height(), 590.0f + (rootSize.y - 1334.0f), 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, LabTaskUIScreenTest,
+                         testing::Values(LabTaskUIScreenCase{750, 1334}, LabTaskUIScreenCase{1080, 2340},
+                                         LabTaskUIScreenCase{540, 960}, LabTaskUIScreenCase{1200, 1600}),
+                         [](const testing::TestParamInfo<LabTaskUIScreenCase>& info) {
+                             return std::to_string(int(info.param.width)) + "x" +
+                                    std::to_string(int(info.param.height));
+                         });
+
 } // namespace
 } // namespace Tankorb
