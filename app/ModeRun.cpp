@@ -89,9 +89,8 @@ void ModeRun::start() {
     BattleCtrl::RunSettings run;
     run.fireCount = options_.shells;
     BattleCtrl::forcedRunSettings = run;
-    auto state = state_;
     BattleCtrl::mode = mode;
-    Tankorb::GameCtrl::GoBattleScene(fortress_, [state] { state->battleStarted = true; });
+    Tankorb::GameCtrl::GoBattleScene(fortress_, {});
 }
 
 nlohmann::json ModeRun::report() const {

@@ -44,8 +44,6 @@ public:
     // asks for the battle scene; the run's settings go to the controller once the scene is up.
     void start();
 
-    // The battle scene came up.
-    [[nodiscard]] bool battleStarted() const { return state_->battleStarted; }
     // The main scene is back after the battle.
     [[nodiscard]] bool ended() const { return state_->ended; }
     // mode, fortress, runEnded and, with the player, what it did: taps (window/button), shots,
@@ -55,7 +53,7 @@ public:
     // The battle mode of a name ("normal" -> BattleCtrl::MODE_NORMAL); -2 for an unknown one.
     [[nodiscard]] static int modeOf(const std::string& name);
 
-    // Shared with the watcher on the kept object and the scene callback.
+    // Shared with the watcher on the kept object.
     struct State {
         bool battleStarted = false;
         bool ended = false;

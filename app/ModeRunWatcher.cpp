@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/SceneManager.h"
+#include "game/battle/BattleCtrl.h"
 #include "game/menus/MainUI.h"
 
 #include <utility>
@@ -14,8 +15,11 @@ ModeRunWatcher::ModeRunWatcher(std::shared_ptr<ModeRun::State> state) : state_(s
 void ModeRunWatcher::update() {
     ModeRun::State& s = *state_;
     engine::Engine& engine = engine::Engine::get();
-    if (!s.battleStarted)
+    if (!s.battleStarted) {
+        // The battle scene is up once its controller is.
+        s.battleStarted = Tankorb::BattleCtrl::inst() != nullptr;
         return;
+    }
     if (!s.ended) {
         if (engine.scenes().activeSceneName() != "Tankorb_Main" || Tankorb::MainUI::inst() == nullptr)
             return;

@@ -1,6 +1,7 @@
 // Watches a command-line mode run (ModeRun) from an object kept across scene loads: once the
-// battle scene has come up and the main scene is back with its screen, the run has ended; when
-// the run asks for it, the engine is stopped ModeRun::kFramesOnMain frames later.
+// battle scene has come up (its controller exists) and the main scene is back with its screen,
+// the run has ended; when the run asks for it, the engine is stopped ModeRun::kFramesOnMain
+// frames later.
 #pragma once
 
 #include "app/ModeRun.h"
