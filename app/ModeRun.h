@@ -41,7 +41,7 @@ public:
     // After start-up: "" when the mode and the fortress's scene exist, otherwise why not.
     [[nodiscard]] std::string validate() const;
     // Picks the fortress, counts the start as the mode's button does, sets the battle mode and
-    // asks for the battle scene; the run's settings go to the controller once the scene is up.
+    // asks for the battle scene; the run's settings wait for the controller it makes.
     void start();
 
     // The main scene is back after the battle.
