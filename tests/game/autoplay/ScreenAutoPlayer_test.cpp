@@ -6,8 +6,11 @@
 #include "engine/input/Input.h"
 #include "game/events/GameEvents.h"
 #include "game/ui/BaseWindow.h"
+#include "game/ui/LayerManager.h"
 #include "game/ui/UIFrameDriver.h"
 #include "support/UiFixture.h"
+#include "uikit/UiComponent.h"
+#include "uikit/UiGraph.h"
 
 #include <algorithm>
 #include <functional>
@@ -187,6 +190,28 @@ TEST_F(ScreenAutoPlayerTest, TheSeedDecidesBetweenAReadyVideoAndTheRewardAndRepe
     EXPECT_NE(std::count(first.begin(), first.end(), "btnPlay"), 0);
     EXPECT_NE(std::count(first.begin(), first.end(), "btnGet"), 0);
     EXPECT_EQ(choices(21), first);
+}
+
+TEST_F(ScreenAutoPlayerTest, AnInterstitialOnTheTopLayerIsClosedByItsCloseButton) {
+    // What the desktop SDK shows for an interstitial: a full-screen view on "TopTop" with a close
+    // button, which is no window of the game.
+    auto view = std::make_shared<uikit::UiComponent>();
+    view->makeFullScreen();
+    auto close = std::make_shared<uikit::UiGraph>();
+    close->setName("btnClose");
+    close->setPosition(600, 80);
+    close->setSize(100, 100);
+    int closes = 0;
+    close->onClick([&] {
+        ++closes;
+        view->setVisible(false);
+    });
+    view->addChild(close);
+    LayerManager::getInst().getLayer(LayerManager::TopTop)->addChild(view);
+    addPlayer(4);
+    runSeconds(3.0);
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(outcome->taps, (std::vector<std::string>{"interstitial/btnClose"}));
 }
 
 TEST_F(ScreenAutoPlayerTest, AWindowWithoutButtonsIsLeftAloneAndTheOneUnderAModalShadeIsNotTapped) {
