@@ -57,6 +57,7 @@ const std::vector<AssetNames::Name>& AssetNames::Fixed() {
         {Effects, EFFECT_SHOW_NEW_TANK},
         {Effects, EFFECT_HONGBAO},
         {Effects, EFFECT_HONGBAO_OVERSEAS},
+        {Effects, EFFECT_ROBOT_HOME},
         {BattleEffects, EFFECT_AMMO2_EXPLOSION},
         {BattleEffects, EFFECT_AMMO5_DIS},
         {BattleEffects, EFFECT_AMMO5_DIS_CONE},

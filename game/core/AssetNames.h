@@ -57,6 +57,7 @@ public:
     static constexpr std::string_view EFFECT_SHOW_NEW_TANK = "Effect_showNewTank";
     static constexpr std::string_view EFFECT_HONGBAO = "HBDK_hongbao";
     static constexpr std::string_view EFFECT_HONGBAO_OVERSEAS = "HBDK_hongbao_hw";
+    static constexpr std::string_view EFFECT_ROBOT_HOME = "Robot_home";
 
     // --- battle effects (GameCtrl::GetBattleEffectPrefab) ---
     static constexpr std::string_view EFFECT_AMMO2_EXPLOSION = "Effect_Ammo_2_explosion";

@@ -30,6 +30,8 @@ The general effects are shown by the screens inside a UI graph, copied at a scal
     Effect_tankAtBirth        a ring of light round a filled gauge or a newly won tank, looping
     Effect_showNewTank        sparkles round a tank shown for the first time, looping
     HBDK_hongbao(_hw)         a red packet's glow and gold glints on the endless button, looping
+    Robot_home                the lab's robot standing on the main screen's tank stand, a soft
+                              glow under its wheels, looping
 The output depends on nothing but this file.
 """
 import argparse
@@ -198,7 +200,7 @@ ROBOT_METAL = (0.82, 0.84, 0.88)
 ROBOT_DARK = (0.2, 0.22, 0.25)
 
 
-def robot_model(name, position=(0, 0, 0), scale=None):
+def robot_model(name, position=(0, 0, 0), scale=None, rotation=None):
     """A small robot about 0.6 units tall of primitive meshes, facing +Z, a nozzle in its hands."""
     eye = (1.0, 0.25, 0.1)
     parts = [
@@ -218,6 +220,8 @@ def robot_model(name, position=(0, 0, 0), scale=None):
         mesh("nozzle", "cone", (0.1, 0.14), ROBOT_DARK, (0, 0.28, 0.2), (-90, 0, 0)),
     ]
     node = {"name": name, "transform": {"position": vec(position)}}
+    if rotation is not None:
+        node["transform"]["rotation"] = vec(rotation)
     if scale is not None:
         node["transform"]["scale"] = vec(scale)
     node["children"] = parts
@@ -309,6 +313,18 @@ def show_new_tank():
     ])
 
 
+def robot_home():
+    # The robot faces the camera of the graph (-Z) and stands on its wheels at the root.
+    robot = robot_model("robot", rotation=(0, 180, 0))
+    robot["children"].append(emitter("glow", 1, (1.0, 1.0), (0.0, 0.0), (0.5, 0.5), (0.4, 1.0, 0.7, 0.3),
+                                     (0.4, 1.0, 0.7, 0.0), size_end=1.3, shape="sphere", duration=1.0,
+                                     loop=True))
+    robot["children"].append(emitter("sparks", 8, (0.6, 1.0), (0.1, 0.3), (0.02, 0.03), (0.7, 1.0, 0.8, 1.0),
+                                     (0.3, 0.9, 0.6, 0.0), size_end=0.3, spread=40, duration=1.0, loop=True,
+                                     position=(0, 0.66, 0)))
+    return root("Robot_home", [robot])
+
+
 def hongbao(overseas):
     name = "HBDK_hongbao_hw" if overseas else "HBDK_hongbao"
     red = (0.95, 0.2, 0.15, 0.55) if not overseas else (0.95, 0.35, 0.2, 0.55)
@@ -323,7 +339,8 @@ def hongbao(overseas):
 def general_effects():
     return [button_glow("Effect_greenButton", (0.45, 1.0, 0.5, 1.0), (0.1, 0.8, 0.3, 0.0)),
             button_glow("Effect_yellowButton", (1.0, 0.9, 0.35, 1.0), (1.0, 0.6, 0.1, 0.0)),
-            congratulation(), currency_up(), tank_at_birth(), show_new_tank(), hongbao(False), hongbao(True)]
+            congratulation(), currency_up(), tank_at_birth(), show_new_tank(), hongbao(False), hongbao(True),
+            robot_home()]
 
 
 def dump(value):
