@@ -1,11 +1,13 @@
 #include "game/service/SignWin.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/StaticState.h"
 #include "game/ads/AD_VideoButtion.h"
 #include "game/ads/AdNames.h"
 #include "game/battle_ui/CongratulationWin.h"
 #include "game/config/DataConfig.h"
 #include "game/events/GameEvents.h"
+#include "game/i18n/GameStrings.h"
 #include "game/player/PlayerData.h"
 #include "game/player/PlayerLabTask.h"
 #include "game/player/PlayerSignIn.h"
@@ -14,6 +16,7 @@
 #include "uikit/UiObject.h"
 #include "uikit/UiTween.h"
 
+#include <fmt/format.h>
 #include <string>
 
 namespace Tankorb {
@@ -58,6 +61,9 @@ void SignWin::onUIComplete() {
         btnGet->setEnabled(!signedToday);
         btnGet->onClick([this] { onClickGet(); });
     }
+    // Once today is signed, "btnOK" is the way out in place of the claim.
+    if (uikit::UiObject* ok = GetChild("btnOK"))
+        ok->onClick([this] { Close(); });
     if (uikit::UiController* c = comp ? comp->getController("signedToday") : nullptr)
         c->setSelectedIndex(signedToday ? 1 : 0);
 
@@ -71,6 +77,15 @@ void SignWin::onUIComplete() {
         auto* dayComp = day->as<uikit::UiComponent>();
         if (uikit::UiObject* border = dayComp ? dayComp->getChild("border") : nullptr)
             border->setVisible(i + (signedToday ? 1 : 0) == signedDays);
+        if (uikit::UiObject* title = dayComp ? dayComp->getChild("title") : nullptr) {
+            std::string text = GameStrings::Get("fmtSignDay");
+            try {
+                text = fmt::format(fmt::runtime(text), i + 1);
+            } catch (const fmt::format_error& e) {
+                engine::logf("fmtSignDay does not format: {}", e.what());
+            }
+            title->setText(text);
+        }
         if (uikit::UiObject* amount = dayComp ? dayComp->getChild("amount") : nullptr) {
             const DOSignIn* row = DataConfig::GetSignIn(i + 1);
             amount->setText("x" + std::to_string(row ? row->reward : 0));

@@ -3,7 +3,8 @@
 // today's reward and the video button "btnPlay" (placement "sign_mfzs") that claims the larger
 // one instead. A claim signs in, credits the diamonds, counts the lab task "finishSignIn" and
 // shows the congratulation window. The days pop in one after another when the window opens.
-// Nothing can be claimed twice a day: both buttons are off once today is signed.
+// Nothing can be claimed twice a day: both buttons are off once today is signed, and "btnOK"
+// (shown then) closes.
 //
 //   new SignWin();   // owned by the open windows' registry
 #pragma once
