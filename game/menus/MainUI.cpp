@@ -54,8 +54,9 @@ std::optional<long long> mainUIDaysSince(const std::string& stored, engine::Cloc
 MainUI::MainUI() : alive_(std::make_shared<MainUI*>(this)) {
     Close();
     openMain = this;
-    engine::log("MainUI shown");
     createUIAsync("Tankorb", "MainUI", [this] { onUIComplete(); });
+    // The package builds before createUIAsync returns: the screen is up now.
+    engine::log("MainUI shown");
 }
 
 MainUI::~MainUI() {

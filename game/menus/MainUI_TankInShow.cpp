@@ -28,7 +28,8 @@ namespace {
 engine::StaticState::Registrar resetTankInShow{[] { MainUI_TankInShow::unlockTankId = 0; }};
 } // namespace
 
-MainUI_TankInShow::MainUI_TankInShow(uikit::UiObject* obj_) : BaseComponent(obj_) {
+MainUI_TankInShow::MainUI_TankInShow(uikit::UiObject* obj_)
+    : BaseComponent(obj_), alive_(std::make_shared<MainUI_TankInShow*>(this)) {
     if (unlockTankId <= 0)
         unlockTankId = PlayerData::me().unlockTankId;
     effects_ = AddComp(new UiGraphEffect("MainUI_TankInShow_effects"));
@@ -71,10 +72,18 @@ void MainUI_TankInShow::ShowTank() {
     GameCtrl* ctrl = GameCtrl::inst();
     if (!graph || !ctrl || !engine::Engine::exists() || !DataConfig::GetTank(tankId))
         return;
+    std::weak_ptr<MainUI_TankInShow*> alive = alive_;
+    ctrl->GetTankPrefab(tankId, [alive, tankId](TemplatePtr model) {
+        const auto self = alive.lock();
+        // A tank changed again while this one loaded is not shown any more.
+        if (self && model && PlayerData::me().usingTankId() == tankId)
+            (*self)->putOnStand(tankId, *model);
+    });
+}
 
-    TemplatePtr model;
-    ctrl->GetTankPrefab(tankId, [&model](TemplatePtr t) { model = std::move(t); });
-    if (!model)
+void MainUI_TankInShow::putOnStand(int tankId, const engine::Template& model) {
+    auto* graph = dynamic_cast<uikit::UiGraph*>(GetChild("show"));
+    if (!graph || !engine::Engine::exists())
         return;
     engine::Scene& scene = engine::Engine::get().scene();
     if (!holder_) {
@@ -85,12 +94,12 @@ void MainUI_TankInShow::ShowTank() {
     // The stand carries the tilt; the tank turns about its own up axis on it.
     engine::GameObject& stand = scene.createObject("stand", holder_.get());
     stand.transform().setLocalEulerAngles(glm::vec3(TILT_X, 0.0f, 0.0f));
-    engine::GameObject& tank = scene.instantiate(*model, &stand);
+    engine::GameObject& tank = scene.instantiate(model, &stand);
     TurnAround& turnAround = tank.addBehaviour<TurnAround>();
     turnAround.SetSpeed(TURN_SPEED);
     turning_ = engine::ObjectHandle<TurnAround>(&turnAround);
     stand_ = stand.handle();
-    graph->setHeldObject(&stand, true);
+    graph->setHeldObject(&stand, true); // destroys what it held
     graph->setHeldPlacement(TANK_PLACEMENT, glm::vec3(1.0f));
     shownTankId = tankId;
 
@@ -114,14 +123,20 @@ void MainUI_TankInShow::ShowRobot() {
 }
 
 void MainUI_TankInShow::showEffect(std::string_view graphName, std::string_view effectName, glm::vec3 placement) {
-    auto* graph = dynamic_cast<uikit::UiGraph*>(GetChild(graphName));
     GameCtrl* ctrl = GameCtrl::inst();
-    if (!graph || !ctrl || !effects_)
+    if (!ctrl || !effects_)
         return;
-    TemplatePtr effect;
-    ctrl->GetEffectPrefab(std::string(effectName), [&effect](TemplatePtr t) { effect = std::move(t); });
-    if (effect)
-        effects_->Show(*graph, *effect, placement);
+    // The effect may load on a later frame, when the stand may be gone.
+    std::weak_ptr<MainUI_TankInShow*> alive = alive_;
+    ctrl->GetEffectPrefab(std::string(effectName),
+                          [alive, graph = std::string(graphName), placement](TemplatePtr effect) {
+                              const auto self = alive.lock();
+                              if (!self || !effect)
+                                  return;
+                              MainUI_TankInShow& stand = **self;
+                              if (auto* g = dynamic_cast<uikit::UiGraph*>(stand.GetChild(graph)); g && stand.effects_)
+                                  stand.effects_->Show(*g, *effect, placement);
+                          });
 }
 
 void MainUI_TankInShow::SetShakeBanshou(bool on) {
@@ -163,6 +178,7 @@ void MainUI_TankInShow::turn() {
 void MainUI_TankInShow::Dispose() {
     if (hasDispose)
         return;
+    alive_.reset();
     if (comp)
         if (uikit::UiTransition* t = comp->getTransition("shakeBanshou"))
             t->stop(true, false);

@@ -14,11 +14,13 @@
 #include "uikit/UiTimers.h"
 
 #include <glm/vec3.hpp>
+#include <memory>
 #include <string_view>
 
 namespace engine {
 class GameObject;
-}
+class Template;
+} // namespace engine
 
 namespace Tankorb {
 
@@ -61,6 +63,7 @@ public:
     [[nodiscard]] engine::GameObject* tankModel() const;
 
 private:
+    void putOnStand(int tankId, const engine::Template& model);
     void onClickSee();
     void playBanshou();
     void turn();
@@ -71,6 +74,8 @@ private:
     engine::ObjectHandle<engine::GameObject> stand_;
     engine::ObjectHandle<TurnAround> turning_;
     uikit::TimerId turnTimer_ = 0;
+    // Expires with the component: an effect that loads later checks it.
+    std::shared_ptr<MainUI_TankInShow*> alive_;
 };
 
 } // namespace Tankorb

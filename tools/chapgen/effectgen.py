@@ -317,10 +317,9 @@ def robot_home():
     # The robot faces the camera of the graph (-Z) and stands on its wheels at the root.
     robot = robot_model("robot", rotation=(0, 180, 0))
     robot["children"].append(emitter("glow", 1, (1.0, 1.0), (0.0, 0.0), (0.5, 0.5), (0.4, 1.0, 0.7, 0.3),
-                                     (0.4, 1.0, 0.7, 0.0), size_end=1.3, shape="sphere", duration=1.0,
-                                     loop=True))
-    robot["children"].append(emitter("sparks", 8, (0.6, 1.0), (0.1, 0.3), (0.02, 0.03), (0.7, 1.0, 0.8, 1.0),
-                                     (0.3, 0.9, 0.6, 0.0), size_end=0.3, spread=40, duration=1.0, loop=True,
+                                     (0.4, 1.0, 0.7, 0.0), size_end=1.3, shape="sphere", loop=True))
+    robot["children"].append(emitter("sparks", 6, (0.6, 1.0), (0.1, 0.3), (0.02, 0.03), (0.7, 1.0, 0.8, 1.0),
+                                     (0.3, 0.9, 0.6, 0.0), size_end=0.3, spread=40, loop=True,
                                      position=(0, 0.66, 0)))
     return root("Robot_home", [robot])
 
