@@ -327,7 +327,9 @@ TEST_P(ServiceTextsTest, EveryUiStringOfBothLanguagesFitsItsElement) {
 
 TEST_P(ServiceTextsTest, EveryDesignedTextOfTheWindowsHasBothTranslations) {
     // Texts that are the same in every language.
-    const std::set<std::string> untranslated{"LoadingWin_win-logo", "ComboBox-arrow"};
+    const std::set<std::string> untranslated{"LoadingWin_win-logo", "ComboBox-arrow",
+                                             "BattleResultModeEndlessWin_win-score",
+                                             "BattleResultModeTiaoZhanWin_win-score"};
     std::set<std::string> cn, en;
     for (const UiString& s : readUiStrings("UIStrings_cn.xml"))
         cn.insert(s.item + "-" + s.element);
@@ -337,7 +339,10 @@ TEST_P(ServiceTextsTest, EveryDesignedTextOfTheWindowsHasBothTranslations) {
     for (const char* item : {"TipExitGameWin_win", "SettingWin_win", "LoadingWin_win", "TipFloatWin_win",
                              "ComboBox", "ButtonOrange", "ButtonBlue", "ButtonGrey", "PauseWin_win",
                              "CongratulationWin_win", "NewTankWin_win", "NewLvChengWin_win", "PlayerGoldDiam_diam",
-                             "NewTankWin_diam"}) {
+                             "NewTankWin_diam", "BattleResultGuliWin_win", "BattleResultFuhuoWin_win",
+                             "BattleResultFailWin_win", "BattleResultSuccWin_win", "BattleResultModeEndlessWin_win",
+                             "BattleResultModeTiaoZhanWin_win", "BattleLastChapterWin_win", "BattleResultNewScoreTip",
+                             "BattleResultBtnGet"}) {
         uikit::UiObjectPtr built = uikit::UiPackage::createObject("Tankorb", item);
         ASSERT_NE(built, nullptr) << item;
         for (const auto& child : built->as<uikit::UiComponent>()->children()) {
