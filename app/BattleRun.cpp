@@ -9,6 +9,7 @@
 #include "game/battle/BattleCtrl.h"
 #include "game/battle/BattleGoal.h"
 #include "game/battle_ui/BattleUI.h"
+#include "game/menus/MainUI.h"
 #include "game/config/DataConfig.h"
 #include "game/core/GameCtrl.h"
 #include "game/player/PlayerData.h"
@@ -152,6 +153,9 @@ void BattleRun::start() {
     settings.autoplay = options_.autoplay;
     settings.checkStandSeconds = options_.checkStandSeconds;
     auto outcome = outcome_;
+    // Straight from the main screen into the battle, as its start button does: the screen closes
+    // first, so that none of its own windows (the day's sign-in) opens over the battle.
+    Tankorb::MainUI::Close();
     Tankorb::GameCtrl::GoBattleScene(fortress(), [run, settings, outcome] {
         engine::Scene& scene = engine::Engine::get().scene();
         if (BattleCtrl* ctrl = BattleCtrl::inst())
