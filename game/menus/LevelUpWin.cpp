@@ -84,7 +84,8 @@ void LevelUpWin::onUIComplete() {
 void LevelUpWin::showAd() {
     if (hasDispose)
         return;
-    adYuans = AddComp(new AD_LoadMsg(GetChild("ad"), true, std::string(AdNames::YUANS_MSG)));
+    // "ad" stands beside the body, on the full-screen component (where AD_LoadMsg wants it).
+    adYuans = AddComp(new AD_LoadMsg(GetChild(mainView, "ad"), true, std::string(AdNames::YUANS_MSG)));
     if (uikit::UiObject* ok = GetChild("btnOK")) {
         ok->setVisible(false);
         doOnce(DELAY_SHOW_OK, [this] {
