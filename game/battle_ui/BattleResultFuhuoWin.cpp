@@ -32,8 +32,9 @@ void BattleResultFuhuoWin::onUIComplete() {
     startCountDown();
     // Its readiness answer may come at once: without a video the window gives up right here.
     btnPlay = AddComp(new AD_VideoButtion(
-        GetChild("btnPlay"), std::string(AdNames::VIDEO_BATTLE_FAIL), [this](bool watched) { onAdPlayed(watched); },
-        [this](bool ready) { onAdReady(ready); }, [this] { stopCountDown(); }));
+        GetChild("btnPlay"), std::string(AdNames::VIDEO_BATTLE_FAIL),
+        [this](bool watched) { onAdPlayed(watched); }, [this](bool ready) { onAdReady(ready); },
+        [this] { stopCountDown(); }));
     if (noVideoAtOpen_) {
         giveUp();
         return;

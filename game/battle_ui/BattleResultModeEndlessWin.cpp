@@ -68,16 +68,16 @@ void BattleResultModeEndlessWin::onUIComplete() {
     SetText("btnGet/add", TankBonusText(TankBonusOf(chapterScore, tankAward, TankAward(1))));
 
     btnPlay = AddComp(new AD_VideoButtion(
-        GetChild("btnPlay"), std::string(AdNames::VIDEO_ENDLESS_DOUBLE), [this](bool watched) { onAdPlayed(watched); },
+        GetChild("btnPlay"), std::string(AdNames::VIDEO_ENDLESS_DOUBLE),
+        [this](bool watched) { onAdPlayed(watched); },
         [this](bool ready) { SetController("ad", ready ? 1 : 0); }));
     btnPlay->SetTitle(TimesText(uint64_t{2} * awardDiamonds));
     btnPlay->AutoRefresh();
 
     PlayerData::me().AddDiamond(awardDiamonds);
-    if (diam) {
-        diam->setText(TimesText(awardDiamonds));
+    SetTextCentred("diam", TimesText(awardDiamonds));
+    if (diam)
         diam->setVisible(true);
-    }
 
     AddYuanSheng();
     AddPlaque(AdNames::PLAQUE_ENDLESS_RESULT, !skipPlaqueAD);
@@ -108,7 +108,8 @@ void BattleResultModeEndlessWin::showCongratulation(uint64_t amount) {
         return;
     }
     auto back = BackToMainSceneLater();
-    new CongratulationWin(CongratulationItemType::DIAMOND, amount, [back](CongratulationItemType, uint64_t) { back(); });
+    new CongratulationWin(CongratulationItemType::DIAMOND, amount,
+                          [back](CongratulationItemType, uint64_t) { back(); });
 }
 
 } // namespace Tankorb

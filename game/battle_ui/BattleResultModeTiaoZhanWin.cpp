@@ -30,8 +30,8 @@ uint64_t BattleResultModeTiaoZhanWin::AwardOf(int chapterScore, int tankAward) {
     // Single precision, as the reward has always been computed; the rate of a lost run (0.6f)
     // lies a little above 0.6, so exact products are not cut one below.
     const float rate = passed ? 1.0f : PlayerModeTiaoZhan::FAIL_AWARD_RATE;
-    const float share = static_cast<float>(std::max(chapterScore, 1)) /
-                        static_cast<float>(PlayerModeTiaoZhan::CHAPTER_COUNT);
+    const float share =
+        static_cast<float>(std::max(chapterScore, 1)) / static_cast<float>(PlayerModeTiaoZhan::CHAPTER_COUNT);
     const float award = rate * share * (8.0f * static_cast<float>(std::max(tankAward, 0)));
     return static_cast<uint64_t>(award);
 }
@@ -60,7 +60,8 @@ void BattleResultModeTiaoZhanWin::onUIComplete() {
 
     if (awardDiamonds > 0) {
         btnPlay = AddComp(new AD_VideoButtion(
-            GetChild("btnPlay"), std::string(AdNames::VIDEO_TZ_DOUBLE), [this](bool watched) { onAdPlayed(watched); },
+            GetChild("btnPlay"), std::string(AdNames::VIDEO_TZ_DOUBLE),
+            [this](bool watched) { onAdPlayed(watched); },
             [this](bool ready) { SetController("ad", ready ? 1 : 0); }));
         btnPlay->SetTitle(TimesText(awardDiamonds * 2));
         btnPlay->AutoRefresh();
@@ -115,22 +116,23 @@ void BattleResultModeTiaoZhanWin::showFinishedEffect() {
         return;
     const std::weak_ptr<uikit::UiObject> graphObject =
         GetChild("effect") ? GetChild("effect")->weak_from_this() : std::weak_ptr<uikit::UiObject>();
-    ctrl->GetEffectPrefab(std::string(AssetNames::EFFECT_CONGRATULATION), [this, graphObject](TemplatePtr effect) {
-        // The load may answer on a later frame, after the window went with its graph.
-        const auto held = graphObject.lock();
-        auto* graph = held ? held->as<uikit::UiGraph>() : nullptr;
-        if (!graph || !effect || hasDispose || !engine::Engine::exists())
-            return;
-        engine::Scene& scene = engine::Engine::get().scene();
-        if (!effectHolder_) {
-            engine::GameObject& holder = scene.createObject("BattleResultModeTiaoZhanWin_effect");
-            holder.setActive(false);
-            effectHolder_ = holder.handle();
-        }
-        engine::GameObject& copy = scene.instantiate(*effect, effectHolder_.get());
-        graph->setHeldObject(&copy, true);
-        graph->setHeldPlacement(kTiaoZhanEffectPlacement, glm::vec3(1.0f));
-    });
+    ctrl->GetEffectPrefab(
+        std::string(AssetNames::EFFECT_CONGRATULATION), [this, graphObject](TemplatePtr effect) {
+            // The load may answer on a later frame, after the window went with its graph.
+            const auto held = graphObject.lock();
+            auto* graph = held ? held->as<uikit::UiGraph>() : nullptr;
+            if (!graph || !effect || hasDispose || !engine::Engine::exists())
+                return;
+            engine::Scene& scene = engine::Engine::get().scene();
+            if (!effectHolder_) {
+                engine::GameObject& holder = scene.createObject("BattleResultModeTiaoZhanWin_effect");
+                holder.setActive(false);
+                effectHolder_ = holder.handle();
+            }
+            engine::GameObject& copy = scene.instantiate(*effect, effectHolder_.get());
+            graph->setHeldObject(&copy, true);
+            graph->setHeldPlacement(kTiaoZhanEffectPlacement, glm::vec3(1.0f));
+        });
 }
 
 void BattleResultModeTiaoZhanWin::Dispose() {

@@ -38,16 +38,13 @@ void BattleResultSuccWin::onUIComplete() {
 
     SetController("ad", 0);
     btnPlay = AddComp(new AD_VideoButtion(
-        GetChild("btnPlay"), std::string(AdNames::VIDEO_BATTLE_SUCC), [this](bool watched) { onAdPlayed(watched); },
+        GetChild("btnPlay"), std::string(AdNames::VIDEO_BATTLE_SUCC),
+        [this](bool watched) { onAdPlayed(watched); },
         [this](bool ready) { SetController("ad", ready ? 1 : 0); }));
     btnPlay->SetTitle(TimesText(uint64_t{VIDEO_RATE} * awardDiamonds));
     btnPlay->AutoRefresh();
 
-    if (uikit::UiObject* diam = GetChild("diam")) {
-        diam->setText(TimesText(awardDiamonds));
-        if (win)
-            diam->setX((win->width() - diam->width()) * 0.5f);
-    }
+    SetTextCentred("diam", TimesText(awardDiamonds));
 
     diamonCount.Set(player.diamond);
     player.AddDiamond(awardDiamonds);

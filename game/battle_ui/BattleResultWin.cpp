@@ -35,9 +35,8 @@ void BattleResultWin::onWindowOpened(const std::any& sender) {
 }
 
 bool BattleResultWin::isCovered() const {
-    return std::any_of(coveringWindows_.begin(), coveringWindows_.end(), [](const BaseWindow* w) {
-        return BaseWindow::IsAlive(w) && !w->hasDispose;
-    });
+    return std::any_of(coveringWindows_.begin(), coveringWindows_.end(),
+                       [](const BaseWindow* w) { return BaseWindow::IsAlive(w) && !w->hasDispose; });
 }
 
 void BattleResultWin::AddYuanSheng() {
@@ -100,6 +99,14 @@ void BattleResultWin::OnClick(std::string_view child, std::function<void()> hand
 void BattleResultWin::SetText(std::string_view child, std::string_view text) {
     if (uikit::UiObject* o = GetChild(child))
         o->setText(text);
+}
+
+void BattleResultWin::SetTextCentred(std::string_view child, std::string_view text) {
+    if (uikit::UiObject* o = GetChild(child)) {
+        o->setText(text);
+        if (win)
+            o->setX((win->width() - o->width()) * 0.5f);
+    }
 }
 
 std::function<void()> BattleResultWin::BackToMainSceneLater() {

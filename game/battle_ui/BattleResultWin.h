@@ -64,6 +64,9 @@ protected:
     [[nodiscard]] int ControllerPage(std::string_view name) const;
     // Binds a tap of the named child of the body; nothing when it is missing.
     void OnClick(std::string_view child, std::function<void()> handler);
+    // Puts the text into the named child and centres it horizontally in the body (a text that
+    // takes the width of its text).
+    void SetTextCentred(std::string_view child, std::string_view text);
     // Sets the text of the named child of the body (a text, a label or a button's title).
     void SetText(std::string_view child, std::string_view text);
     // The window's own reward flow has ended (after the congratulation window, say): back to the

@@ -1,6 +1,7 @@
 #include "game/battle_ui/BattleUI_ChapterInfo.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/StaticState.h"
 #include "engine/runtime/Engine.h"
 #include "engine/util/Random.h"
 #include "game/battle/BattleCtrl.h"
@@ -9,6 +10,10 @@
 #include <utility>
 
 namespace Tankorb {
+namespace {
+// A test that forced a chapter leaves no forced chapter behind.
+engine::StaticState::Registrar resetForcedChapter{[] { BattleUI_ChapterInfo::forceChapterId = 0; }};
+} // namespace
 
 BattleUI_ChapterInfo::BattleUI_ChapterInfo(uikit::UiObject* obj) : BaseComponent(obj) {
     // The handlers are virtual: they reach the derived sequencer once it is built.

@@ -11,6 +11,8 @@
 #include "game/core/TankorbUI.h"
 #include "game/events/EventManager.h"
 #include "game/ui/BaseComponent.h"
+#include "game/ui/LayerManager.h"
+#include "uikit/UiPackageItem.h"
 #include "support/BattleFixture.h"
 #include "uikit/UiComponent.h"
 #include "uikit/UiController.h"
@@ -70,6 +72,33 @@ protected:
         uikit::UiObject* o = hudChild(path);
         ASSERT_NE(o, nullptr) << path;
         touch(screenCentreOf(*o));
+    }
+
+    // The package components of the windows open now on the window layers, bottom to top
+    // ("BattleResultGuliWinUI", ...).
+    [[nodiscard]] static std::vector<std::string> shownWindows() {
+        std::vector<std::string> names;
+        for (const char* layer : {Tankorb::LayerManager::Window, Tankorb::LayerManager::Top,
+                                  Tankorb::LayerManager::TopTop})
+            for (const auto& child : Tankorb::LayerManager::getInst().getLayer(layer)->children())
+                if (!child->isDisposed())
+                    names.push_back(child->packageItem() ? child->packageItem()->name : child->name());
+        return names;
+    }
+    [[nodiscard]] static bool windowShown(std::string_view name) {
+        for (const std::string& n : shownWindows())
+            if (n == name)
+                return true;
+        return false;
+    }
+    // A child of the open window made from `component` ("NewTankWinUI", "win/btnOK"), or null.
+    [[nodiscard]] static uikit::UiObject* windowChild(std::string_view component, std::string_view path) {
+        for (const char* layer : {Tankorb::LayerManager::Window, Tankorb::LayerManager::Top,
+                                  Tankorb::LayerManager::TopTop})
+            for (const auto& child : Tankorb::LayerManager::getInst().getLayer(layer)->children())
+                if (!child->isDisposed() && child->packageItem() && child->packageItem()->name == component)
+                    return Tankorb::BaseComponent::GetChild(child.get(), path);
+        return nullptr;
     }
 
     // The tutorial and window events the HUD sends, in order (beside the battle events of

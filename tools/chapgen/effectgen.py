@@ -21,8 +21,8 @@ child turned by (90, 0, 0). Who places them (all scales are of the effect's root
     Robot_enter               the robot's arrival beside the tank, turned (0, 180, 0), 3 s
     Effect_Victory            the HUD's burst over a cleared chapter, in a UI graph (90 UI units
                               per unit), vanishing after the battle's 2 s
-    Effect_Skill_button       the HUD's burst round the skill button when a skill is armed, in a
-                              UI graph (90 UI units per unit)
+    Effect_Skill_button       the HUD's burst round the skill button when a skill is armed, then a
+                              shimmer while it shows, in a UI graph (90 UI units per unit)
 Effects that the battle lets vanish after a time keep their particles' lifetimes within it.
 
 The general effects are shown by the screens inside a UI graph, copied at a scale of about 100
@@ -275,11 +275,16 @@ def victory():
 
 
 def skill_button():
+    # A burst when the skill is armed, then a shimmer round the button for as long as it shows
+    # (the HUD hides it at the skill's shot).
     return root("Effect_Skill_button", [
         emitter("flash", 1, (0.3, 0.3), (0.0, 0.0), (1.5, 1.5), (0.85, 0.7, 1.0, 0.7),
                 (0.6, 0.35, 1.0, 0.0), size_end=1.5, shape="sphere"),
         emitter("sparks", 36, (0.3, 0.6), (1.0, 1.7), (0.05, 0.09), (1.0, 0.95, 1.0, 1.0),
                 (0.55, 0.3, 1.0, 0.0), size_end=0.3, spread=180, rotation=TOWARDS_CAMERA),
+        emitter("shimmer", 20, (0.5, 0.9), (0.15, 0.35), (0.04, 0.07), (0.9, 0.8, 1.0, 1.0),
+                (0.6, 0.35, 1.0, 0.0), size_end=0.3, spread=180, duration=0.8, loop=True,
+                rotation=TOWARDS_CAMERA),
     ])
 
 

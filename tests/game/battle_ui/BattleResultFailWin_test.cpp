@@ -28,7 +28,8 @@ struct FailAdsCase {
 void PrintTo(const FailAdsCase& c, std::ostream* os) {
     *os << c.what;
 }
-class BattleResultFailWinAdsTest : public BattleResultFailWinTest, public testing::WithParamInterface<FailAdsCase> {};
+class BattleResultFailWinAdsTest : public BattleResultFailWinTest,
+                                   public testing::WithParamInterface<FailAdsCase> {};
 
 TEST_P(BattleResultFailWinAdsTest, ReportsTheChapterAndShowsItsAdsWhereTheLevelAllows) {
     const FailAdsCase& c = GetParam();
@@ -52,7 +53,9 @@ TEST_P(BattleResultFailWinAdsTest, ReportsTheChapterAndShowsItsAdsWhereTheLevelA
 INSTANTIATE_TEST_SUITE_P(Levels, BattleResultFailWinAdsTest,
                          testing::Values(FailAdsCase{"Allowed", true, {"OpenAd level_fail"}},
                                          FailAdsCase{"NotAllowed", false, {}}),
-                         [](const testing::TestParamInfo<FailAdsCase>& info) { return std::string(info.param.what); });
+                         [](const testing::TestParamInfo<FailAdsCase>& info) {
+                             return std::string(info.param.what);
+                         });
 
 TEST_F(BattleResultFailWinTest, TheReportCarriesTheChapterTheSkillsAndTheRelives) {
     auto& vm = testsupport::RecordingJavaBridge::Install(); // the analytics' calls into the SDK
@@ -61,8 +64,10 @@ TEST_F(BattleResultFailWinTest, TheReportCarriesTheChapterTheSkillsAndTheRelives
     const int chapter = ctrl().chapterId();
     new BattleResultFailWin();
     const testsupport::RecordingJavaBridge::Call expected{
-        "TJCustomEvent", testsupport::RecordingJavaBridge::Returns::Void,
-        {std::to_string(chapter), Qs::JavaStringMap{{"level_finish", "fail"}, {"prop_num", "0"}, {"relive_num", "1"}}}};
+        "TJCustomEvent",
+        testsupport::RecordingJavaBridge::Returns::Void,
+        {std::to_string(chapter),
+         Qs::JavaStringMap{{"level_finish", "fail"}, {"prop_num", "0"}, {"relive_num", "1"}}}};
     EXPECT_NE(std::find(vm.calls.begin(), vm.calls.end(), expected), vm.calls.end());
 }
 
@@ -84,12 +89,13 @@ TEST_F(BattleResultFailWinTest, BackClosesTheAdsTheWindowAndTheHudAndGoesToTheMa
     ads({"yuans", "level_fail"});
     auto* w = new BattleResultFailWin();
     runSeconds(3.5); // the interstitial covers the screen until it closes by itself
-    ASSERT_EQ(BattleUI::inst(), hud.get());
+    ASSERT_NE(BattleUI::inst(), nullptr);
     clearLog();
     uikit::UiObject* back = w->GetChild("btnBack");
     ASSERT_NE(back, nullptr);
     tapOn(*back);
-    EXPECT_EQ(adCalls("CloseAd"), (Strings{"CloseAd level_fail", "CloseAd yuans"}));
+    // The window's ads, then the HUD's banner with the HUD.
+    EXPECT_EQ(adCalls("CloseAd"), (Strings{"CloseAd level_fail", "CloseAd yuans", "CloseAd banner"}));
     EXPECT_TRUE(w->hasDispose) << "closed at once, without the closing animation";
     EXPECT_EQ(BattleUI::inst(), nullptr);
     EXPECT_EQ(mainSceneLoads(), 1);

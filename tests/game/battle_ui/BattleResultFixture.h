@@ -1,6 +1,7 @@
 // A battle with the game's whole UI set up, for the tests of the result windows: GameCtrl
 // started as the program starts it (the layers, "WINDOW_OPENED", the frame driver, the service
-// windows, the desktop SDK's ad views), a fixture battle scene with one chapter loaded, and
+// windows, the desktop SDK's ad views), a fixture battle scene with its HUD and one chapter
+// loaded, and
 // helpers to tap the windows' children as the player does, read the ads the SDK was asked for
 // and tell whether the game went back to the main scene.
 #pragma once
@@ -11,7 +12,9 @@
 #include "engine/runtime/Engine.h"
 #include "game/battle/BattleCtrl.h"
 #include "game/battle_ui/BattleUI.h"
+#include "game/battle_ui/BattleUI_ChapterInfo.h"
 #include "game/core/GameCtrl.h"
+#include "game/core/TankorbUI.h"
 #include "game/events/EventListener.h"
 #include "game/events/EventManager.h"
 #include "game/events/GameEvents.h"
@@ -48,18 +51,33 @@ protected:
         ads({});
     }
     void TearDown() override {
-        Tankorb::EventManager::GetInstance().RemoveEventListener(Tankorb::GameEvents::WINDOW_OPENED, openedListener);
+        Tankorb::EventManager::GetInstance().RemoveEventListener(Tankorb::GameEvents::WINDOW_OPENED,
+                                                                 openedListener);
+        Tankorb::BattleUI_ChapterInfo::forceChapterId = 0;
         BattleFixture::TearDown();
     }
 
-    // The battle scene with the test chapter (kShells shells) loaded as sub-level 1.
-    Tankorb::BattleCtrl& battle(int mode = Tankorb::BattleCtrl::MODE_NORMAL) {
-        addChapter(kChapter, kShells, 1,
-                   chapterTemplate({goalNode("g1", "kwib_goal_wood", {0.1f, 0.1f, 0.1f}, {0.0f, 0.05f, 0.0f})}));
+    // The battle scene and its HUD with the test chapter (kShells shells, a wooden block on a deck,
+    // out of the line of fire, so that nothing clears it by itself) loaded as sub-level 1.
+    // Without `withHud`, the test loads the chapter itself.
+    Tankorb::BattleCtrl& battle(int mode = Tankorb::BattleCtrl::MODE_NORMAL, bool withHud = true) {
+        addChapter(
+            kChapter, kShells, 1,
+            chapterTemplate({platformNode("deck", {1.4f, 0.1f, 0.4f}, {0, 0.05f, 0}),
+                             goalNode("wood", "kwib_goal_wood", {0.12f, 0.12f, 0.12f}, {0.5f, 0.16f, 0})}));
         Tankorb::BattleCtrl& ctrl = startBattle(mode);
-        loadChapter(kChapter);
-        hud = std::make_unique<Tankorb::BattleUI>(1);
-        Tankorb::EventManager::GetInstance().AddEventListener(Tankorb::GameEvents::WINDOW_OPENED, openedListener);
+        Tankorb::EventManager::GetInstance().AddEventListener(Tankorb::GameEvents::WINDOW_OPENED,
+                                                              openedListener);
+        if (!withHud) {
+            loadChapter(kChapter);
+            return ctrl;
+        }
+        // The HUD as a scene load opens it; its sequencer loads the test chapter.
+        Tankorb::BattleUI_ChapterInfo::forceChapterId = kChapter;
+        Tankorb::TankorbUI::createBattleScreen(1);
+        EXPECT_NE(Tankorb::BattleUI::inst(), nullptr);
+        EXPECT_TRUE(runUntil([&] { return chapterObject() != nullptr && ctrl.chapterId() == kChapter; }, 3.0))
+            << "the HUD loads the chapter";
         return ctrl;
     }
 
@@ -93,7 +111,8 @@ protected:
     // How often a short sound was played since the last clearSounds().
     [[nodiscard]] int played(std::string_view sound) {
         const auto& shots = engine().audio().oneShots();
-        return static_cast<int>(std::count_if(shots.begin(), shots.end(), [&](const auto& s) { return s.clip == sound; }));
+        return static_cast<int>(
+            std::count_if(shots.begin(), shots.end(), [&](const auto& s) { return s.clip == sound; }));
     }
     void clearSounds() { engine().audio().clearOneShots(); }
 
@@ -158,15 +177,14 @@ protected:
     // The loads of the main scene asked for: each shows one loading window.
     [[nodiscard]] int mainSceneLoads() const { return openedCount<Tankorb::LoadingWin>(); }
 
-    std::unique_ptr<Tankorb::BattleUI> hud;
-
 private:
-    Tankorb::EventListener openedListener = Tankorb::EventListener::Bind(this, "opened", [this](const std::any& sender) {
-        if (const auto* w = std::any_cast<Tankorb::BaseWindow*>(&sender)) {
-            opened.push_back(*w);
-            openedTypes.push_back(&typeid(**w));
-        }
-    });
+    Tankorb::EventListener openedListener =
+        Tankorb::EventListener::Bind(this, "opened", [this](const std::any& sender) {
+            if (const auto* w = std::any_cast<Tankorb::BaseWindow*>(&sender)) {
+                opened.push_back(*w);
+                openedTypes.push_back(&typeid(**w));
+            }
+        });
 };
 
 } // namespace testsupport

@@ -91,7 +91,9 @@ TEST_P(BattleResultFuhuoWinLayerTest, TheCountFreezesWhileAWindowIsOpenOnTheLaye
 
 INSTANTIATE_TEST_SUITE_P(UpperLayers, BattleResultFuhuoWinLayerTest,
                          testing::Values(LayerManager::Top, LayerManager::Guide),
-                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
 
 TEST_F(BattleResultFuhuoWinTest, GivingUpByTheButtonPassesOnceAndTheTimerStops) {
     battle();

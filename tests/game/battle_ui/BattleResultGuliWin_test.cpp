@@ -45,9 +45,13 @@ TEST(BattleResultGuliWinGrade, TheFirstRuleThatHoldsDecides) {
 class BattleResultGuliWinTest : public testsupport::BattleResultFixture {};
 
 TEST_F(BattleResultGuliWinTest, GradesTheChapterCountsOnceAndClosesAfterItsStay) {
-    BattleCtrl& ctrl = battle();
+    // Without the HUD: its sequencer would answer the chapter's verdict with a window of its own.
+    BattleCtrl& ctrl = battle(BattleCtrl::MODE_NORMAL, false);
     startLabBook();
-    fireAt({0.0f, 0.05f, 3.0f});
+    ASSERT_TRUE(runUntil([&] { return ctrl.canShoot(); }, 3.0));
+    const int before = ctrl.ammoCount();
+    fireAt({2.0f, 2.5f, 6.0f});
+    ASSERT_TRUE(runUntil([&] { return ctrl.ammoCount() < before; }, 1.0));
     ASSERT_EQ(ctrl.ammoTotal(), ctrl.ammoCount() + 1) << "one shot fired";
     clearSounds();
 

@@ -51,7 +51,8 @@ TEST_F(BattleResultModeEndlessWinAwardTest, HalfTheTankAwardPerFiveChaptersAndTh
         {14, false, 0, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.score << (c.isNew ? " new best" : "") << " award " << c.tankAward);
+        SCOPED_TRACE(testing::Message()
+                     << c.score << (c.isNew ? " new best" : "") << " award " << c.tankAward);
         EXPECT_EQ(BattleResultModeEndlessWin::AwardOf(c.score, c.isNew, c.tankAward), c.award);
     }
     EXPECT_EQ(BattleResultModeEndlessWin::TankBonusOf(9, 30, 20), 5);
@@ -84,7 +85,9 @@ protected:
 
 TEST_F(BattleResultModeEndlessWinTest, ARunOfNineGrantsFifteenAtOnceAndRecordsTheRun) {
     ads({"pass_mfzs", "game_keep", "yuans"});
+    BattleCtrl::modePassed = false;
     BattleResultModeEndlessWin* w = open(9, false);
+    EXPECT_FALSE(BattleCtrl::modePassed) << "an endless run earns no experience";
     EXPECT_EQ(PlayerModeEndless::inst().chapterScore(), 9);
     EXPECT_EQ(w->awardDiamonds, 15u);
     EXPECT_EQ(diamonds(), 115u);
@@ -157,7 +160,7 @@ TEST_F(BattleResultModeEndlessWinTest, BackLeavesWithTheAwardAlreadyGranted) {
     runSeconds(3.5); // the interstitial closes by itself
     clearLog();
     tapChild(*w, "btnBack");
-    EXPECT_EQ(adCalls("CloseAd"), (Strings{"CloseAd game_keep", "CloseAd yuans"}));
+    EXPECT_EQ(adCalls("CloseAd"), (Strings{"CloseAd game_keep", "CloseAd yuans", "CloseAd banner"}));
     EXPECT_EQ(openedCount<CongratulationWin>(), 0);
     EXPECT_EQ(diamonds(), 115u);
     EXPECT_EQ(mainSceneLoads(), 1);

@@ -24,14 +24,13 @@ TEST(BattleResultModeTiaoZhanWinAward, ThePassedShareOfEightTankAwardsLostRunsPa
         uint64_t award;
     };
     const Case cases[] = {
-        {7, 30, 50},   // 0.6 x 0.35 x 240 = 50.4
-        {20, 30, 240}, // passed: the whole of 8 x 30
-        {0, 10, 2},    // paid as one chapter: 0.6 x 0.05 x 80 = 2.4
-        {1, 10, 2},
-        {10, 30, 72},  // 0.6 x 0.5 x 240, exactly
-        {15, 30, 108}, // 0.6 x 0.75 x 240, exactly
-        {19, 30, 136}, // 136.8
-        {1, 2, 0},     // 0.48
+        {7, 30, 50},                 // 0.6 x 0.35 x 240 = 50.4
+        {20, 30, 240},               // passed: the whole of 8 x 30
+        {0, 10, 2},                  // paid as one chapter: 0.6 x 0.05 x 80 = 2.4
+        {1, 10, 2},    {10, 30, 72}, // 0.6 x 0.5 x 240, exactly
+        {15, 30, 108},               // 0.6 x 0.75 x 240, exactly
+        {19, 30, 136},               // 136.8
+        {1, 2, 0},                   // 0.48
         {20, 2, 16},
     };
     for (const Case& c : cases) {
@@ -79,7 +78,8 @@ TEST_F(BattleResultModeTiaoZhanWinTest, ARunOfTwentyIsPassedWithItsEffectAndTheW
     auto* graph = w->GetChild("effect") ? w->GetChild("effect")->as<uikit::UiGraph>() : nullptr;
     ASSERT_NE(graph, nullptr);
     ASSERT_NE(graph->heldObject(), nullptr);
-    EXPECT_EQ(graph->heldObject()->name().rfind("Effect_congratulation", 0), 0u) << graph->heldObject()->name();
+    EXPECT_EQ(graph->heldObject()->name().rfind("Effect_congratulation", 0), 0u)
+        << graph->heldObject()->name();
 }
 
 TEST_F(BattleResultModeTiaoZhanWinTest, ALostRunIsNotPassedAndPaysItsShare) {
@@ -112,7 +112,8 @@ TEST_F(BattleResultModeTiaoZhanWinTest, ARunThatEarnsNothingOffersNoVideoAndGetL
     runSeconds(3.5); // the interstitial closes by itself
     clearLog();
     tapChild(*w, "btnGet");
-    EXPECT_EQ(adCalls("CloseAd"), Strings{"CloseAd game_fail"});
+    EXPECT_EQ(adCalls("CloseAd"), (Strings{"CloseAd game_fail", "CloseAd banner"}))
+        << "then the HUD's banner";
     EXPECT_EQ(mainSceneLoads(), 1);
     EXPECT_TRUE(runUntilMainScene());
 }
@@ -126,7 +127,8 @@ TEST_F(BattleResultModeTiaoZhanWinTest, BackClosesTheInterstitialAndLeavesOnce) 
     ASSERT_NE(back, nullptr);
     tapOn(*back);
     back->performClick();
-    EXPECT_EQ(adCalls("CloseAd"), Strings{"CloseAd game_fail"});
+    EXPECT_EQ(adCalls("CloseAd"), (Strings{"CloseAd game_fail", "CloseAd banner"}))
+        << "then the HUD's banner";
     EXPECT_EQ(mainSceneLoads(), 1);
     EXPECT_EQ(diamonds(), 150u);
 }

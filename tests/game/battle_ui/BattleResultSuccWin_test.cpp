@@ -67,7 +67,8 @@ TEST_F(BattleResultSuccWinTest, TheLevelIsPassedAndTheAwardGrantedAndShownAtOnce
     EXPECT_EQ(page(*w, "state"), 0);
     EXPECT_EQ(page(*w, "ad"), 1) << "a video is ready";
     EXPECT_EQ(textOf(*w, "btnGet"), "x30");
-    EXPECT_EQ(textOf(*w, "btnGet/add"), fmt::format(fmt::runtime(GameStrings::Get("fmtBattleSuccTankAward")), 10));
+    EXPECT_EQ(textOf(*w, "btnGet/add"),
+              fmt::format(fmt::runtime(GameStrings::Get("fmtBattleSuccTankAward")), 10));
     EXPECT_EQ(textOf(*w, "btnPlay"), "x90");
     EXPECT_EQ(textOf(*w, "diam"), "x30");
     const uikit::UiObject* diam = w->GetChild("diam");
@@ -142,7 +143,8 @@ TEST_F(BattleResultSuccWinTest, AVideoNotWatchedToTheEndGrantsNothingMore) {
     EXPECT_EQ(page(*w, "state"), 0);
 }
 
-TEST_F(BattleResultSuccWinTest, TheInterstitialIsHeldBackWhenTheCashWindowAskedAndWhereTheLevelDoesNotAllowIt) {
+TEST_F(BattleResultSuccWinTest,
+       TheInterstitialIsHeldBackWhenTheCashWindowAskedAndWhereTheLevelDoesNotAllowIt) {
     struct Case {
         const char* what;
         bool skipPlaqueAD, openInLevel;

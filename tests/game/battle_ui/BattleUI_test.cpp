@@ -2,6 +2,7 @@
 // the shooting area, the developer pass button, the victory moment, and what closing it ends.
 #include "game/battle_ui/BattleUI.h"
 
+#include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
@@ -18,6 +19,7 @@
 #include "game/events/EventArg.h"
 #include "game/events/EventManager.h"
 #include "game/events/GameEvents.h"
+#include "game/startup/GameStartup.h"
 #include "support/BattleHudFixture.h"
 #include "uikit/UiGraph.h"
 
@@ -182,12 +184,29 @@ TEST_F(BattleUITest, ClosingEndsTheBannerTheSubscriptionsAndTheScreen) {
     EXPECT_GT(busListeners(), before + 10); // the HUD and its parts listen
     EXPECT_TRUE(logged("ADUtils: OpenAd->adName is banner"));
     const uikit::UiObjectPtr view = hud().mainView->shared_from_this();
+    EXPECT_EQ(GameStartup::battleUI(), BattleUI::inst());
     BattleUI::Close();
+    EXPECT_EQ(GameStartup::battleUI(), nullptr) << "a closed HUD is no longer the screen shown";
     EXPECT_TRUE(logged("ADUtils: CloseAd->adName is banner"));
     EXPECT_EQ(BattleUI::inst(), nullptr);
     EXPECT_TRUE(view->isDisposed());
     EXPECT_EQ(busListeners(), before + recorder);
     BattleUI::Close(); // nothing open: nothing happens
+}
+
+TEST_F(BattleUITest, ThePauseWindowsWayOutClosesTheHudAndGoesToTheMainScene) {
+    openHud(BattleCtrl::MODE_TIAOZHAN);
+    loadChapter(901);
+    tapChild("btnPause");
+    ASSERT_TRUE(windowShown("PauseWinUI"));
+    EXPECT_EQ(engine().time().timeScale(), 0.0) << "the battle stands still behind it";
+    runSeconds(0.5); // past the opening animation
+    uikit::UiObject* back = windowChild("PauseWinUI", "win/btnBack");
+    ASSERT_NE(back, nullptr);
+    touch(screenCentreOf(*back));
+    EXPECT_EQ(BattleUI::inst(), nullptr);
+    EXPECT_EQ(eventCount("SHOOTED"), 0) << "the taps went to the buttons, not to the battle";
+    EXPECT_TRUE(runUntil([] { return GameStartup::mainUI() != nullptr; }, 5.0));
 }
 
 TEST_F(BattleUITest, ShotsAndLoadsAskTheTutorialToLookAgainAndTheHookClosesTheOpenStep) {

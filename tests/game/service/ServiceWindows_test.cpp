@@ -342,7 +342,9 @@ TEST_P(ServiceTextsTest, EveryDesignedTextOfTheWindowsHasBothTranslations) {
                              "NewTankWin_diam", "BattleResultGuliWin_win", "BattleResultFuhuoWin_win",
                              "BattleResultFailWin_win", "BattleResultSuccWin_win", "BattleResultModeEndlessWin_win",
                              "BattleResultModeTiaoZhanWin_win", "BattleLastChapterWin_win", "BattleResultNewScoreTip",
-                             "BattleResultBtnGet"}) {
+                             "BattleResultBtnGet", "BattleUI", "BattleUI_ChapterInfoNormal",
+                             "BattleUI_ChapterInfoEndless", "BattleUI_ChapterInfoTiaoZhan", "BattleUI_ChapterHongbao",
+                             "BattleUI_AmmoCount", "BattleUI_BtnSkill", "BattleUI_FreeTag"}) {
         uikit::UiObjectPtr built = uikit::UiPackage::createObject("Tankorb", item);
         ASSERT_NE(built, nullptr) << item;
         for (const auto& child : built->as<uikit::UiComponent>()->children()) {
@@ -376,10 +378,34 @@ TEST_P(ServiceTextsTest, TextsTheCodeShowsFitTheirBoxesInBothLanguages) {
         const auto* tip = tipBody->as<uikit::UiComponent>()->getChildAs<uikit::UiTextField>("tip");
         ASSERT_NE(tip, nullptr);
         const std::string needLevel = fmt::format(fmt::runtime(GameStrings::Get("fmtNeedUserLevel")), 99);
-        for (const std::string& text :
-             {needLevel, GameStrings::Get("noAdVideo"), std::string(HongbaoData::TIP_CHECK_NETWORK)}) {
+        for (const std::string& text : {needLevel, GameStrings::Get("noAdVideo"),
+                                        std::string(HongbaoData::TIP_CHECK_NETWORK), GameStrings::Get("needMoreEnergy")}) {
             ASSERT_FALSE(text.empty());
             EXPECT_TRUE(fitsItsBox(*tip, text));
+        }
+        // The battle HUD's texts: the endless cash hint, the shell counter, the level numbers and
+        // the endless scores, at their widest.
+        const auto fieldOf = [](const uikit::UiObjectPtr& built, const char* name) {
+            return textFieldOf(built->as<uikit::UiComponent>()->getChild(name));
+        };
+        uikit::UiObjectPtr hint = uikit::UiPackage::createObject("Tankorb", "BattleUI_ChapterHongbao");
+        uikit::UiObjectPtr counter = uikit::UiPackage::createObject("Tankorb", "BattleUI_AmmoCount");
+        uikit::UiObjectPtr normal = uikit::UiPackage::createObject("Tankorb", "BattleUI_ChapterInfoNormal");
+        uikit::UiObjectPtr endless = uikit::UiPackage::createObject("Tankorb", "BattleUI_ChapterInfoEndless");
+        ASSERT_TRUE(hint && counter && normal && endless);
+        const std::vector<std::pair<const uikit::UiTextField*, std::string>> hud{
+            {fieldOf(hint, "tip"), fmt::format(fmt::runtime(GameStrings::Get("fmtTipChapterNeeded")), 99)},
+            {fieldOf(hint, "tip"), GameStrings::Get("fmtTipNoChapterNeeded")},
+            {counter->as<uikit::UiLabel>()->titleField(), "x99"},
+            {fieldOf(normal, "chapter"), "999"},
+            {fieldOf(normal, "chapter2"), "999"},
+            {fieldOf(endless, "currScore"), "999"},
+            {fieldOf(endless, "newScore"), "99"},
+        };
+        for (const auto& [field, text] : hud) {
+            ASSERT_NE(field, nullptr) << text;
+            ASSERT_FALSE(text.empty());
+            EXPECT_TRUE(fitsItsBox(*field, text));
         }
     }
 }
