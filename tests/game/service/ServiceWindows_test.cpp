@@ -344,7 +344,10 @@ TEST_P(ServiceTextsTest, EveryDesignedTextOfTheWindowsHasBothTranslations) {
                              "BattleResultModeTiaoZhanWin_win", "BattleLastChapterWin_win", "BattleResultNewScoreTip",
                              "BattleResultBtnGet", "BattleUI", "BattleUI_ChapterInfoNormal",
                              "BattleUI_ChapterInfoEndless", "BattleUI_ChapterInfoTiaoZhan", "BattleUI_ChapterHongbao",
-                             "BattleUI_AmmoCount", "BattleUI_BtnSkill", "BattleUI_FreeTag"}) {
+                             "BattleUI_AmmoCount", "BattleUI_BtnSkill", "BattleUI_FreeTag", "MainUI",
+                             "MainUI_level", "MainUI_btnsLeftTop", "MainUI_btnsRightTop", "MainUI_btnStart",
+                             "MainUI_btnStartGame", "MainUI_show", "LevelUpWin_win", "LevelUpWin_item", "SignWin_win",
+                             "SignWin_day"}) {
         uikit::UiObjectPtr built = uikit::UiPackage::createObject("Tankorb", item);
         ASSERT_NE(built, nullptr) << item;
         for (const auto& child : built->as<uikit::UiComponent>()->children()) {
