@@ -6,6 +6,7 @@
 
 #include "engine/util/Clock.h"
 #include "game/battle/BattleCtrl.h"
+#include "game/cash/PlayerCashPoint.h"
 #include "game/config/DataConfig.h"
 #include "game/core/GameCtrl.h"
 #include "game/core/TankorbUI.h"
@@ -15,6 +16,7 @@
 #include "game/menus/MainUI_BtnStartGame.h"
 #include "game/menus/MainUI_BtnsLeftTop.h"
 #include "game/menus/MainUI_BtnsRightTop.h"
+#include "game/menus/MainUI_Guide.h"
 #include "game/menus/MainUI_TankInShow.h"
 #include "game/menus/TiaoZhanWin.h"
 #include "game/player/PlayerData.h"
@@ -29,6 +31,7 @@
 #include "game/store/GameData.h"
 #include "game/ui/BaseWindow.h"
 #include "game/ui/LayerManager.h"
+#include "support/EventRecorder.h"
 #include "support/RewardUiFixture.h"
 #include "uikit/UiComponent.h"
 #include "uikit/UiProgressBar.h"
@@ -366,6 +369,89 @@ TEST_F(MainUITest, ANewMainScreenClosesTheOpenOne) {
     MainUI::Close();
     EXPECT_TRUE(second->hasDispose);
     EXPECT_EQ(MainUI::inst(), nullptr);
+}
+
+TEST_F(MainUITest, TheLevelTipShowsWhileTheCashLayerIsOnBelowTheTopLevelForThirtySeconds) {
+    struct Case {
+        const char* name;
+        bool cashLayer;
+        bool topLevel;
+        bool shown;
+    };
+    for (const Case& c : {Case{"layer off", false, false, false}, Case{"layer on", true, false, true},
+                          Case{"layer on, top level", true, true, false}}) {
+        SCOPED_TRACE(c.name);
+        PlayerCashPoint::isEnabled = c.cashLayer;
+        PlayerData::me().set_level(c.topLevel ? DataConfig::LEVEL_COUNT() : 1);
+        open();
+        uikit::UiObject* tip = child("level/tip");
+        EXPECT_EQ(tip->visible(), c.shown);
+        if (c.shown) {
+            EXPECT_EQ(tip->text(), "升级领现金");
+            play(29.0f);
+            EXPECT_TRUE(tip->visible());
+            play(1.1f);
+            EXPECT_FALSE(tip->visible()) << "hidden after 30 s";
+        }
+        BaseWindow::DisposeAll();
+    }
+}
+
+TEST_F(MainUITest, SwitchingTheCashLayerOnShowsTheLevelTipAtOnce) {
+    open();
+    EXPECT_FALSE(child("level/tip")->visible());
+    PlayerCashPoint::isEnabled = true;
+    screen->ResetCashPointEnable();
+    EXPECT_TRUE(child("level/tip")->visible());
+    EXPECT_TRUE(child("btnStartGame")->visible()) << "the plain group serves until the cash group exists";
+}
+
+TEST_F(MainUITest, TheTutorialCheckShowsAStepOnlyWhenItsConditionHolds) {
+    struct Case {
+        const char* name;
+        int next;
+        bool cashLayer;
+        int shown;
+    };
+    const Case cases[] = {{"start game", 1, false, 1},       {"open the lab", 14, false, 14},
+                          {"lab window shut", 15, false, 0}, {"lab tasks shut", 16, false, 0},
+                          {"endless, layer off", 17, false, 0}, {"endless, layer on", 17, true, 17},
+                          {"a battle step", 6, false, 0},    {"none", 0, false, 0}};
+    std::vector<int> overlays, done, announced;
+    const EventListener onShow = EventListener::Bind(this, "MainUITest.guideShow", [&announced](const std::any& step) {
+        announced.push_back(std::any_cast<int>(step)); // the step id as an int
+    });
+    EventManager::GetInstance().AddEventListener(GameEvents::GUIDE_SHOW, onShow);
+    int next = 0;
+    MainUI_Guide::tutorial.GetNextGuideMain = [&next] { return next; };
+    MainUI_Guide::tutorial.ShowGuide = [&overlays](int step) { overlays.push_back(step); };
+    MainUI_Guide::tutorial.SetGuideDone = [&done](int step) { done.push_back(step); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        overlays.clear();
+        done.clear();
+        announced.clear();
+        next = c.next;
+        PlayerCashPoint::isEnabled = c.cashLayer;
+        open();
+        EXPECT_EQ(MainUI_Guide::guideNow, c.shown);
+        const std::vector<int> expected = c.shown ? std::vector<int>{c.shown} : std::vector<int>{};
+        EXPECT_EQ(overlays, expected);
+        EXPECT_EQ(done, expected) << "a step shown is done at once";
+        EXPECT_EQ(announced, expected);
+    }
+
+    next = 1;
+    PlayerCashPoint::isEnabled = false;
+    open();
+    announced.clear();
+    testsupport::EventRecorder events({GameEvents::GUIDE_DONE});
+    next = 14;
+    EventManager::GetInstance().DispatchEvent(GameEvents::GUIDE_NEXT);
+    EXPECT_EQ(events.take(), std::vector<std::string>{"GUIDE_DONE"}) << "the step shown ends";
+    EXPECT_EQ(announced, std::vector<int>{14}) << "and the next one is checked";
+    EXPECT_EQ(MainUI_Guide::guideNow, 14);
+    EventManager::GetInstance().RemoveEventListener(GameEvents::GUIDE_SHOW, onShow);
 }
 
 } // namespace
