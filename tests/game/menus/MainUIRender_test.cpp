@@ -8,6 +8,7 @@
 #include "game/battle/SceneBehaviours.h"
 #include "game/core/GameCtrl.h"
 #include "game/i18n/GameStrings.h"
+#include "game/menus/LevelUpWin.h"
 #include "game/menus/MainUI.h"
 #include "game/player/PlayerData.h"
 #include "game/service/SignWin.h"
@@ -63,8 +64,8 @@ protected:
         raster.reset();
         WindowFixture::TearDown();
     }
-    engine::GlRenderer::Capture draw(const char* shot) {
-        for (int i = 0; i < 20; ++i) {
+    engine::GlRenderer::Capture draw(const char* shot, int frames = 20) {
+        for (int i = 0; i < frames; ++i) {
             runFrames(1);
             uikit::UiRoot::inst().update(1.0f / 60.0f);
         }
@@ -144,6 +145,40 @@ TEST_F(MainUIRenderTest, DrawsTheStartButtonTheLevelPanelAndTheTankOnItsStand) {
     for (size_t i = 0; i < ink["cn"].size(); ++i)
         differ += ink["cn"][i] != ink["en"][i] ? 1 : 0;
     EXPECT_GT(differ, 20) << "the panel's caption is in the language chosen";
+}
+
+// The windows the screen opens on coming back: the level-up window with its diamonds and the
+// sign-in window with its seven days, over the shaded screen.
+TEST_F(MainUIRenderTest, DrawsTheLevelUpAndSignInWindowsOverTheShadedScreen) {
+    PlayerData::me().set_level(3);
+    GameCtrl::InitLanguage("en");
+    screen = std::make_unique<MainUI>();
+    auto* levelUp = LevelUpWin::Show();
+    engine::GlRenderer::Capture c = draw("main_levelup");
+    const glm::u8vec4 shade = at(c, 20, 1300);
+    EXPECT_LT(shade.r + shade.g + shade.b, 3 * 90) << "the screen behind is shaded: " << rgb(shade);
+    const glm::u8vec4 panel = at(c, 375, 207 + 700);
+    EXPECT_GT(panel.r, 230) << rgb(panel);
+    EXPECT_GT(panel.g, 200) << rgb(panel);
+    int blue = 0; // the diamond of the reward
+    for (float x = 280; x < 470; x += 3)
+        for (float y = 590; y < 700; y += 3) {
+            const glm::u8vec4 p = at(c, x, y);
+            blue += p.b > p.r + 60 ? 1 : 0;
+        }
+    EXPECT_GT(blue, 100);
+    levelUp->CloseImmediate();
+    BaseComponent::ReleaseDisposed();
+
+    new SignWin();
+    c = draw("main_sign", 90); // past the days' entrance
+    int days = 0; // the seven day slots' diamonds
+    for (float y : {110.0f + 267 + 80, 300.0f + 267 + 80})
+        for (float x = 87; x < 663; x += 2) {
+            const glm::u8vec4 p = at(c, x, y);
+            days += p.b > p.r + 60 ? 1 : 0;
+        }
+    EXPECT_GT(days, 100);
 }
 
 } // namespace
