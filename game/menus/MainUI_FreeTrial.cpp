@@ -1,5 +1,6 @@
 #include "game/menus/MainUI_FreeTrial.h"
 
+#include "engine/core/StaticState.h"
 #include "engine/runtime/Engine.h"
 #include "engine/util/Random.h"
 #include "game/config/DataConfig.h"
@@ -15,6 +16,11 @@
 
 namespace Tankorb {
 namespace {
+
+engine::StaticState::Registrar resetFreeTrial{[] {
+    MainUI_FreeTrial::needCheckFreeAmmo = false;
+    MainUI_FreeTrial::needCheckFreeLvCheng = false;
+}};
 
 // A uniform pick of the list, which must not be empty.
 int freeTrialPick(const std::vector<int>& ids) {
