@@ -58,6 +58,8 @@ const std::vector<AssetNames::Name>& AssetNames::Fixed() {
         {Effects, EFFECT_HONGBAO},
         {Effects, EFFECT_HONGBAO_OVERSEAS},
         {Effects, EFFECT_ROBOT_HOME},
+        {Effects, EFFECT_ROBOT_CHILD_IDLE},
+        {Effects, EFFECT_ROBOT_CHILD_BORN},
         {BattleEffects, EFFECT_AMMO2_EXPLOSION},
         {BattleEffects, EFFECT_AMMO5_DIS},
         {BattleEffects, EFFECT_AMMO5_DIS_CONE},

@@ -38,7 +38,7 @@ public:
     // units of height per unit of distance are in view), and their scales.
     static constexpr glm::vec3 TANK_PLACEMENT{0.0f, -0.72f, 6.2f};
     static constexpr glm::vec3 EFFECT_PLACEMENT{0.0f, 0.0f, 3.7f};
-    static constexpr glm::vec3 ROBOT_PLACEMENT{0.0f, -0.3f, 1.6f};
+    static constexpr glm::vec3 ROBOT_PLACEMENT{0.0f, 0.0f, 2.8f};
 
     explicit MainUI_TankInShow(uikit::UiObject* obj);
     ~MainUI_TankInShow() override;
