@@ -1,5 +1,6 @@
 // The main screen as the player sees it, drawn through OpenGL: the orange start button, the dark
-// level panel with its gold experience bar, the turning tank on its stand, in both languages.
+// level panel with its gold experience bar, the tank on its stand with the lab's robot beside it,
+// in both languages.
 // Set TANKORB_SAVE_SHOTS to a folder to keep the pictures.
 #include "engine/render/GlRenderer.h"
 #include "engine/text/FontTable.h"
@@ -11,6 +12,7 @@
 #include "game/menus/LevelUpWin.h"
 #include "game/menus/MainUI.h"
 #include "game/player/PlayerData.h"
+#include "game/player/PlayerLab.h"
 #include "game/service/SignWin.h"
 #include "game/ui/BaseComponent.h"
 #include "support/WindowFixture.h"
@@ -92,6 +94,7 @@ protected:
 TEST_F(MainUIRenderTest, DrawsTheStartButtonTheLevelPanelAndTheTankOnItsStand) {
     PlayerData::me().set_level(2);
     PlayerData::me().SetExp(2);
+    PlayerLab::inst().set_usingId(PlayerLab::ID_ROBOT);
     std::map<std::string, std::vector<bool>> ink;
     for (const char* lang : {"cn", "en"}) {
         SCOPED_TRACE(lang);
@@ -131,6 +134,13 @@ TEST_F(MainUIRenderTest, DrawsTheStartButtonTheLevelPanelAndTheTankOnItsStand) {
                 tank += p.r > p.b + 20 ? 1 : 0;
             }
         EXPECT_GT(tank, 300) << "the tank stands on the stand";
+        int robot = 0; // the lab's green robot beside it (its graph: x 505..675, y 580..810)
+        for (float x = 505; x < 675; x += 3)
+            for (float y = 580; y < 810; y += 3) {
+                const glm::u8vec4 p = at(c, x, y);
+                robot += p.g > p.r + 60 && p.g > p.b + 20 ? 1 : 0;
+            }
+        EXPECT_GT(robot, 40) << "the robot lab is in use";
 
         std::vector<bool>& marks = ink[lang];
         for (float y = 54; y < 134; y += 2)
