@@ -147,16 +147,21 @@ void SignWin::startDayAnim() {
     doOnce(DAY_ANIM_START, [this] {
         // The first day now, each next one DAY_ANIM_INTERVAL later; the repeating timer stops
         // after the last.
-        auto popNext = [this] {
-            while (dayAnimating < DAYS && !days[static_cast<size_t>(dayAnimating)])
-                ++dayAnimating;
-            if (dayAnimating < DAYS)
-                playDayStep(*days[static_cast<size_t>(dayAnimating++)], 0);
-        };
-        popNext();
-        const uikit::TimerId loop = doLoop(DAY_ANIM_INTERVAL, popNext);
-        doOnce(DAY_ANIM_INTERVAL * (DAYS - 1) + 0.01f, [this, loop] { clearTimer(loop); });
+        popNextDay();
+        if (dayAnimating < DAYS)
+            dayTimer_ = doLoop(DAY_ANIM_INTERVAL, [this] { popNextDay(); });
     });
+}
+
+void SignWin::popNextDay() {
+    while (dayAnimating < DAYS && !days[static_cast<size_t>(dayAnimating)])
+        ++dayAnimating;
+    if (dayAnimating < DAYS)
+        playDayStep(*days[static_cast<size_t>(dayAnimating++)], 0);
+    if (dayAnimating >= DAYS && dayTimer_ != 0) {
+        clearTimer(dayTimer_);
+        dayTimer_ = 0;
+    }
 }
 
 void SignWin::playDayStep(uikit::UiObject& day, size_t step) {

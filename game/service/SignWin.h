@@ -10,6 +10,7 @@
 #pragma once
 
 #include "game/ui/BaseWindow.h"
+#include "uikit/UiTimers.h"
 
 #include <cstdint>
 #include <memory>
@@ -57,10 +58,12 @@ private:
     void onAdReady(bool ready);
     void claim(uint32_t diamonds);
     void startDayAnim();
+    void popNextDay();
     void playDayStep(uikit::UiObject& day, size_t step);
 
     static inline bool showed_ = false;
     bool claimed_ = false;
+    uikit::TimerId dayTimer_ = 0;
 };
 
 } // namespace Tankorb
