@@ -25,7 +25,8 @@ LevelUpWin* LevelUpWin::Show() {
 
 LevelUpWin::LevelUpWin() {
     inst = this;
-    createUI("Tankorb", "LevelUpWinUI", [this] { onUIComplete(); }, true, true, true);
+    createUI(
+        "Tankorb", "LevelUpWinUI", [this] { onUIComplete(); }, true, true, true);
 }
 
 LevelUpWin::~LevelUpWin() {

@@ -152,7 +152,8 @@ void MainUI::afterLevelUp() {
 }
 
 void MainUI::autoSignIn() {
-    if (hasDispose || SignWin::showed() || PlayerSignIn::inst().signedToday() || GameCtrl::isShowingLayerGuide())
+    if (hasDispose || SignWin::showed() || PlayerSignIn::inst().signedToday() ||
+        GameCtrl::isShowingLayerGuide())
         return;
     new SignWin(); // owned by the open windows' registry
 }

@@ -12,7 +12,8 @@ namespace Tankorb {
 MainUI_BtnsLeftTop::MainUI_BtnsLeftTop(uikit::UiObject* obj_) : BaseComponent(obj_) {
     if (uikit::UiObject* btnLvCheng = GetChild("btnLvCheng"))
         btnLvCheng->onClick([] { new LvChengWin(0); }); // owned by the open windows' registry
-    btnSign = AddComp(new ButtonNeedUserLevel(GetChild("btnSign"), [] { new SignWin(); }, 0));
+    btnSign = AddComp(new ButtonNeedUserLevel(
+        GetChild("btnSign"), [] { new SignWin(); }, 0));
     if (uikit::UiObject* howToEarn = GetChild("btnHwHowToEarn"))
         howToEarn->setVisible(false);
     RefreshSign();

@@ -13,11 +13,13 @@ MainUI_BtnsRightTop::MainUI_BtnsRightTop(uikit::UiObject* obj_) : BaseComponent(
          {"btnHongbao", "btnHongbaoTip", "CashPoint", "btnHwHongbaoTask", "btnHwHongbaoBalance"})
         if (uikit::UiObject* o = GetChild(cashButton))
             o->setVisible(false);
-    btnLab = AddComp(new ButtonNeedUserLevel(GetChild("btnLab"), [this] { onClickLab(); }, PlayerLab::NEED_LEVEL));
+    btnLab = AddComp(new ButtonNeedUserLevel(
+        GetChild("btnLab"), [this] { onClickLab(); }, PlayerLab::NEED_LEVEL));
     const PlayerLab::Info* robot = PlayerLab::Robot();
     if (robot && !robot->isLocked)
         btnLab->CancelNeedLevel();
-    AddEventListener(GameEvents::LAB_ACTIVATED, EventListener::Of<&MainUI_BtnsRightTop::onLabActivated>(this));
+    AddEventListener(GameEvents::LAB_ACTIVATED,
+                     EventListener::Of<&MainUI_BtnsRightTop::onLabActivated>(this));
 }
 
 void MainUI_BtnsRightTop::RefreshLabTip() {

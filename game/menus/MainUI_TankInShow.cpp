@@ -44,7 +44,8 @@ MainUI_TankInShow::MainUI_TankInShow(uikit::UiObject* obj_)
         isShakeBanshou = true;
         playBanshou();
     }
-    AddEventListener(GameEvents::PLAYER_USING_TANK_UPDATED, EventListener::Of<&MainUI_TankInShow::ShowTank>(this));
+    AddEventListener(GameEvents::PLAYER_USING_TANK_UPDATED,
+                     EventListener::Of<&MainUI_TankInShow::ShowTank>(this));
     AddEventListener(GameEvents::LAB_USING_UPDATED, EventListener::Of<&MainUI_TankInShow::ShowRobot>(this));
     turnTimer_ = doFrame([this] { turn(); });
 }
@@ -122,21 +123,22 @@ void MainUI_TankInShow::ShowRobot() {
         graph->setHeldObject(nullptr);
 }
 
-void MainUI_TankInShow::showEffect(std::string_view graphName, std::string_view effectName, glm::vec3 placement) {
+void MainUI_TankInShow::showEffect(std::string_view graphName, std::string_view effectName,
+                                   glm::vec3 placement) {
     GameCtrl* ctrl = GameCtrl::inst();
     if (!ctrl || !effects_)
         return;
     // The effect may load on a later frame, when the stand may be gone.
     std::weak_ptr<MainUI_TankInShow*> alive = alive_;
-    ctrl->GetEffectPrefab(std::string(effectName),
-                          [alive, graph = std::string(graphName), placement](TemplatePtr effect) {
-                              const auto self = alive.lock();
-                              if (!self || !effect)
-                                  return;
-                              MainUI_TankInShow& stand = **self;
-                              if (auto* g = dynamic_cast<uikit::UiGraph*>(stand.GetChild(graph)); g && stand.effects_)
-                                  stand.effects_->Show(*g, *effect, placement);
-                          });
+    ctrl->GetEffectPrefab(
+        std::string(effectName), [alive, graph = std::string(graphName), placement](TemplatePtr effect) {
+            const auto self = alive.lock();
+            if (!self || !effect)
+                return;
+            MainUI_TankInShow& stand = **self;
+            if (auto* g = dynamic_cast<uikit::UiGraph*>(stand.GetChild(graph)); g && stand.effects_)
+                stand.effects_->Show(*g, *effect, placement);
+        });
 }
 
 void MainUI_TankInShow::SetShakeBanshou(bool on) {

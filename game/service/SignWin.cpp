@@ -31,7 +31,8 @@ void signWinSetController(uikit::UiObject* o, const char* name, int index) {
 } // namespace
 
 SignWin::SignWin() {
-    createUI("Tankorb", "SignWinUI", [this] { onUIComplete(); }, true, true, true);
+    createUI(
+        "Tankorb", "SignWinUI", [this] { onUIComplete(); }, true, true, true);
 }
 
 void SignWin::onUIComplete() {
@@ -96,13 +97,14 @@ void SignWin::onUIComplete() {
     ctrlAd = comp ? comp->getController("ad") : nullptr;
     if (ctrlAd)
         ctrlAd->setSelectedIndex(0);
-    btnPlay = AddComp(new AD_VideoButtion(GetChild("btnPlay"), std::string(AdNames::VIDEO_SIGN_DOUBLE),
-                                          [this](bool watched) { onAdPlayed(watched); },
-                                          [this](bool ready) { onAdReady(ready); }));
+    btnPlay = AddComp(new AD_VideoButtion(
+        GetChild("btnPlay"), std::string(AdNames::VIDEO_SIGN_DOUBLE),
+        [this](bool watched) { onAdPlayed(watched); }, [this](bool ready) { onAdReady(ready); }));
     btnPlay->SetTitle("x" + std::to_string(rewardBuyAd));
     btnPlay->SetEnabled(!signedToday);
 
-    AddEventListener(GameEvents::GUIDE_SHOW, EventListener::Bind(this, "SignWin.onGuideShow", [this](const std::any&) {
+    AddEventListener(GameEvents::GUIDE_SHOW,
+                     EventListener::Bind(this, "SignWin.onGuideShow", [this](const std::any&) {
                          if (!hasDispose)
                              Close();
                      }));

@@ -52,7 +52,8 @@ TEST_F(LevelUpWinTest, ShowsTheNewLevelsDiamondsInTheListAndWaitsForTheAdBeforeO
     ASSERT_EQ(list->numItems(), 1);
     EXPECT_FLOAT_EQ(list->lineGap(), LevelUpWin::LIST_LINE_GAP);
     auto* item = list->getChildAt(0)->as<uikit::UiComponent>();
-    EXPECT_EQ(item->getChild("diamond")->text(), "x" + std::to_string(DataConfig::GetLevel(4)->reward_diamond));
+    EXPECT_EQ(item->getChild("diamond")->text(),
+              "x" + std::to_string(DataConfig::GetLevel(4)->reward_diamond));
     EXPECT_EQ(item->getController("type")->selectedIndex(), 2);
     EXPECT_TRUE(logged("ADUtils: NativeADAdapter->adName is load_msg")) << "the native ad fills \"ad\"";
 

@@ -124,7 +124,8 @@ TEST_F(MainUIRenderTest, DrawsTheStartButtonTheLevelPanelAndTheTankOnItsStand) {
         EXPECT_GT(filled.g, 100) << rgb(filled);
         EXPECT_LT(filled.b, 90) << rgb(filled);
         const glm::u8vec4 empty = at(c, 345, 100);
-        EXPECT_LT(empty.r + empty.g + empty.b, 3 * 90) << "the rest of the bar is the dark track: " << rgb(empty);
+        EXPECT_LT(empty.r + empty.g + empty.b, 3 * 90)
+            << "the rest of the bar is the dark track: " << rgb(empty);
 
         // The tank in front of the sky above the stand: reddish-brown where the sky is blue.
         int tank = 0;
@@ -182,7 +183,7 @@ TEST_F(MainUIRenderTest, DrawsTheLevelUpAndSignInWindowsOverTheShadedScreen) {
 
     new SignWin();
     c = draw("main_sign", 90); // past the days' entrance
-    int days = 0; // the seven day slots' diamonds
+    int days = 0;              // the seven day slots' diamonds
     for (float y : {110.0f + 267 + 80, 300.0f + 267 + 80})
         for (float x = 87; x < 663; x += 2) {
             const glm::u8vec4 p = at(c, x, y);

@@ -23,7 +23,8 @@
 namespace Tankorb {
 namespace {
 
-class MainUITextsTest : public testsupport::ServiceUiFixture, public testing::WithParamInterface<const char*> {
+class MainUITextsTest : public testsupport::ServiceUiFixture,
+                        public testing::WithParamInterface<const char*> {
 protected:
     void SetUp() override {
         ServiceUiFixture::SetUp();
@@ -59,8 +60,8 @@ protected:
         const glm::vec2 used = probe.layout().textSize();
         if (used.x <= f->size().x + 0.5f && used.y <= f->size().y + 0.5f)
             return testing::AssertionSuccess();
-        return testing::AssertionFailure() << "\"" << text << "\" needs " << used.x << " x " << used.y << " in "
-                                           << f->size().x << " x " << f->size().y;
+        return testing::AssertionFailure() << "\"" << text << "\" needs " << used.x << " x " << used.y
+                                           << " in " << f->size().x << " x " << f->size().y;
     }
     static std::string format(const char* key, int a, int b = 0) {
         return fmt::format(fmt::runtime(GameStrings::Get(key)), a, b);
@@ -76,7 +77,8 @@ TEST_P(MainUITextsTest, TheScreensAndWindowsTextsFitInBothLanguages) {
         useLanguage(lang);
         // The level goes to four digits, the endless best score to three.
         EXPECT_TRUE(fits(field("MainUI_btnStartGame", "btnStart/title"), format("fmtLevelBtnStart", 9999)));
-        EXPECT_TRUE(fits(field("MainUI_btnStartGame", "btnEndless/title"), format("fmtTitleBtnEndless", 999)));
+        EXPECT_TRUE(
+            fits(field("MainUI_btnStartGame", "btnEndless/title"), format("fmtTitleBtnEndless", 999)));
         const uikit::UiTextField* tz = field("MainUI_btnStartGame", "btnTZ/title");
         EXPECT_TRUE(fits(tz, MainUI_BtnStartGame::TiaoZhanTitle(2, std::chrono::milliseconds(0))));
         EXPECT_TRUE(fits(tz, MainUI_BtnStartGame::TiaoZhanTitle(1, std::chrono::milliseconds(7199999))));

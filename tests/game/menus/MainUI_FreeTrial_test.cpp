@@ -26,7 +26,9 @@ class MainUIFreeTrialTest : public testsupport::RewardUiFixture {
 protected:
     void SetUp() override {
         RewardUiFixture::SetUp();
-        GameCtrl::layerChildCount = [](std::string_view layer) { return LayerManager::getInst().childCount(layer); };
+        GameCtrl::layerChildCount = [](std::string_view layer) {
+            return LayerManager::getInst().childCount(layer);
+        };
         PlayerData::me().finishChapter = DataConfig::CHAPTER_COUNT_NEW_PLAYER + 1;
         // Every video ready: an offer's window stays open until the player answers it.
         GameCtrl::isAdEnabled = true;

@@ -52,7 +52,9 @@ protected:
     void SetUp() override {
         RewardUiFixture::SetUp();
         BaseWindow::eventNameOnOpen = std::string(GameEvents::WINDOW_OPENED);
-        GameCtrl::layerChildCount = [](std::string_view layer) { return LayerManager::getInst().childCount(layer); };
+        GameCtrl::layerChildCount = [](std::string_view layer) {
+            return LayerManager::getInst().childCount(layer);
+        };
         EventManager::GetInstance().AddEventListener(GameEvents::WINDOW_OPENED, openedListener);
         engine().clock().setFixed(*engine::Clock::parseLocal("2026-12-20 10:00:00"));
         // The battle screen of the scene that loads: its fortress id is all these tests look at.
@@ -78,18 +80,22 @@ protected:
     }
     [[nodiscard]] int loginEvents(std::string_view name) const {
         const std::string line = "打点" + std::string(name) + " ";
-        return static_cast<int>(std::count_if(logLines().begin(), logLines().end(),
-                                              [&](const std::string& l) { return l.find(line) != std::string::npos; }));
+        return static_cast<int>(
+            std::count_if(logLines().begin(), logLines().end(),
+                          [&](const std::string& l) { return l.find(line) != std::string::npos; }));
     }
-    void setDay(const char* date) { engine().clock().setFixed(*engine::Clock::parseLocal(std::string(date) + " 10:00:00")); }
+    void setDay(const char* date) {
+        engine().clock().setFixed(*engine::Clock::parseLocal(std::string(date) + " 10:00:00"));
+    }
 
     std::unique_ptr<MainUI> screen;
     std::vector<int> battleScenes;
     std::vector<const std::type_info*> opened;
-    EventListener openedListener = EventListener::Bind(this, "MainUITest.opened", [this](const std::any& sender) {
-        if (const auto* w = std::any_cast<BaseWindow*>(&sender))
-            opened.push_back(&typeid(**w));
-    });
+    EventListener openedListener =
+        EventListener::Bind(this, "MainUITest.opened", [this](const std::any& sender) {
+            if (const auto* w = std::any_cast<BaseWindow*>(&sender))
+                opened.push_back(&typeid(**w));
+        });
 };
 
 TEST_F(MainUITest, BuildingFillsThePanelTheStartButtonsAndTheStandWithThePlainStartGroup) {
@@ -115,7 +121,8 @@ TEST_F(MainUITest, BuildingFillsThePanelTheStartButtonsAndTheStandWithThePlainSt
     EXPECT_FLOAT_EQ(exp->value(), 2.0f);
     EXPECT_EQ(child("gold_diam/diam")->text(), "1.5k");
     EXPECT_FALSE(child("level/tip")->visible()) << "the level tip belongs to the cash layer";
-    for (const char* cash : {"btnsRightTop/btnHongbao", "btnsRightTop/CashPoint", "btnsLeftTop/btnHwHowToEarn"})
+    for (const char* cash :
+         {"btnsRightTop/btnHongbao", "btnsRightTop/CashPoint", "btnsLeftTop/btnHwHowToEarn"})
         EXPECT_FALSE(child(cash)->visible()) << cash;
     EXPECT_NE(ui.tankShow->tankModel(), nullptr) << "the tank in use stands on the stand";
     EXPECT_EQ(ui.tankShow->shownTankId, player.usingTankId());
@@ -221,8 +228,9 @@ TEST_F(MainUITest, TheLoginEventsGoOutOnDayThreeAndDaySevenOnceEach) {
         const char* day;
         int third, seventh; // events sent so far
     };
-    const Visit visits[] = {{"2026-12-20", 0, 0}, {"2026-12-22", 0, 0}, {"2026-12-23", 1, 0}, {"2026-12-23", 1, 0},
-                            {"2026-12-26", 1, 0}, {"2026-12-27", 1, 1}, {"2026-12-27", 1, 1}, {"2027-01-03", 1, 1}};
+    const Visit visits[] = {{"2026-12-20", 0, 0}, {"2026-12-22", 0, 0}, {"2026-12-23", 1, 0},
+                            {"2026-12-23", 1, 0}, {"2026-12-26", 1, 0}, {"2026-12-27", 1, 1},
+                            {"2026-12-27", 1, 1}, {"2027-01-03", 1, 1}};
     for (const Visit& v : visits) {
         SCOPED_TRACE(v.day);
         setDay(v.day);
@@ -310,7 +318,8 @@ TEST_F(MainUITest, TheChallengeButtonShowsThePauseOrTheRunsLeftEverySecond) {
     play(1.05f);
     EXPECT_EQ(tz->text(), "2:00:00") << "the pause after the start";
     EXPECT_TRUE(tz->enabled()) << "a run is left";
-    engine().clock().setFixed(engine().clock().localNow() + std::chrono::minutes(59) + std::chrono::seconds(1));
+    engine().clock().setFixed(engine().clock().localNow() + std::chrono::minutes(59) +
+                              std::chrono::seconds(1));
     play(1.05f);
     EXPECT_EQ(tz->text(), "1:00:59");
     engine().clock().setFixed(engine().clock().localNow() + std::chrono::hours(2));
@@ -413,14 +422,15 @@ TEST_F(MainUITest, TheTutorialCheckShowsAStepOnlyWhenItsConditionHolds) {
         bool cashLayer;
         int shown;
     };
-    const Case cases[] = {{"start game", 1, false, 1},       {"open the lab", 14, false, 14},
-                          {"lab window shut", 15, false, 0}, {"lab tasks shut", 16, false, 0},
+    const Case cases[] = {{"start game", 1, false, 1},          {"open the lab", 14, false, 14},
+                          {"lab window shut", 15, false, 0},    {"lab tasks shut", 16, false, 0},
                           {"endless, layer off", 17, false, 0}, {"endless, layer on", 17, true, 17},
-                          {"a battle step", 6, false, 0},    {"none", 0, false, 0}};
+                          {"a battle step", 6, false, 0},       {"none", 0, false, 0}};
     std::vector<int> overlays, done, announced;
-    const EventListener onShow = EventListener::Bind(this, "MainUITest.guideShow", [&announced](const std::any& step) {
-        announced.push_back(std::any_cast<int>(step)); // the step id as an int
-    });
+    const EventListener onShow =
+        EventListener::Bind(this, "MainUITest.guideShow", [&announced](const std::any& step) {
+            announced.push_back(std::any_cast<int>(step)); // the step id as an int
+        });
     EventManager::GetInstance().AddEventListener(GameEvents::GUIDE_SHOW, onShow);
     int next = 0;
     MainUI_Guide::tutorial.GetNextGuideMain = [&next] { return next; };

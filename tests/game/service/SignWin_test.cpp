@@ -63,10 +63,11 @@ protected:
 
     SignWin* win = nullptr;
     std::vector<const std::type_info*> opened;
-    EventListener openedListener = EventListener::Bind(this, "SignWinTest.opened", [this](const std::any& sender) {
-        if (const auto* w = std::any_cast<BaseWindow*>(&sender))
-            opened.push_back(&typeid(**w));
-    });
+    EventListener openedListener =
+        EventListener::Bind(this, "SignWinTest.opened", [this](const std::any& sender) {
+            if (const auto* w = std::any_cast<BaseWindow*>(&sender))
+                opened.push_back(&typeid(**w));
+        });
 };
 
 TEST_F(SignWinTest, TheDaysShowWhatIsClaimedTodaysSlotAndTheirRewards) {
@@ -122,7 +123,8 @@ TEST_F(SignWinTest, AClaimSignsInPaysCountsTheLabTaskAndCongratulates) {
         bool byVideo;
         bool watched;
     };
-    for (const Case& c : {Case{"button", false, true}, Case{"video watched", true, true}, Case{"video not watched", true, false}}) {
+    for (const Case& c : {Case{"button", false, true}, Case{"video watched", true, true},
+                          Case{"video not watched", true, false}}) {
         SCOPED_TRACE(c.name);
         GameCtrl::isAdEnabled = true;
         Qs::DesktopSdk::Config config;
@@ -193,8 +195,9 @@ TEST_F(SignWinTest, ADayWithoutARecordShowsAndPaysNothing) {
     text << in.rdbuf();
     nlohmann::json tables = nlohmann::json::parse(text.str());
     auto& signs = tables["signs"];
-    signs.erase(std::remove_if(signs.begin(), signs.end(), [](const nlohmann::json& r) { return r["day"] == 1; }),
-                signs.end());
+    signs.erase(
+        std::remove_if(signs.begin(), signs.end(), [](const nlohmann::json& r) { return r["day"] == 1; }),
+        signs.end());
     DataConfig::Reset();
     ASSERT_FALSE(DataConfig::LoadConfigsFromText(tables.dump(), "kwib (no day 1)"));
     SignWin& w = open();
