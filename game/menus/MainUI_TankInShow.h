@@ -36,7 +36,7 @@ public:
     static constexpr float TURN_SPEED = 30.0f;
     // Where the models stand in front of their graphs' texture cameras (scene units; about 0.54
     // units of height per unit of distance are in view), and their scales.
-    static constexpr glm::vec3 TANK_PLACEMENT{0.0f, -0.72f, 6.2f};
+    static constexpr glm::vec3 TANK_PLACEMENT{0.0f, -0.68f, 5.9f};
     static constexpr glm::vec3 EFFECT_PLACEMENT{0.0f, 0.0f, 3.7f};
     static constexpr glm::vec3 ROBOT_PLACEMENT{0.0f, 0.0f, 2.8f};
 
