@@ -78,11 +78,11 @@ void MainUI::Close() {
 void MainUI::onUIComplete() {
     if (hasDispose)
         return;
-    // 1. Menu objects fall normally, whatever the battle did to the gravity.
+    // Menu objects fall normally, whatever the battle did to the gravity.
     if (engine::PhysicsWorld* world = engine::PhysicsWorld::current())
         world->setGravity(glm::vec3(0.0f, -9.8f, 0.0f));
 
-    // 2. The side groups and the start group of the cash layer's state (both start hidden).
+    // The side groups and the start group of the cash layer's state (both start hidden).
     uikit::UiObject* btnStartGame = GetChild(mainView, "btnStartGame");
     uikit::UiObject* btnStartGameCashPoint = GetChild(mainView, "btnStartGameCashPoint");
     leftBtns = AddComp(new MainUI_BtnsLeftTop(GetChild(mainView, "btnsLeftTop")));
@@ -94,7 +94,7 @@ void MainUI::onUIComplete() {
     startGamesOld = AddComp(new MainUI_BtnStartGame(btnStartGame));
     ResetCashPointEnable();
 
-    // 3. The stand, the player panel and the plain buttons.
+    // The stand, the player panel and the plain buttons.
     tankShow = AddComp(new MainUI_TankInShow(GetChild(mainView, "show")));
     playerInfos = AddComp(new PlayerInfos(mainView));
     if (uikit::UiObject* home = GetChild(mainView, "btnHome"))
@@ -102,13 +102,13 @@ void MainUI::onUIComplete() {
     if (uikit::UiObject* set = GetChild(mainView, "btnSet"))
         set->onClick([] { new SettingWin(); }); // owned by the open windows' registry
 
-    // 4. A level-up while the screen is up opens the level-up window.
+    // A level-up while the screen is up opens the level-up window.
     AddEventListener(GameEvents::PLAYER_LEVEL_UP, EventListener::Of<&MainUI::onLevelUp>(this));
 
-    // 5. The login days.
+    // The login days.
     CheckLoginDays();
 
-    // 6. The cash layer's newcomer packet first; the rest when it is done.
+    // The cash layer's newcomer packet first; the rest when it is done.
     step = Step::WaitingInitPacket;
     std::weak_ptr<MainUI*> alive = alive_;
     PlayerCashPoint::CheckForInit([alive](bool) {
@@ -116,15 +116,15 @@ void MainUI::onUIComplete() {
             (*self)->afterInitPacket();
     });
 
-    // 9. The engine's log only in test mode.
+    // The engine's log only in test mode.
     engine::setLogEnabled(GameCtrl::isTestEnabled);
 }
 
 void MainUI::afterInitPacket() {
     if (hasDispose || step != Step::WaitingInitPacket)
         return;
-    // 7. The experience point of a passed normal or challenge battle; a level-up it brings has
-    // opened the level-up window (step 4), which is waited for.
+    // The experience point of a passed normal or challenge battle; a level-up it brings has
+    // opened the level-up window (onLevelUp), which is waited for.
     step = Step::WaitingLevelUp;
     if (BattleCtrl::modePassed) {
         BattleCtrl::modePassed = false;
@@ -146,7 +146,7 @@ void MainUI::afterLevelUp() {
     if (hasDispose || step != Step::WaitingLevelUp)
         return;
     step = Step::Done;
-    // 8. The tutorial check, then the sign-in window.
+    // The tutorial check, then the sign-in window.
     guide = AddComp(new MainUI_Guide(this));
     doOnce(DELAY_SIGN_WIN, [this] { autoSignIn(); });
 }
