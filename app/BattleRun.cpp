@@ -10,6 +10,7 @@
 #include "game/battle/BattleGoal.h"
 #include "game/battle_ui/BattleUI.h"
 #include "game/battle_ui/BattleUI_ChapterInfo.h"
+#include "game/menus/MainUI.h"
 #include "game/config/DataConfig.h"
 #include "game/core/GameCtrl.h"
 #include "game/player/PlayerData.h"
@@ -158,6 +159,9 @@ void BattleRun::start() {
     // Taken by the controller when it is made, before the HUD loads the chapter.
     BattleCtrl::forcedRunSettings = run;
     auto outcome = outcome_;
+    // Straight from the main screen into the battle, as its start button does: the screen closes
+    // first, so that none of its own windows (the day's sign-in) opens over the battle.
+    Tankorb::MainUI::Close();
     Tankorb::GameCtrl::GoBattleScene(fortress(), [settings, outcome] {
         engine::Scene& scene = engine::Engine::get().scene();
         scene.createObject("BattleAutoPlayer").addBehaviour<BattleAutoPlayer>(settings, outcome);

@@ -7,6 +7,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
+#include "game/menus/MainUI.h"
 #include "game/battle/BattleChapter.h"
 #include "game/battle/BattleCtrl.h"
 #include "game/battle/BattleGoal.h"
@@ -227,6 +228,9 @@ Tankorb::BattleCtrl& BattleFixture::startBattle(int mode, const nlohmann::json& 
 
 Tankorb::BattleCtrl& BattleFixture::startBattleScene(const std::string& sceneName, int mode) {
     startGame();
+    // As in the game, where a battle starts from the main screen's buttons, which close it: the
+    // screen start-up made must not go on opening its windows over the battle.
+    Tankorb::MainUI::Close();
     Tankorb::BattleCtrl::mode = mode;
     subscribeEvents();
     auto loaded = engine().scenes().loadScene(sceneName);

@@ -16,6 +16,9 @@ Everything is drawn from parameters, nothing is random: the same source writes t
                             lab makes (the hole, the robot, the heavy gun)
   lab_icon_more.svg         the laboratory window's last card: labs still to come
   energy_bottle.svg         the energy bottle that lab tasks pay and labs cost
+  main_icon_*.svg           the main screen's side buttons: sign (a calendar with a tick), lab (a
+                            flask), settings (a gear), home (a house), wrench (the tank stand's
+                            hint) and star (the level badge)
 The drawings use only what the engine's SVG renderer draws: paths, rectangles, circles, ellipses,
 polygons and linear gradients.
 """
@@ -255,6 +258,79 @@ def lvcheng(fid):
     s.poly([(fx + 1.5, top), (fx + 30, top + 7), (fx + 1.5, top + 14)], "#FFD36B", "#8A5A10", 1.5)
     return s.text()
 
+# --- the main screen's buttons ----------------------------------------------------------------
+INK = "#5A3A22"
+
+
+def icon_sign():
+    s = Svg(100, 100)
+    page = s.gradient("page", [(0, "#FFFFFF"), (1, "#FFE9C4")])
+    top = s.gradient("top", [(0, "#FF7A5C"), (1, "#E0442E")])
+    s.rect(12, 18, 76, 70, page, 12, INK, 4)
+    s.path("M12,42 L12,30 Q12,18 24,18 L76,18 Q88,18 88,30 L88,42 Z", top, INK, 4)
+    for x in (32, 68):
+        s.rect(x - 4, 8, 8, 20, "#FFFFFF", 4, INK, 3)
+    s.path("M30,64 L44,77 L72,50", "none", "#3DB34A", 9)
+    return s.text()
+
+
+def icon_lab():
+    s = Svg(100, 100)
+    liquid = s.gradient("liquid", [(0, "#9BF07A"), (1, "#2FAE4F")])
+    s.path("M38,10 L62,10 L62,16 L58,16 L58,38 L84,82 Q88,90 78,90 L22,90 Q12,90 16,82 L42,38 L42,16 L38,16 Z",
+           "#EAF6FF", INK, 4)
+    s.path("M30,62 L70,62 L81,82 Q83,86 78,86 L22,86 Q17,86 19,82 Z", liquid)
+    s.circle(40, 74, 5, "#D8FFD0")
+    s.circle(56, 70, 3.5, "#D8FFD0")
+    s.circle(62, 79, 4, "#D8FFD0")
+    s.rect(36, 6, 28, 8, "#FFFFFF", 4, INK, 3)
+    return s.text()
+
+
+def icon_settings():
+    s = Svg(100, 100)
+    metal = s.gradient("metal", [(0, "#E3E9F2"), (1, "#8E9BB0")])
+    teeth = []
+    for i in range(16):
+        a = i * math.pi / 8 - math.pi / 16
+        r = 44 if i % 2 == 0 else 33
+        for da in (-0.16, 0.16):
+            teeth.append((50 + r * math.cos(a + da), 50 + r * math.sin(a + da)))
+    s.poly(teeth, metal, INK, 4)
+    s.circle(50, 50, 14, "#FFF8EC", INK, 4)
+    return s.text()
+
+
+def icon_home():
+    s = Svg(100, 100)
+    roof = s.gradient("roof", [(0, "#FF9E4A"), (1, "#E0641B")])
+    s.rect(22, 46, 56, 42, "#FFF3DF", 6, INK, 4)
+    s.poly([(50, 10), (92, 50), (8, 50)], roof, INK, 4)
+    s.rect(42, 60, 16, 28, "#8A5A2E", 4, INK, 3)
+    return s.text()
+
+
+def icon_wrench():
+    s = Svg(100, 100)
+    steel = s.gradient("steel", [(0, "#F4F7FB"), (1, "#9AA8BD")])
+    s.path("M70,8 Q92,10 92,32 L80,30 L72,22 L70,10 Z M70,8 Q50,10 52,32 L18,66 Q10,74 18,82 Q26,90 34,82 "
+           "L68,48 Q90,50 92,32 L80,30 L72,22 Z", steel, INK, 4)
+    s.circle(26, 74, 5, "#FFFFFF", INK, 2)
+    return s.text()
+
+
+def icon_star():
+    s = Svg(100, 100)
+    gold = s.gradient("gold", [(0, "#FFE58A"), (1, "#F5A623")])
+    s.poly(star(50, 53, 46), gold, "#B7861B", 4)
+    return s.text()
+
+
+def menu_icons():
+    return {"main_icon_sign.svg": icon_sign(), "main_icon_lab.svg": icon_lab(),
+            "main_icon_settings.svg": icon_settings(), "main_icon_home.svg": icon_home(),
+            "main_icon_wrench.svg": icon_wrench(), "main_icon_star.svg": icon_star()}
+
 
 # --- laboratories ---------------------------------------------------------------------------
 LAB_COUNT = 3
@@ -343,6 +419,7 @@ def files():
         out["lab_icon_%02d.svg" % lid] = lab(lid)
     out["lab_icon_more.svg"] = lab_more()
     out["energy_bottle.svg"] = energy_bottle()
+    out.update(menu_icons())
     return out
 
 

@@ -60,6 +60,7 @@ TEST_F(ShippedStringsTest, HoldEveryKeyInBothLanguagesWithItsPlaceholders) {
                                                         {"fmtPaySuccess", 1},
                                                         {"fmtPriceFull", 1},
                                                         {"fmtPriceOff", 1},
+                                                        {"fmtSignDay", 1},
                                                         {"fmtTiaoZhanProgress", 2},
                                                         {"fmtTiaoZhanResetTime", 1},
                                                         {"fmtTipCashNeeded", 1},

@@ -350,7 +350,9 @@ TEST_P(ServiceTextsTest, EveryDesignedTextOfTheWindowsHasBothTranslations) {
                              "BattleUI_ChapterInfoEndless", "BattleUI_ChapterInfoTiaoZhan", "BattleUI_ChapterHongbao",
                              "BattleUI_AmmoCount", "BattleUI_BtnSkill", "BattleUI_FreeTag", "LaboratoryWin_win",
                              "LaboratoryWin_arrow", "LabTaskUI", "LabTaskUI_head", "LabTaskUI_btns",
-                             "LabTaskUI_btnActivate", "LabTaskUI_item", "LabActivateUI"}) {
+                             "LabTaskUI_btnActivate", "LabTaskUI_item", "LabActivateUI", "MainUI", "MainUI_level",
+                             "MainUI_btnsLeftTop", "MainUI_btnsRightTop", "MainUI_btnStart", "MainUI_btnStartGame",
+                             "MainUI_show", "LevelUpWin_win", "LevelUpWin_item", "SignWin_win", "SignWin_day"}) {
         uikit::UiObjectPtr built = uikit::UiPackage::createObject("Tankorb", item);
         ASSERT_NE(built, nullptr) << item;
         for (const auto& child : built->as<uikit::UiComponent>()->children()) {

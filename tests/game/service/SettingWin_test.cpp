@@ -17,6 +17,7 @@
 #include "game/i18n/GameStrings.h"
 #include "game/i18n/Languages.h"
 #include "game/menus/MainUI.h"
+#include "game/service/SignWin.h"
 #include "game/sdk/DesktopSdk.h"
 #include "game/service/ComboBox.h"
 #include "game/startup/GameStartup.h"
@@ -167,6 +168,7 @@ TEST_F(SettingWinTest, TapsOnTheSwitchesStoreThemAndMuteTheGame) {
 }
 
 TEST_F(SettingWinTest, ChoosingTheOtherLanguageClosesTheWindowAndLaterWindowsShowIt) {
+    SignWin::set_showed(true); // the rebuilt main screen would open the day's sign-in by itself
     SettingWin* win = open();
     EXPECT_EQ(textOf(*win, "title"), "设置");
     EXPECT_EQ(textOf(*win, "lblSound"), "音效");
