@@ -154,4 +154,66 @@ TEST_F(UiListTest, ADragEndsOnAnItemWhenSnapping) {
     EXPECT_EQ(ends, 1);
 }
 
+TEST_F(UiListTest, TheWheelOverASnappingListStepsOneItemANotchAndStopsAtTheEnds) {
+    list->setOverflow(uikit::UiOverflow::Scroll, uikit::UiScrollDirection::Horizontal);
+    list->setLayout(UiListLayout::Row);
+    list->setNumItems(10); // starts every 100, at most 750
+    uikit::UiScrollPane* pane = list->scrollPane();
+    pane->setSnapToItem(true);
+    int ends = 0;
+    pane->onScrollEnd([&] { ++ends; });
+    const glm::vec2 over = screenOf(*list, {120, 20});
+    struct Step {
+        float notches;
+        float expected;
+        bool moves;
+    };
+    // Down scrolls on (to the right), up back; several notches of a frame go as far; the ends hold.
+    for (const Step& s : {Step{-1, 100, true}, Step{-1, 200, true}, Step{2, 0, true}, Step{1, 0, false},
+                          Step{-3, 300, true}, Step{-20, 750, true}, Step{-1, 750, false}}) {
+        SCOPED_TRACE(s.notches);
+        EXPECT_EQ(root().wheel(over, s.notches), s.moves);
+        uiFrames(30);
+        EXPECT_EQ(pane->posX(), s.expected);
+    }
+    EXPECT_EQ(ends, 5);
+    // Notches while the scroll still runs count from where it is heading, not from where it is.
+    pane->setPosX(0);
+    root().wheel(over, -1);
+    uiFrames(3);
+    root().wheel(over, -1);
+    uiFrames(30);
+    EXPECT_EQ(pane->posX(), 200.0f);
+}
+
+TEST_F(UiListTest, TheWheelGoesToTheInnermostPaneThatScrollsAndNotWhilePressed) {
+    // An outer vertical list holding a horizontal one; the wheel over the inner list scrolls it.
+    auto outer = std::make_shared<UiList>();
+    outer->setSize(250, 100);
+    outer->setOverflow(uikit::UiOverflow::Scroll, uikit::UiScrollDirection::Vertical);
+    root().addChild(outer);
+    list->removeFromParent();
+    list->setSize(250, 40);
+    list->setOverflow(uikit::UiOverflow::Scroll, uikit::UiScrollDirection::Horizontal);
+    list->setLayout(UiListLayout::Row);
+    list->setNumItems(5);
+    outer->addChild(list);
+    auto tall = std::make_shared<uikit::UiComponent>();
+    tall->setSize(250, 400);
+    outer->addChild(tall); // below the inner list: the outer content is 440 high
+    outer->setLayout(UiListLayout::Column);
+    const glm::vec2 overInner = screenOf(*list, {100, 20});
+    EXPECT_TRUE(root().wheel(overInner, -1));
+    EXPECT_EQ(list->scrollPane()->posX(), uikit::UiScrollPane::kWheelStep) << "no snapping: at once";
+    EXPECT_EQ(outer->scrollPane()->posY(), 0.0f);
+    // With nowhere to scroll the inner list lets the outer one have it.
+    list->setNumItems(2);
+    EXPECT_TRUE(root().wheel(overInner, -1));
+    EXPECT_EQ(outer->scrollPane()->posY(), uikit::UiScrollPane::kWheelStep);
+    root().pointerDown(overInner);
+    EXPECT_FALSE(root().wheel(overInner, -1)) << "a held press owns the pointer";
+    root().pointerUp(overInner);
+    EXPECT_FALSE(root().wheel(screenOf(*outer, {100, 300}) + glm::vec2(400, 0), -1)) << "nothing under it";
+}
+
 } // namespace
