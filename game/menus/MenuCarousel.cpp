@@ -79,7 +79,8 @@ void MenuCarousel::ScrollToEntry(int entry, bool animated) {
         return;
     entry = std::clamp(entry, 0, count_ - 1);
     target_ = animated ? entry : -1;
-    list_->scrollToView(itemOfEntry(entry), animated, true);
+    // Item `entry` first in view: padded, the item of the entry is the middle one.
+    list_->scrollToView(entry, animated, true);
     if (!animated || !list_->scrollPane()->isAnimating()) {
         target_ = -1;
         onScrolled(true);
