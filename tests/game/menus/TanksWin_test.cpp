@@ -32,6 +32,8 @@
 #include "uikit/UiTextMeasure.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <set>
@@ -321,6 +323,112 @@ TEST_F(TanksWinPaoDanTest, TheNewShellWindowShowsTheKindAndGoOpensTheTanksWindow
     play(0.4f);
     EXPECT_FALSE(BaseWindow::IsAlive(ok));
     EXPECT_EQ(BaseWindow::OpenCount(), 1u) << "OK only closes";
+}
+
+} // namespace
+} // namespace Tankorb
+
+namespace Tankorb {
+namespace {
+
+// --- what the player sees ---
+
+class TanksWinRenderTest : public testsupport::WindowFixture {
+protected:
+    TanksWinRenderTest() {
+        useSourceAssets = true;
+        windowConfig.width = 375;
+        windowConfig.height = 667;
+    }
+    void SetUp() override {
+        WindowFixture::SetUp();
+        if (IsSkipped())
+            return;
+        std::string error;
+        renderer = engine::GlRenderer::create(window(), &error);
+        ASSERT_TRUE(renderer) << error;
+        auto fonts = engine::FontTable::load(std::string(TANKORB_SOURCE_ASSETS) + "/fonts.json");
+        ASSERT_TRUE(fonts.value) << fonts.error;
+        raster = std::make_unique<engine::TextRasterizer>(std::move(*fonts.value));
+        cache = std::make_unique<engine::TextCache>(*raster, 64);
+        renderer->setTextCache(cache.get());
+        uikit::UiTextMeasure::useRasterizer(*raster);
+        uikit::UiRoot::inst().setScreenSize({375, 667});
+        ASSERT_FALSE(GameStrings::Load());
+        GameCtrl::isAdEnabled = false; // the video buttons show
+    }
+    void TearDown() override {
+        uikit::UiTextMeasure::set({});
+        renderer.reset();
+        cache.reset();
+        raster.reset();
+        WindowFixture::TearDown();
+    }
+    engine::GlRenderer::Capture draw(const std::string& shot) {
+        uikit::UiRoot& root = uikit::UiRoot::inst();
+        for (int i = 0; i < 60; ++i)
+            root.update(1.0f / 60.0f); // past the drop-in
+        renderer->setUiDrawList(&root.buildDrawList());
+        renderer->render(scene());
+        if (const char* dir = std::getenv("TANKORB_SAVE_SHOTS"))
+            (void)renderer->saveScreenshot(std::string(dir) + "/" + shot + ".png");
+        return renderer->capture();
+    }
+    // The colour at a point of the design (750 x 1334, y down).
+    static glm::u8vec4 at(const engine::GlRenderer::Capture& c, float x, float y) {
+        return c.at(static_cast<int>(x * 0.5f), static_cast<int>((1334.0f - y) * 0.5f));
+    }
+    // A tap at a point of the design, through the root's hit test.
+    static void tapOnDesign(float x, float y) {
+        const glm::vec2 screen{x * 0.5f, (1334.0f - y) * 0.5f};
+        uikit::UiRoot::inst().pointerDown(screen);
+        uikit::UiRoot::inst().pointerUp(screen);
+    }
+    static bool orange(glm::u8vec4 p) { return p.r > 200 && p.r > p.b + 120 && p.g > p.b + 40; }
+    static bool grey(glm::u8vec4 p) {
+        return std::abs(int(p.r) - int(p.b)) < 40 && std::abs(int(p.r) - int(p.g)) < 30 && p.r > 130 && p.r < 235;
+    }
+    static bool blue(glm::u8vec4 p) { return p.b > 200 && p.b > p.r + 60; }
+    static bool green(glm::u8vec4 p) { return p.g > 150 && p.g > p.r + 50 && p.g > p.b + 30; }
+
+    std::unique_ptr<engine::GlRenderer> renderer;
+    std::unique_ptr<engine::TextRasterizer> raster;
+    std::unique_ptr<engine::TextCache> cache;
+};
+
+TEST_F(TanksWinRenderTest, DrawsTheTabsTheArrowsAndTheButtonsOfTheMiddleEntryWhereTheyStand) {
+    engine::GameObject& camera = scene().createObject("Main Camera");
+    camera.data() = {{"camera", {{"clearColor", {1, 1, 1, 1}}}}};
+    // The body (700 x 1180) at (25, 77); the tab bodies at (0, 190) of it.
+    const float bx = 25, by = 77, tx = bx, ty = by + 190;
+    for (const char* lang : {"cn", "en"}) {
+        SCOPED_TRACE(lang);
+        GameCtrl::InitLanguage(lang);
+        PlayerData::me().unlockTankId = 4;
+        PlayerData::me().usingTankId_AD = -1;
+        GameData::SetInt(TanksWin::KEY_OPT, TanksWin::OPT_TANK);
+        auto* w = new TanksWin();
+        w->tankTab->list->ScrollToEntry(1); // tank 2: unlocked, not in use
+        engine::GlRenderer::Capture c = draw(std::string("tanks_") + lang);
+        EXPECT_TRUE(orange(at(c, bx + 50 + 20, by + 84 + 42))) << "the chosen tab";
+        EXPECT_TRUE(grey(at(c, bx + 360 + 20, by + 84 + 42))) << "the other tab";
+        EXPECT_TRUE(blue(at(c, tx + 4 + 36, ty + 122 + 20))) << "the left arrow";
+        EXPECT_TRUE(blue(at(c, tx + 700 - 76 + 36, ty + 122 + 20))) << "the right arrow";
+        EXPECT_TRUE(orange(at(c, tx + 220 + 20, ty + 606 + 48))) << "the use button";
+        EXPECT_TRUE(grey(at(c, bx + 230 + 20, by + 1040 + 48))) << "the back button";
+        // A locked tank: the green video button where the use button was.
+        w->tankTab->list->ScrollToEntry(4);
+        c = draw(std::string("tanks_locked_") + lang);
+        EXPECT_TRUE(green(at(c, tx + 190 + 10, ty + 604 + 50))) << "the video button";
+        EXPECT_FALSE(orange(at(c, tx + 220 + 20, ty + 606 + 48)));
+        // The shell tab, on kind 1 (in use): no button, the tab's colours swapped.
+        tapOnDesign(bx + 360 + 145, by + 84 + 42);
+        c = draw(std::string("shells_") + lang);
+        EXPECT_TRUE(orange(at(c, bx + 360 + 20, by + 84 + 42)));
+        EXPECT_TRUE(grey(at(c, bx + 50 + 20, by + 84 + 42)));
+        w->CloseImmediate();
+        BaseComponent::ReleaseDisposed();
+    }
 }
 
 } // namespace
