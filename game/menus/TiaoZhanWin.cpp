@@ -45,9 +45,6 @@ void TiaoZhanWin::onUIComplete() {
     btnStart = GetChild("btnStart");
     resetTime = GetChild("resetTime");
     progress = GetChild("progress");
-    if (progress)
-        progress->setText(tiaoZhanFormat("fmtTiaoZhanProgress", std::to_string(PlayerModeTiaoZhan::inst().chapterScore()),
-                                         PlayerModeTiaoZhan::CHAPTER_COUNT));
     if (btnStart)
         btnStart->onClick([this] { start(); });
     refresh();
@@ -72,7 +69,13 @@ void TiaoZhanWin::refresh() {
     if (hasDispose)
         return;
     std::chrono::milliseconds left{0};
-    times = PlayerModeTiaoZhan::inst().GetTimesInfo(left);
+    PlayerModeTiaoZhan& mode = PlayerModeTiaoZhan::inst();
+    times = mode.GetTimesInfo(left);
+    // The best after the day check: on a new day (also one that begins while the window is open)
+    // yesterday's best is not today's.
+    if (progress)
+        progress->setText(
+            tiaoZhanFormat("fmtTiaoZhanProgress", std::to_string(mode.chapterScore()), PlayerModeTiaoZhan::CHAPTER_COUNT));
     if (btnStart)
         btnStart->setEnabled(times >= 1 && left.count() <= 0);
     if (times <= 0) {
