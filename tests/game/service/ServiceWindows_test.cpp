@@ -12,7 +12,9 @@
 #include "game/cash/HongbaoData.h"
 #include "game/startup/GameBehaviours.h"
 #include "game/core/GameCtrl.h"
+#include "game/config/DataConfig.h"
 #include "game/i18n/GameStrings.h"
+#include "game/menus/TanksWin_PaoDan.h"
 #include "game/sdk/DesktopSdk.h"
 #include "game/service/LoadingWin.h"
 #include "game/service/SettingWin.h"
@@ -317,7 +319,7 @@ TEST_P(ServiceTextsTest, EveryUiStringOfBothLanguagesFitsItsElement) {
 
 TEST_P(ServiceTextsTest, EveryDesignedTextOfTheWindowsHasBothTranslations) {
     // Texts that are the same in every language.
-    const std::set<std::string> untranslated{"LoadingWin_win-logo", "ComboBox-arrow"};
+    const std::set<std::string> untranslated{"LoadingWin_win-logo", "ComboBox-arrow", "TanksWin_tankItem-mystery"};
     std::set<std::string> cn, en;
     for (const UiString& s : readUiStrings("UIStrings_cn.xml"))
         cn.insert(s.item + "-" + s.element);
@@ -325,7 +327,9 @@ TEST_P(ServiceTextsTest, EveryDesignedTextOfTheWindowsHasBothTranslations) {
         en.insert(s.item + "-" + s.element);
     EXPECT_EQ(cn, en);
     for (const char* item : {"TipExitGameWin_win", "SettingWin_win", "LoadingWin_win", "TipFloatWin_win",
-                             "ComboBox", "ButtonOrange", "ButtonBlue", "ButtonGrey"}) {
+                             "ComboBox", "ButtonOrange", "ButtonBlue", "ButtonGrey", "TanksWin_win", "TanksWin_tank",
+                             "TanksWin_tankItem", "TanksWin_paodan", "NewAmmoWin_win", "FreeAmmoWin_win",
+                             "LvChengWin_win", "FreeLvChengWin_win", "TiaoZhanWin_win"}) {
         uikit::UiObjectPtr built = uikit::UiPackage::createObject("Tankorb", item);
         ASSERT_NE(built, nullptr) << item;
         for (const auto& child : built->as<uikit::UiComponent>()->children()) {
@@ -363,6 +367,52 @@ TEST_P(ServiceTextsTest, TextsTheCodeShowsFitTheirBoxesInBothLanguages) {
              {needLevel, GameStrings::Get("noAdVideo"), std::string(HongbaoData::TIP_CHECK_NETWORK)}) {
             ASSERT_FALSE(text.empty());
             EXPECT_TRUE(fitsItsBox(*tip, text));
+        }
+    }
+}
+
+TEST_P(ServiceTextsTest, TextsTheMenuWindowsShowFitTheirBoxesInBothLanguages) {
+    auto error = DataConfig::LoadConfigs();
+    ASSERT_FALSE(error) << error->message;
+    // Every text a menu window puts into one of its elements, in both languages.
+    for (const char* lang : {"cn", "en"}) {
+        SCOPED_TRACE(lang);
+        useLanguage(lang);
+        std::map<std::pair<std::string, std::string>, std::vector<std::string>> texts;
+        auto add = [&](const char* item, const char* element, std::string text) {
+            texts[{item, element}].push_back(std::move(text));
+        };
+        for (int id = 1; id <= DataConfig::TANK_COUNT(); ++id)
+            add("TanksWin_tank", "name", DataConfig::GetTank(id)->name());
+        for (int id = 1; id <= DataConfig::AMMO_COUNT(); ++id) {
+            const DOPaoDan* row = DataConfig::GetPaoDan(id);
+            add("TanksWin_paodan", "name", row->name());
+            add("TanksWin_paodan", "desc", row->desc());
+            add("TanksWin_paodan", "jiesuo", TanksWin_PaoDan::UnlockText(id));
+            add("NewAmmoWin_win", "name", row->name());
+            add("FreeAmmoWin_win", "desc", lang == std::string("cn") ? row->desc() : row->name());
+        }
+        for (int id = 1; id <= DataConfig::LV_CHENG_COUNT(); ++id) {
+            const DOLvCheng* row = DataConfig::GetLvCheng(id);
+            add("LvChengWin_win", "name", row->name());
+            add("LvChengWin_win", "num",
+                fmt::format(fmt::runtime(GameStrings::Get("fmtLvChengUnlock")), 999, row->unlock_level));
+            add("FreeLvChengWin_win", "desc", row->name());
+        }
+        add("TiaoZhanWin_win", "progress", fmt::format(fmt::runtime(GameStrings::Get("fmtTiaoZhanProgress")), 20, 20));
+        add("TiaoZhanWin_win", "resetTime",
+            fmt::format(fmt::runtime(GameStrings::Get("fmtTiaoZhanResetTime")), "1:59:59"));
+        add("TiaoZhanWin_win", "resetTime", GameStrings::Get("finishedChancesToday"));
+        for (const auto& [where, list] : texts) {
+            SCOPED_TRACE(where.first + "-" + where.second);
+            uikit::UiObjectPtr built = uikit::UiPackage::createObject("Tankorb", where.first);
+            ASSERT_NE(built, nullptr);
+            const uikit::UiTextField* field = textFieldOf(built->as<uikit::UiComponent>()->getChild(where.second));
+            ASSERT_NE(field, nullptr);
+            for (const std::string& text : list) {
+                ASSERT_FALSE(text.empty());
+                EXPECT_TRUE(fitsItsBox(*field, text));
+            }
         }
     }
 }
