@@ -12,6 +12,12 @@
 //   clock; the counter "simSecondsPerWallSecond" is game time over wall time. Target: >= 200 for
 //   the 100-goal rack.
 //
+// - BM_HudFrameAgainstBattleStep: the battle HUD's cost per frame (the UI toolkit's update, which
+//   runs its timers, transitions and tweens, and the frame's draw list, with the HUD open over the
+//   100-goal chapter and a shell in flight) against one physics step of that chapter
+//   (PhysicsWorld::step), both timed in the same run; the counter "hudOverStep" is their ratio.
+//   Target: < 0.2.
+//
 // The content is made here: a temporary asset root that links the source tree's assets and adds
 // the benchmark chapter and its configuration row.
 #include "BenchTempDir.h"
@@ -33,6 +39,9 @@
 #include "game/battle/BattleCtrl.h"
 #include "game/startup/GameBehaviours.h"
 #include "game/core/GameCtrl.h"
+#include "game/core/TankorbUI.h"
+#include "game/battle_ui/BattleUI.h"
+#include "uikit/UiRoot.h"
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -402,5 +411,44 @@ BENCHMARK(BM_AutoplayedChapter)
     ->Arg(1)
     ->Arg(30)
     ->Arg(60);
+
+void BM_HudFrameAgainstBattleStep(benchmark::State& state) {
+    BenchAssets assets;
+    BattleGame game(assets, kDt);
+    // The HUD as a scene load opens it; its sequencer's first chapter is replaced by the
+    // benchmark's.
+    Tankorb::TankorbUI::createBattleScreen(1);
+    if (!Tankorb::BattleUI::inst())
+        BattleGame::fail("no HUD");
+    engine::PhysicsWorld& world = *engine::PhysicsWorld::current();
+    uikit::UiRoot& root = uikit::UiRoot::inst();
+    using Clock = std::chrono::steady_clock;
+    double hudSeconds = 0.0, stepSeconds = 0.0;
+    long long frames = 0;
+    int sinceLoad = kTimedSteps;
+    for (auto _ : state) {
+        if (sinceLoad >= kTimedSteps) { // a fresh rack now and then: the same work in every round
+            game.loadChapterAndShoot();
+            sinceLoad = 0;
+        }
+        const auto t0 = Clock::now();
+        root.update(1.0f / 60.0f);
+        benchmark::DoNotOptimize(root.buildDrawList());
+        const auto t1 = Clock::now();
+        world.step(kDt);
+        const auto t2 = Clock::now();
+        const double hud = std::chrono::duration<double>(t1 - t0).count();
+        hudSeconds += hud;
+        stepSeconds += std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(hud);
+        ++frames;
+        ++sinceLoad;
+    }
+    state.counters["hudMicrosPerFrame"] = 1e6 * hudSeconds / static_cast<double>(frames);
+    state.counters["stepMicros"] = 1e6 * stepSeconds / static_cast<double>(frames);
+    state.counters["hudOverStep"] = stepSeconds > 0.0 ? hudSeconds / stepSeconds : 0.0;
+    state.counters["drawCommands"] = static_cast<double>(root.drawList().size());
+}
+BENCHMARK(BM_HudFrameAgainstBattleStep)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace

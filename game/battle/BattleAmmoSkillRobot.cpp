@@ -69,7 +69,9 @@ void BattleAmmoSkillRobot::Shoot(BattleAmmo& base) {
     const engine::Camera camera = engine::Camera::fromScene(scene(), screen);
     const float depth = ctrl ? ctrl->shootDistance() : 0.0f;
     const auto centre = floorBelow(camera, screen.x * 0.5f, screen.y, depth);
-    const auto target = floorBelow(camera, engine.input().pointerPosition().x, screen.y, depth);
+    // Below the point of the touch that fired the shot (the pointer may have moved since).
+    const float aimX = ctrl ? ctrl->shotPoint().x : engine.input().pointerPosition().x;
+    const auto target = floorBelow(camera, aimX, screen.y, depth);
     if (!centre || !target) {
         // No floor under the aim: the shot is lost. The skill is ended here as well, so that the
         // chapter is judged again and the next shot is an ordinary one (otherwise the run would

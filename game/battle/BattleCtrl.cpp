@@ -421,7 +421,7 @@ void BattleCtrl::setWorldGravity() const {
         world->setGravity(glm::vec3(0.0f, -gravity, 0.0f));
 }
 
-void BattleCtrl::Shoot(glm::vec2 /*pos*/) {
+void BattleCtrl::Shoot(glm::vec2 pos) {
     if (transJiazi_ != nullptr)
         clearKQQ(*transJiazi_);
     setWorldGravity();
@@ -447,13 +447,14 @@ void BattleCtrl::Shoot(glm::vec2 /*pos*/) {
     }
     engine::BehaviourRef<BattleCtrl> self(this);
     const int token = chapterLoadToken_;
-    gc->GetAmmoPrefab(kind, [self, kind, token](const TemplatePtr& tmpl) {
+    gc->GetAmmoPrefab(kind, [self, kind, token, pos](const TemplatePtr& tmpl) {
         if (BattleCtrl* ctrl = self.get())
-            ctrl->onAmmoPrefab(kind, token, tmpl);
+            ctrl->onAmmoPrefab(kind, token, pos, tmpl);
     });
 }
 
-void BattleCtrl::onAmmoPrefab(int kind, int token, const std::shared_ptr<const engine::Template>& tmpl) {
+void BattleCtrl::onAmmoPrefab(int kind, int token, glm::vec2 pos,
+                              const std::shared_ptr<const engine::Template>& tmpl) {
     if (token != chapterLoadToken_)
         return; // the shot belonged to a chapter that has been replaced meanwhile
     if (!tmpl || transPaodan_ == nullptr) {
@@ -468,11 +469,13 @@ void BattleCtrl::onAmmoPrefab(int kind, int token, const std::shared_ptr<const e
     shell.transform().setLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     shell.transform().setLocalScale(glm::vec3(1.0f));
 
-    // Aim along the line from the camera through the touched point, at the rack's depth.
+    // Aim along the line from the camera through the touched point, at the rack's depth. The
+    // point is the one of the touch that fired: the pointer may have moved since (the robot's
+    // marker fires after its animation).
+    shotPoint_ = pos;
     const glm::vec2 viewport(engine::Engine::get().renderer().screenSize());
-    const glm::vec2 pointer = engine::Engine::get().input().pointerPosition();
     const engine::Camera camera = engine::Camera::fromScene(scene(), viewport);
-    const glm::vec3 target = camera.screenToWorldPoint(glm::vec3(pointer, shootDistance()));
+    const glm::vec3 target = camera.screenToWorldPoint(glm::vec3(pos, shootDistance()));
     shell.transform().lookAt(target);
 
     const float mass = static_cast<float>(usingTankId_ * 10 + 750) / 100.0f;

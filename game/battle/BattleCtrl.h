@@ -130,6 +130,9 @@ public:
     [[nodiscard]] int usingAmmoId() const { return usingAmmoId_; }
     [[nodiscard]] int distIndex() const { return distIndex_; }
     [[nodiscard]] float shootDistance() const;
+    // The screen point (pixels, origin bottom left) of the last shot that was fired: where the
+    // shells aim, and the robot skill lands.
+    [[nodiscard]] glm::vec2 shotPoint() const { return shotPoint_; }
 
     // Anchors found at set-up (null when the scene lacks them).
     [[nodiscard]] engine::GameObject* env() const { return env_; }
@@ -144,7 +147,7 @@ private:
     void loadTank();
     void preload();
     void onChapterPrefab(int token, const std::shared_ptr<const engine::Template>& tmpl);
-    void onAmmoPrefab(int kind, int token, const std::shared_ptr<const engine::Template>& tmpl);
+    void onAmmoPrefab(int kind, int token, glm::vec2 pos, const std::shared_ptr<const engine::Template>& tmpl);
     void finishExplosion(glm::vec3 explosionPos, float explosionForce, float radius,
                          const std::vector<engine::ObjectHandle<engine::GameObject>>& bombs,
                          const std::vector<engine::ObjectHandle<engine::GameObject>>& goals,
@@ -180,6 +183,7 @@ private:
     int usingTankId_ = 1;
     int usingAmmoId_ = 1;
     int distIndex_ = 0;
+    glm::vec2 shotPoint_{0.0f};
     engine::GameObject* env_ = nullptr;
     engine::GameObject* transTankPlayer_ = nullptr;
     engine::GameObject* transTank_ = nullptr;

@@ -4,6 +4,12 @@
 
 #include "game/ui/BaseWindow.h"
 
+#include <memory>
+
+namespace uikit {
+class UiObject;
+}
+
 namespace Tankorb {
 
 class BattleUI_ChapterState;
@@ -14,6 +20,16 @@ public:
     explicit BattleLastChapterWin(BattleUI_ChapterState* marker);
 
     BattleUI_ChapterState* marker = nullptr;
+
+private:
+    void onUIComplete();
+    void onShowEnded();
+    // The marker is still on screen: the HUD it belongs to was not disposed meanwhile.
+    [[nodiscard]] bool markerAlive() const;
+
+    // The marker's UI object: it goes with the HUD, so its expiry tells that `marker` may be
+    // gone too (the marker itself can then no longer be asked).
+    std::weak_ptr<uikit::UiObject> markerObject_;
 };
 
 } // namespace Tankorb

@@ -3,13 +3,16 @@
 // main screen to offer a free trial shell next time, and "btnBack" leads back to the main scene.
 #pragma once
 
-#include "game/ui/BaseWindow.h"
+#include "game/battle_ui/BattleResultWin.h"
 
 namespace Tankorb {
 
-class BattleResultFailWin : public BaseWindow {
+class BattleResultFailWin : public BattleResultWin {
 public:
     BattleResultFailWin();
+
+private:
+    void onUIComplete();
 };
 
 } // namespace Tankorb

@@ -6,6 +6,13 @@
 #pragma once
 
 #include "game/ui/BaseWindow.h"
+#include "uikit/UiTimers.h"
+
+#include <string>
+
+namespace uikit {
+class UiImage;
+}
 
 namespace Tankorb {
 
@@ -20,6 +27,27 @@ public:
     float countDownInterval = 0.04f;
     float countDownTime = 0.0f;
     AD_VideoButtion* btnPlay = nullptr;
+
+    // The ring ("circle", radial fill) and the number ("count") of the countdown.
+    uikit::UiImage* circle = nullptr;
+    uikit::UiObject* count = nullptr;
+
+private:
+    void onUIComplete();
+    // One step of the countdown timer.
+    void doCountDown();
+    void startCountDown();
+    void stopCountDown();
+    void onAdReady(bool ready);
+    void onAdPlayed(bool watched);
+    // Closes at once and calls the pass callback (once, and never after a relive).
+    void giveUp();
+
+    uikit::TimerId countDownTimer_ = 0;
+    // The relive or the pass has started: nothing more happens.
+    bool decided_ = false;
+    // The video button's first readiness check said no.
+    bool noVideoAtOpen_ = false;
 };
 
 } // namespace Tankorb

@@ -27,6 +27,11 @@ public:
     explicit BattleResultGuliWin(Callback onClose);
 
     Callback callbackOnClose;
+
+private:
+    void onUIComplete();
+    // The stay is over: close, then call back (once).
+    void onStayOver();
 };
 
 } // namespace Tankorb

@@ -5,16 +5,36 @@
 // asked that the interstitial is created but not shown.
 #pragma once
 
-#include "game/ui/BaseWindow.h"
+#include "game/battle_ui/BattleResultWin.h"
+#include "game/player/LargeNum.h"
+
+#include <cstdint>
 
 namespace Tankorb {
 
-class BattleResultSuccWin : public BaseWindow {
+class AD_VideoButtion;
+
+class BattleResultSuccWin : public BattleResultWin {
 public:
+    // What the video multiplies the award by.
+    static constexpr unsigned VIDEO_RATE = 3;
+
     explicit BattleResultSuccWin(bool skipPlaqueAD);
 
     bool skipPlaqueAD = false;
     unsigned awardDiamonds = 0;
+    // The player's diamonds before the award: the congratulation window counts up from here.
+    LargeNum diamonCount;
+    // The level that was won (the one before finishChapter was counted up).
+    int levelId = 0;
+    AD_VideoButtion* btnPlay = nullptr;
+
+private:
+    void onUIComplete();
+    void onClickGet();
+    void onAdPlayed(bool watched);
+    // "state" 1 and the congratulation window for `amount`; back to the main scene after it.
+    void showCongratulation(uint64_t amount);
 };
 
 } // namespace Tankorb

@@ -1,12 +1,11 @@
 #include "game/battle_ui/CongratulationWin.h"
 
 #include "engine/runtime/Engine.h"
-#include "engine/scene/GameObject.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
 #include "game/core/AssetNames.h"
 #include "game/core/GameCtrl.h"
 #include "game/player/PlayerGoldDiam.h"
+#include "game/ui/UiGraphEffect.h"
 #include "uikit/UiComponent.h"
 #include "uikit/UiController.h"
 #include "uikit/UiGraph.h"
@@ -16,29 +15,27 @@
 
 namespace Tankorb {
 namespace {
-// Where the effect stands in front of the graph's texture camera: about one scene unit then fills
-// the graph's height (engine/render/GlRenderTargets.h).
-constexpr glm::vec3 kCongratulationEffectPlacement{0.0f, 0.0f, 3.7f};
-
 std::string congratulationAmountText(uint64_t amount) {
     return amount == 0 ? std::string() : "x" + LargeNum::ToShortString(amount);
 }
 } // namespace
 
-CongratulationWin::CongratulationWin(CongratulationItemType itemType_, uint64_t amount_, RewardCallback callback_,
-                                     std::string urlIcon_)
+CongratulationWin::CongratulationWin(CongratulationItemType itemType_, uint64_t amount_,
+                                     RewardCallback callback_, std::string urlIcon_)
     : itemType(itemType_), amount(amount_), strAmount(congratulationAmountText(amount_)),
       callback(std::move(callback_)), urlIcon(std::move(urlIcon_)),
       alive_(std::make_shared<CongratulationWin*>(this)) {
-    createUI("Tankorb", "CongratulationWinUI", [this] { onUIComplete(); }, true, true, true);
+    createUI(
+        "Tankorb", "CongratulationWinUI", [this] { onUIComplete(); }, true, true, true);
 }
 
 CongratulationWin::CongratulationWin(CongratulationItemType itemType_, uint64_t amount_, LargeNum amoutShow_,
                                      RewardCallback callback_, std::string urlIcon_)
     : itemType(itemType_), amount(amount_), strAmount(congratulationAmountText(amount_)),
-      amoutShow(amoutShow_), setAmountShow(true), callback(std::move(callback_)), urlIcon(std::move(urlIcon_)),
-      alive_(std::make_shared<CongratulationWin*>(this)) {
-    createUI("Tankorb", "CongratulationWinUI", [this] { onUIComplete(); }, true, true, true);
+      amoutShow(amoutShow_), setAmountShow(true), callback(std::move(callback_)),
+      urlIcon(std::move(urlIcon_)), alive_(std::make_shared<CongratulationWin*>(this)) {
+    createUI(
+        "Tankorb", "CongratulationWinUI", [this] { onUIComplete(); }, true, true, true);
 }
 
 void CongratulationWin::onUIComplete() {
@@ -74,25 +71,15 @@ void CongratulationWin::showCongratulationEffect() {
     GameCtrl* ctrl = GameCtrl::inst();
     if (!ctrl)
         return;
+    effects_ = AddComp(new UiGraphEffect("CongratulationWin_effect"));
     std::weak_ptr<CongratulationWin*> alive = alive_;
     ctrl->GetEffectPrefab(std::string(AssetNames::EFFECT_CONGRATULATION), [alive](TemplatePtr effect) {
         const auto self = alive.lock();
         if (!self || !effect || !engine::Engine::exists())
             return;
         CongratulationWin& w = **self;
-        auto* graph = dynamic_cast<uikit::UiGraph*>(w.GetChild("effect"));
-        if (!graph)
-            return;
-        engine::Scene& scene = engine::Engine::get().scene();
-        // The holder stays inactive, so the scene's cameras do not draw the copy; the graph does.
-        if (!w.effectHolder_) {
-            engine::GameObject& holder = scene.createObject("CongratulationWin_effect");
-            holder.setActive(false);
-            w.effectHolder_ = holder.handle();
-        }
-        engine::GameObject& copy = scene.instantiate(*effect, w.effectHolder_.get());
-        graph->setHeldObject(&copy, true); // replaces what the graph showed
-        graph->setHeldPlacement(kCongratulationEffectPlacement, glm::vec3(1.0f));
+        if (auto* graph = dynamic_cast<uikit::UiGraph*>(w.GetChild("effect")); graph && w.effects_)
+            w.effects_->Show(*graph, *effect); // replaces what the graph showed
     });
 }
 
@@ -126,9 +113,6 @@ void CongratulationWin::Dispose() {
     if (hasDispose)
         return;
     alive_.reset();
-    if (engine::GameObject* holder = effectHolder_.get(); holder && engine::Engine::exists())
-        engine::Engine::get().scene().destroy(*holder);
-    effectHolder_.reset();
     BaseWindow::Dispose();
 }
 

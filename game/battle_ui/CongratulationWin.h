@@ -6,7 +6,6 @@
 //                         [](CongratulationItemType, uint64_t) { GameCtrl::GoMainScene(); });
 #pragma once
 
-#include "engine/scene/ObjectHandle.h"
 #include "game/player/LargeNum.h"
 #include "game/ui/BaseWindow.h"
 
@@ -15,13 +14,10 @@
 #include <memory>
 #include <string>
 
-namespace engine {
-class GameObject;
-}
-
 namespace Tankorb {
 
 class PlayerGoldDiam;
+class UiGraphEffect;
 
 enum class CongratulationItemType { DIAMOND = 0 };
 
@@ -55,7 +51,7 @@ private:
     void closeWindow();
 
     bool confirmed_ = false;
-    engine::ObjectHandle<engine::GameObject> effectHolder_;
+    UiGraphEffect* effects_ = nullptr; // a child component
     // Expires with the window: the effect load that answers later checks it.
     std::shared_ptr<CongratulationWin*> alive_;
 };

@@ -11,7 +11,8 @@
 namespace Tankorb {
 
 PauseWin::PauseWin(Callback onBack_) : onBack(std::move(onBack_)) {
-    createUI("Tankorb", "PauseWinUI", [this] { onUIComplete(); }, true, false, true);
+    createUI(
+        "Tankorb", "PauseWinUI", [this] { onUIComplete(); }, true, false, true);
 }
 
 void PauseWin::onUIComplete() {

@@ -67,6 +67,8 @@ const std::vector<AssetNames::Name>& AssetNames::Fixed() {
         {BattleEffects, EFFECT_SKILL_ROBOT},
         {BattleEffects, EFFECT_SKILL_ROBOT_PRE},
         {BattleEffects, EFFECT_ROBOT_ENTER},
+        {BattleEffects, EFFECT_VICTORY},
+        {BattleEffects, EFFECT_SKILL_BUTTON},
     };
     return names;
 }

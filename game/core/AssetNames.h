@@ -69,6 +69,9 @@ public:
     static constexpr std::string_view EFFECT_SKILL_ROBOT = "Effect_Skill_Robot";
     static constexpr std::string_view EFFECT_SKILL_ROBOT_PRE = "Effect_Skill_Robot_Pre";
     static constexpr std::string_view EFFECT_ROBOT_ENTER = "Robot_enter";
+    // Shown by the battle HUD in its graphs: the victory burst and the skill button's burst.
+    static constexpr std::string_view EFFECT_VICTORY = "Effect_Victory";
+    static constexpr std::string_view EFFECT_SKILL_BUTTON = "Effect_Skill_button";
     // The muzzle flashes, one per band of tanks: "Effect_Tank_fire_" + band, 0..TANK_FIRE_BANDS-1.
     static constexpr int TANK_FIRE_BANDS = 8;
     [[nodiscard]] static std::string TankFireEffect(int band);

@@ -10,7 +10,8 @@
 namespace Tankorb {
 
 NewLvChengWin::NewLvChengWin(const PlayerLvCheng::Info& info_) : info(info_) {
-    createUI("Tankorb", "NewLvChengWinUI", [this] { onUIComplete(); }, true, true, true);
+    createUI(
+        "Tankorb", "NewLvChengWinUI", [this] { onUIComplete(); }, true, true, true);
 }
 
 void NewLvChengWin::onUIComplete() {

@@ -21,7 +21,8 @@
 namespace Tankorb {
 
 NewTankWin::NewTankWin(Callback cbOnClose_) : cbOnClose(std::move(cbOnClose_)) {
-    createUI("Tankorb", "NewTankWinUI", [this] { onUIComplete(); }, true, true, true);
+    createUI(
+        "Tankorb", "NewTankWinUI", [this] { onUIComplete(); }, true, true, true);
 }
 
 void NewTankWin::onUIComplete() {

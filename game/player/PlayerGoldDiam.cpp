@@ -1,13 +1,12 @@
 #include "game/player/PlayerGoldDiam.h"
 
 #include "engine/runtime/Engine.h"
-#include "engine/scene/GameObject.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
 #include "engine/util/Random.h"
 #include "game/core/AssetNames.h"
 #include "game/core/GameCtrl.h"
 #include "game/player/PlayerData.h"
+#include "game/ui/UiGraphEffect.h"
 #include "uikit/UiComponent.h"
 #include "uikit/UiGraph.h"
 #include "uikit/UiImage.h"
@@ -22,10 +21,6 @@
 
 namespace Tankorb {
 namespace {
-
-// Where an effect stands in front of its graph's texture camera: about one scene unit then fills
-// the graph's height (engine/render/GlRenderTargets.h).
-constexpr glm::vec3 kGoldDiamEffectPlacement{0.0f, 0.0f, 3.7f};
 
 // A picture like `source` (same picture, size, position, pivot, scale, rotation and alpha), not
 // in any parent yet; null when `source` shows no picture (neither a loader nor an image).
@@ -132,6 +127,8 @@ void PlayerGoldDiam::ShowEffectDiamond(Callback callback) {
             diam->as<uikit::UiComponent>()->addChild(graph);
             effectGraph_ = graph;
         }
+        if (!effects_)
+            effects_ = AddComp(new UiGraphEffect("PlayerGoldDiam_effect"));
         const glm::vec2 centre = target->transformPoint(target->size() * 0.5f, diam);
         effectGraph_->setPosition(centre - glm::vec2(EFFECT_SIZE * 0.5f));
         if (GameCtrl* ctrl = GameCtrl::inst()) {
@@ -141,26 +138,14 @@ void PlayerGoldDiam::ShowEffectDiamond(Callback callback) {
                 if (!self || !effect || !engine::Engine::exists())
                     return;
                 PlayerGoldDiam& bar = **self;
-                if (auto* graph = bar.effectGraph_ ? bar.effectGraph_->as<uikit::UiGraph>() : nullptr)
-                    bar.showEffectIn(*graph, *effect);
+                auto* graph = bar.effectGraph_ ? bar.effectGraph_->as<uikit::UiGraph>() : nullptr;
+                if (graph && bar.effects_)
+                    bar.effects_->Show(*graph, *effect);
             });
         }
     }
     if (callback)
         doOnce(EFFECT_TIME, std::move(callback));
-}
-
-void PlayerGoldDiam::showEffectIn(uikit::UiGraph& graph, const engine::Template& effect) {
-    engine::Scene& scene = engine::Engine::get().scene();
-    // The holder stays inactive, so the scene's cameras do not draw the copy; the graph does.
-    if (!effectHolder_) {
-        engine::GameObject& holder = scene.createObject("PlayerGoldDiam_effect");
-        holder.setActive(false);
-        effectHolder_ = holder.handle();
-    }
-    engine::GameObject& copy = scene.instantiate(effect, effectHolder_.get());
-    graph.setHeldObject(&copy, true); // destroys the copy shown before
-    graph.setHeldPlacement(kGoldDiamEffectPlacement, glm::vec3(1.0f));
 }
 
 // --- the flight ---
@@ -203,8 +188,8 @@ void PlayerGoldDiam::flyDiamond(uikit::UiObject* objFly, uikit::UiObject* target
             const int squares = c * c - d * d;
             const float g = squares < 0 ? 0.0f : std::ceil(std::sqrt(static_cast<float>(squares)));
             const glm::vec2 burst{static_cast<float>(d), k % 2 == 1 ? -g : g};
-            auto tween = uikit::UiTween::to(*copy, uikit::UiTween::Property::Position, copy->position() + burst,
-                                            FLY_SPREAD_TIME);
+            auto tween = uikit::UiTween::to(*copy, uikit::UiTween::Property::Position,
+                                            copy->position() + burst, FLY_SPREAD_TIME);
             std::weak_ptr<uikit::UiObject> weakCopy = copy;
             tween->setEase(uikit::UiEase::QuadOut).onComplete([this, weakCopy, plan] {
                 if (auto c = weakCopy.lock())
@@ -270,10 +255,7 @@ void PlayerGoldDiam::Dispose() {
         effectGraph_->dispose(); // destroys the effect it holds
         effectGraph_.reset();
     }
-    if (engine::GameObject* holder = effectHolder_.get(); holder && engine::Engine::exists())
-        engine::Engine::get().scene().destroy(*holder);
-    effectHolder_.reset();
-    BaseComponent::Dispose();
+    BaseComponent::Dispose(); // effects_ with it
 }
 
 } // namespace Tankorb

@@ -10,7 +10,6 @@
 // the copies and the pending flight callback).
 #pragma once
 
-#include "engine/scene/ObjectHandle.h"
 #include "game/player/LargeNum.h"
 #include "game/ui/BaseComponent.h"
 #include "uikit/UiTimers.h"
@@ -20,11 +19,6 @@
 #include <memory>
 #include <vector>
 
-namespace engine {
-class GameObject;
-class Template;
-} // namespace engine
-
 namespace uikit {
 class UiGraph;
 class UiObject;
@@ -32,6 +26,8 @@ class UiTween;
 } // namespace uikit
 
 namespace Tankorb {
+
+class UiGraphEffect;
 
 class PlayerGoldDiam : public BaseComponent {
 public:
@@ -42,9 +38,9 @@ public:
     static constexpr float FLY_TIME = 0.65f;        // base time of the run into the bar
     static constexpr float FLY_SPREAD_TIME = 0.35f; // the burst out of the picture
     static constexpr float FLY_REFERENCE_EXTRA = 200.0f;
-    static constexpr int FLY_SPREAD_MIN = 66;  // c of a copy: [66, 200)
+    static constexpr int FLY_SPREAD_MIN = 66; // c of a copy: [66, 200)
     static constexpr int FLY_SPREAD_MAX = 200;
-    static constexpr int FLY_SIDEWAYS = 200;   // d of a copy: [-200, 200)
+    static constexpr int FLY_SIDEWAYS = 200; // d of a copy: [-200, 200)
     // The bar's currency effect lasts this long before its callback.
     static constexpr float EFFECT_TIME = 0.5f;
     // Side of the graph the effect is shown in, centred on the icon.
@@ -83,12 +79,11 @@ private:
         float referenceDistance = 0.0f;
     };
     void flyHome(const std::shared_ptr<uikit::UiObject>& copy, const FlyPlan& plan);
-    void showEffectIn(uikit::UiGraph& graph, const engine::Template& effect);
     [[nodiscard]] uikit::UiObject* icon() const;
 
     uikit::TimerId flyTimer_ = 0;
     std::shared_ptr<uikit::UiObject> effectGraph_;
-    engine::ObjectHandle<engine::GameObject> effectHolder_;
+    UiGraphEffect* effects_ = nullptr; // a child component, made with the first effect
     // Expires with the component: loads that answer later check it.
     std::shared_ptr<PlayerGoldDiam*> alive_;
 };

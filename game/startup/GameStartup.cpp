@@ -115,7 +115,10 @@ MainUI* GameStartup::mainUI() {
     return screens().main.get();
 }
 BattleUI* GameStartup::battleUI() {
-    return screens().battle.get();
+    // A HUD closed by its pause or result window (BattleUI::Close) waits here for the next
+    // screen, which deletes it; it is no longer the screen shown.
+    BattleUI* hud = screens().battle.get();
+    return hud && !hud->hasDispose ? hud : nullptr;
 }
 
 void GameStartup::Reset() {

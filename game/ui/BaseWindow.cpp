@@ -93,7 +93,8 @@ void BaseWindow::onWindowCreated() {
         return;
     if (callbackUICreated)
         callbackUICreated();
-    if (hasDispose)
+    // A window the callback closed (with its closing animation running) is not opened again.
+    if (hasDispose || isClosing)
         return;
     if (showOpenAnimation)
         OnShown();

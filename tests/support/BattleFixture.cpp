@@ -203,6 +203,8 @@ void BattleFixture::writeConfig() {
         if (!replaced)
             chapters.push_back(entry);
     }
+    if (editConfig)
+        editConfig(kwib);
     writeAsset("tankorb/kwib.json", kwib.dump(1));
 }
 

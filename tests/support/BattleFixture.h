@@ -58,6 +58,10 @@ protected:
     // tests can count instances by name).
     void writeBattleEffect(const std::string& name, const nlohmann::json& tmpl = nlohmann::json());
 
+    // Changes the configuration text before the game starts (set it before startGame()): rows of
+    // tanks, endless steps, ... that a test needs.
+    std::function<void(nlohmann::json& kwib)> editConfig;
+
     // --- the game and the battle ---
     // GameCtrl start-up (once): configuration text written with the added chapter rows, no
     // network time requests. startBattle() calls it.

@@ -34,7 +34,8 @@ void RewardUiFixture::play(float seconds) {
 
 int RewardUiFixture::soundsPlayed(std::string_view clip) const {
     const auto& shots = const_cast<RewardUiFixture*>(this)->engine().audio().oneShots();
-    return static_cast<int>(std::count_if(shots.begin(), shots.end(), [&](const auto& s) { return s.clip == clip; }));
+    return static_cast<int>(
+        std::count_if(shots.begin(), shots.end(), [&](const auto& s) { return s.clip == clip; }));
 }
 
 } // namespace testsupport

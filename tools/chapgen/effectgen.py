@@ -19,6 +19,10 @@ child turned by (90, 0, 0). Who places them (all scales are of the effect's root
     Effect_Skill_Hole         the flying hole, under the hole shell (about one unit across)
     Effect_Skill_Robot        one of the four robots of the robot skill, under a carrier of scale 0.5
     Robot_enter               the robot's arrival beside the tank, turned (0, 180, 0), 3 s
+    Effect_Victory            the HUD's burst over a cleared chapter, in a UI graph (90 UI units
+                              per unit), vanishing after the battle's 2 s
+    Effect_Skill_button       the HUD's burst round the skill button when a skill is armed, then a
+                              shimmer while it shows, in a UI graph (90 UI units per unit)
 Effects that the battle lets vanish after a time keep their particles' lifetimes within it.
 
 The general effects are shown by the screens inside a UI graph, copied at a scale of about 100
@@ -251,14 +255,41 @@ def robot_enter():
     ])
 
 
+TOWARDS_CAMERA = (-90, 0, 0)  # turns an emitter's +Y onto -Z, towards the camera of a UI graph
+
+
+def victory():
+    # Everything is over within 1.6 s, inside the 2 s the HUD lets it live.
+    return root("Effect_Victory", [
+        emitter("flash", 1, (0.35, 0.35), (0.0, 0.0), (1.2, 1.2), (1.0, 0.97, 0.8, 0.85),
+                (1.0, 0.85, 0.4, 0.0), size_end=2.4, shape="sphere"),
+        emitter("stars", 40, (0.7, 1.4), (1.6, 3.2), (0.1, 0.18), (1.0, 0.92, 0.45, 1.0),
+                (1.0, 0.6, 0.1, 0.0), size_end=0.3, spread=180, gravity=2.0, rotation=TOWARDS_CAMERA),
+        emitter("confetti", 60, (0.8, 1.5), (1.2, 2.6), (0.06, 0.11), (0.45, 0.85, 1.0, 1.0),
+                (1.0, 0.4, 0.55, 0.0), spread=75, gravity=2.6, shape="box", rotation=TOWARDS_CAMERA),
+    ])
+
+
+def skill_button():
+    # A burst when the skill is armed, then a shimmer round the button for as long as it shows
+    # (the HUD hides it at the skill's shot).
+    return root("Effect_Skill_button", [
+        emitter("flash", 1, (0.3, 0.3), (0.0, 0.0), (1.5, 1.5), (0.85, 0.7, 1.0, 0.7),
+                (0.6, 0.35, 1.0, 0.0), size_end=1.5, shape="sphere"),
+        emitter("sparks", 36, (0.3, 0.6), (1.0, 1.7), (0.05, 0.09), (1.0, 0.95, 1.0, 1.0),
+                (0.55, 0.3, 1.0, 0.0), size_end=0.3, spread=180, rotation=TOWARDS_CAMERA),
+        emitter("shimmer", 20, (0.5, 0.9), (0.15, 0.35), (0.04, 0.07), (0.9, 0.8, 1.0, 1.0),
+                (0.6, 0.35, 1.0, 0.0), size_end=0.3, spread=180, duration=0.8, loop=True,
+                rotation=TOWARDS_CAMERA),
+    ])
+
+
 def effects():
     out = [tank_fire(i) for i in range(len(FLASHES))]
     out += [ammo2_explosion(), ammo5_dis(False), ammo5_dis(True), bomb_explosion(), glass_break(),
-            skill_hole_pre(), skill_robot_pre(), skill_hole(), skill_robot(), robot_enter()]
+            skill_hole_pre(), skill_robot_pre(), skill_hole(), skill_robot(), robot_enter(), victory(),
+            skill_button()]
     return out
-
-
-TOWARDS_CAMERA = (-90, 0, 0)  # turns an emitter's +Y onto -Z, towards the camera of a UI graph
 
 
 def button_glow(name, core, edge):

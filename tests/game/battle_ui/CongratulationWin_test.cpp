@@ -35,7 +35,8 @@ protected:
             rewards.push_back({type, amount, win == nullptr || win->isClosing});
         };
     }
-    CongratulationWin* open(uint64_t amount, std::optional<LargeNum> show = std::nullopt, std::string icon = {}) {
+    CongratulationWin* open(uint64_t amount, std::optional<LargeNum> show = std::nullopt,
+                            std::string icon = {}) {
         win = show ? new CongratulationWin(CongratulationItemType::DIAMOND, amount, *show, recorder(), icon)
                    : new CongratulationWin(CongratulationItemType::DIAMOND, amount, recorder(), icon);
         play(0.5f); // the opening animation

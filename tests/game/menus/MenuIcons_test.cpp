@@ -25,7 +25,8 @@ fs::path menuIconsFolder() {
 }
 
 TEST(MenuIconsGenerator, CommittedPicturesAreWhatTheGeneratorDraws) {
-    const fs::path script = fs::path(TANKORB_SOURCE_ASSETS).parent_path() / "tools" / "icongen" / "icongen.py";
+    const fs::path script =
+        fs::path(TANKORB_SOURCE_ASSETS).parent_path() / "tools" / "icongen" / "icongen.py";
     ASSERT_TRUE(fs::exists(script)) << script;
     if (std::system("python3 --version >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "no python3";

@@ -3,6 +3,7 @@
 // sounds) and its currency effect, and what a disposal in the middle leaves behind.
 #include "game/player/PlayerGoldDiam.h"
 
+#include "engine/render/ParticleEffect.h"
 #include "engine/util/Random.h"
 #include "game/core/AssetNames.h"
 #include "game/player/PlayerData.h"
@@ -219,6 +220,10 @@ TEST_F(PlayerGoldDiamTest, TheCurrencyEffectPlaysItsSoundShowsOnTheIconAndCallsB
     ASSERT_NE(graph, nullptr);
     ASSERT_NE(graph->heldObject(), nullptr);
     EXPECT_EQ(graph->heldObject()->name(), AssetNames::EFFECT_CURRENCY_UP);
+    size_t particles = 0;
+    for (const auto* p : graph->heldObject()->getBehavioursInChildren<engine::ParticleEffect>(true))
+        particles += p->particles().size();
+    EXPECT_GT(particles, 0u) << "the effect runs inside the graph";
     const glm::vec2 mid = graph->transformPoint(graph->size() * 0.5f, layer);
     EXPECT_NEAR(mid.x, iconCentre().x, 0.01f);
     EXPECT_NEAR(mid.y, iconCentre().y, 0.01f);

@@ -4,6 +4,12 @@
 // both languages fits its box when laid out with the real fonts.
 #include "game/service/ServiceWindows.h"
 
+#include "game/battle_ui/CongratulationWin.h"
+#include "game/battle_ui/PauseWin.h"
+#include "game/menus/NewLvChengWin.h"
+#include "game/menus/NewTankWin.h"
+#include "game/player/PlayerLvCheng.h"
+
 #include "engine/runtime/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/scene/SceneManager.h"
@@ -196,6 +202,10 @@ TEST_P(ServiceWindowsLayoutTest, WindowsStayCentredAndShadedOnEveryScreenShape) 
          }},
         {"LoadingWin", [] { return new LoadingWin(); }},
         {"TipFloatWin", [] { return new TipFloatWin("x", 5.0f); }},
+        {"PauseWin", [] { return new PauseWin({}); }},
+        {"CongratulationWin", [] { return new CongratulationWin(CongratulationItemType::DIAMOND, 100); }},
+        {"NewTankWin", [] { return new NewTankWin({}); }},
+        {"NewLvChengWin", [] { return new NewLvChengWin(PlayerLvCheng::inst().infos.at(1)); }},
     };
     for (const auto& [name, make] : windows) {
         SCOPED_TRACE(name);
@@ -319,7 +329,9 @@ TEST_P(ServiceTextsTest, EveryUiStringOfBothLanguagesFitsItsElement) {
 
 TEST_P(ServiceTextsTest, EveryDesignedTextOfTheWindowsHasBothTranslations) {
     // Texts that are the same in every language.
-    const std::set<std::string> untranslated{"LoadingWin_win-logo", "ComboBox-arrow", "TanksWin_tankItem-mystery"};
+    const std::set<std::string> untranslated{"LoadingWin_win-logo", "ComboBox-arrow",
+                                             "BattleResultModeEndlessWin_win-score",
+                                             "BattleResultModeTiaoZhanWin_win-score", "TanksWin_tankItem-mystery"};
     std::set<std::string> cn, en;
     for (const UiString& s : readUiStrings("UIStrings_cn.xml"))
         cn.insert(s.item + "-" + s.element);
@@ -327,9 +339,16 @@ TEST_P(ServiceTextsTest, EveryDesignedTextOfTheWindowsHasBothTranslations) {
         en.insert(s.item + "-" + s.element);
     EXPECT_EQ(cn, en);
     for (const char* item : {"TipExitGameWin_win", "SettingWin_win", "LoadingWin_win", "TipFloatWin_win",
-                             "ComboBox", "ButtonOrange", "ButtonBlue", "ButtonGrey", "TanksWin_win", "TanksWin_tank",
-                             "TanksWin_tankItem", "TanksWin_paodan", "NewAmmoWin_win", "FreeAmmoWin_win",
-                             "LvChengWin_win", "FreeLvChengWin_win", "TiaoZhanWin_win"}) {
+                             "ComboBox", "ButtonOrange", "ButtonBlue", "ButtonGrey", "PauseWin_win",
+                             "CongratulationWin_win", "NewTankWin_win", "NewLvChengWin_win", "PlayerGoldDiam_diam",
+                             "NewTankWin_diam", "BattleResultGuliWin_win", "BattleResultFuhuoWin_win",
+                             "BattleResultFailWin_win", "BattleResultSuccWin_win", "BattleResultModeEndlessWin_win",
+                             "BattleResultModeTiaoZhanWin_win", "BattleLastChapterWin_win", "BattleResultNewScoreTip",
+                             "BattleResultBtnGet", "BattleUI", "BattleUI_ChapterInfoNormal",
+                             "BattleUI_ChapterInfoEndless", "BattleUI_ChapterInfoTiaoZhan", "BattleUI_ChapterHongbao",
+                             "BattleUI_AmmoCount", "BattleUI_BtnSkill", "BattleUI_FreeTag", "TanksWin_win",
+                             "TanksWin_tank", "TanksWin_tankItem", "TanksWin_paodan", "NewAmmoWin_win",
+                             "FreeAmmoWin_win", "LvChengWin_win", "FreeLvChengWin_win", "TiaoZhanWin_win"}) {
         uikit::UiObjectPtr built = uikit::UiPackage::createObject("Tankorb", item);
         ASSERT_NE(built, nullptr) << item;
         for (const auto& child : built->as<uikit::UiComponent>()->children()) {
@@ -363,10 +382,34 @@ TEST_P(ServiceTextsTest, TextsTheCodeShowsFitTheirBoxesInBothLanguages) {
         const auto* tip = tipBody->as<uikit::UiComponent>()->getChildAs<uikit::UiTextField>("tip");
         ASSERT_NE(tip, nullptr);
         const std::string needLevel = fmt::format(fmt::runtime(GameStrings::Get("fmtNeedUserLevel")), 99);
-        for (const std::string& text :
-             {needLevel, GameStrings::Get("noAdVideo"), std::string(HongbaoData::TIP_CHECK_NETWORK)}) {
+        for (const std::string& text : {needLevel, GameStrings::Get("noAdVideo"),
+                                        std::string(HongbaoData::TIP_CHECK_NETWORK), GameStrings::Get("needMoreEnergy")}) {
             ASSERT_FALSE(text.empty());
             EXPECT_TRUE(fitsItsBox(*tip, text));
+        }
+        // The battle HUD's texts: the endless cash hint, the shell counter, the level numbers and
+        // the endless scores, at their widest.
+        const auto fieldOf = [](const uikit::UiObjectPtr& built, const char* name) {
+            return textFieldOf(built->as<uikit::UiComponent>()->getChild(name));
+        };
+        uikit::UiObjectPtr hint = uikit::UiPackage::createObject("Tankorb", "BattleUI_ChapterHongbao");
+        uikit::UiObjectPtr counter = uikit::UiPackage::createObject("Tankorb", "BattleUI_AmmoCount");
+        uikit::UiObjectPtr normal = uikit::UiPackage::createObject("Tankorb", "BattleUI_ChapterInfoNormal");
+        uikit::UiObjectPtr endless = uikit::UiPackage::createObject("Tankorb", "BattleUI_ChapterInfoEndless");
+        ASSERT_TRUE(hint && counter && normal && endless);
+        const std::vector<std::pair<const uikit::UiTextField*, std::string>> hud{
+            {fieldOf(hint, "tip"), fmt::format(fmt::runtime(GameStrings::Get("fmtTipChapterNeeded")), 99)},
+            {fieldOf(hint, "tip"), GameStrings::Get("fmtTipNoChapterNeeded")},
+            {counter->as<uikit::UiLabel>()->titleField(), "x99"},
+            {fieldOf(normal, "chapter"), "999"},
+            {fieldOf(normal, "chapter2"), "999"},
+            {fieldOf(endless, "currScore"), "999"},
+            {fieldOf(endless, "newScore"), "99"},
+        };
+        for (const auto& [field, text] : hud) {
+            ASSERT_NE(field, nullptr) << text;
+            ASSERT_FALSE(text.empty());
+            EXPECT_TRUE(fitsItsBox(*field, text));
         }
     }
 }

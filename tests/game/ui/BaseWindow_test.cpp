@@ -23,11 +23,12 @@ struct Journal {
 struct WinSettings {
     const char* ui = "TestWinUI";
     bool modal = true, openAnim = true, closeAnim = true, top = false, topTop = false;
+    bool closeOnCreate = false; // the creation callback closes the window at once
 };
 
 class TestWin : public BaseWindow {
 public:
-    TestWin(Journal& j, WinSettings s) : journal(j) {
+    TestWin(Journal& j, WinSettings s) : journal(j), closeOnCreate(s.closeOnCreate) {
         createUI(
             "Win", s.ui, [this] { onUIComplete(); }, s.modal, s.openAnim, s.closeAnim,
             [this] { ++journal.openShown; },
@@ -38,10 +39,13 @@ public:
             s.top, s.topTop);
     }
     Journal& journal;
+    bool closeOnCreate = false;
 
 private:
     void onUIComplete() {
         ++journal.created;
+        if (closeOnCreate)
+            Close();
         if (uikit::UiObject* btn = GetChild("btnClose"))
             btn->onClick([this] {
                 CloseImmediate();
@@ -189,6 +193,17 @@ TEST_F(BaseWindowTest, CloseAnimatesToNothingCallsBackThenDisposesAndASecondClos
     EXPECT_FALSE(BaseWindow::IsAlive(w));
     uiFrames(5, 0.1f);
     EXPECT_EQ(journal.closeShown, 1);
+}
+
+TEST_F(BaseWindowTest, AWindowClosedByItsCreationCallbackIsNotOpenedAgain) {
+    // The closing animation started in the callback runs to its end; the opening one never
+    // starts over it (the window would stay on screen).
+    TestWin* w = open({.closeOnCreate = true});
+    EXPECT_TRUE(w->isClosing);
+    uiFrames(5, 0.1f);
+    EXPECT_EQ(journal.openShown, 0);
+    EXPECT_EQ(journal.closeShown, 1);
+    EXPECT_EQ(BaseWindow::OpenCount(), 0u);
 }
 
 TEST_F(BaseWindowTest, CloseImmediateAfterCloseDisposesAtOnceWithoutTheCloseCallback) {

@@ -41,7 +41,8 @@ fs::path sourceRoot() {
 // The effects of the battle and how long the battle lets each live before it is destroyed
 // (0: as long as its holder, so it may loop): muzzle flashes and explosions vanish after
 // BattleCtrl::durationDisappear (2 s), the clearing effects with their goal after
-// ammo5ClearDuration (0.5 s), the robot's arrival after 3 s.
+// ammo5ClearDuration (0.5 s), the robot's arrival after 3 s; the HUD's victory burst vanishes
+// after durationDisappear too, its skill button's shimmer shows while the skill is armed.
 const std::map<std::string, double> kEffects = {
     {"Effect_Tank_fire_0", 2.0},     {"Effect_Tank_fire_1", 2.0}, {"Effect_Tank_fire_2", 2.0},
     {"Effect_Tank_fire_3", 2.0},     {"Effect_Tank_fire_4", 2.0}, {"Effect_Tank_fire_5", 2.0},
@@ -49,6 +50,7 @@ const std::map<std::string, double> kEffects = {
     {"Effect_Bomb_explosion", 2.0},  {"Effect_Glass_break", 2.0}, {"Effect_Ammo_5_dis", 0.5},
     {"Effect_Ammo_5_dis2", 0.5},     {"Robot_enter", 3.0},        {"Effect_Skill_Hole_Pre", 0.0},
     {"Effect_Skill_Robot_Pre", 0.0}, {"Effect_Skill_Hole", 0.0},  {"Effect_Skill_Robot", 0.0},
+    {"Effect_Victory", 2.0},         {"Effect_Skill_button", 0.0},
 };
 
 std::string effectPath(const std::string& name) {
