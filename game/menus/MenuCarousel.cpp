@@ -16,6 +16,9 @@ MenuCarousel::MenuCarousel(uikit::UiObject* list, bool padded)
     list_->setLayout(uikit::UiListLayout::Row);
     list_->setColumnGap(0.0f);
     list_->setSelectionMode(uikit::UiListSelection::None);
+    // Objects only for the items in view: the tanks run to forty and more. (Before the listeners
+    // below, so that the list has handed its objects on when they see a scroll.)
+    list_->setVirtual(true);
     if (!list_->scrollPane())
         list_->setOverflow(uikit::UiOverflow::Scroll, uikit::UiScrollDirection::Horizontal);
     uikit::UiScrollPane* pane = list_->scrollPane();
@@ -24,7 +27,7 @@ MenuCarousel::MenuCarousel(uikit::UiObject* list, bool padded)
     pane->onScrollEnd([this] { onScrolled(true); });
     // A tap on a side item brings it to the selected place.
     list_->onClickItem([this](uikit::UiObject& item) {
-        const int index = list_->getChildIndex(&item);
+        const int index = list_->childIndexToItemIndex(list_->getChildIndex(&item));
         const int entry = padded_ ? index - 1 : index;
         if (entry >= 0 && entry < count_ && entry != GetSelectedEntry())
             ScrollToEntry(entry, true);
@@ -104,7 +107,7 @@ int MenuCarousel::GetSelectedEntry() const {
 uikit::UiObject* MenuCarousel::ItemOfEntry(int entry) const {
     if (!list_ || entry < 0 || entry >= count_)
         return nullptr;
-    return list_->getChildAt(size_t(itemOfEntry(entry)));
+    return list_->itemAt(itemOfEntry(entry));
 }
 
 void MenuCarousel::onScrolled(bool ended) {

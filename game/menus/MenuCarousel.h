@@ -1,6 +1,6 @@
 // The carousel of the menu windows: a horizontally scrolling list ("list", a UiList with a row
 // layout and scrolling) that shows one item per entry and selects the entry of the first item in
-// view. Two shapes:
+// view. The list is virtual: it makes objects only for the items in view. Two shapes:
 //   - padded (the tanks window): an empty item at each end, so that with three items in view the
 //     selected entry sits in the middle (item i first in view selects entry i, item i + 1 shows
 //     it), and after every scroll each item is scaled by its distance d from the list's centre
@@ -56,7 +56,7 @@ public:
     // The selected entry (the first item in view), -1 without entries.
     [[nodiscard]] int GetSelectedEntry() const;
     [[nodiscard]] int EntryCount() const { return count_; }
-    // The item that shows `entry`, or null.
+    // The item that shows `entry`, or null (also while it is out of view).
     [[nodiscard]] uikit::UiObject* ItemOfEntry(int entry) const;
     [[nodiscard]] bool padded() const { return padded_; }
 

@@ -55,7 +55,7 @@ protected:
         });
         return *carousel;
     }
-    [[nodiscard]] float scaleOfItem(int index) const { return list->getChildAt(size_t(index))->scaleX(); }
+    [[nodiscard]] float scaleOfItem(int index) const { return list->itemAt(index)->scaleX(); }
     [[nodiscard]] float pos() const { return list->scrollPane()->posX(); }
 
     std::shared_ptr<uikit::UiList> list;
@@ -81,16 +81,19 @@ TEST(MenuCarouselScale, TwiceTheSizeOnTheCentreLineDownToNormalOneItemAway) {
 TEST_F(MenuCarouselTest, PaddedItemIFirstInViewSelectsEntryIShownInTheMiddleAtTwiceItsSize) {
     MenuCarousel& c = make(true, 5);
     ASSERT_EQ(list->numItems(), 7) << "an empty item at each end";
-    EXPECT_EQ(renders, 5) << "the ends are not entries";
-    EXPECT_EQ(list->getChildAt(0)->alpha(), 0.0f);
-    EXPECT_EQ(list->getChildAt(6)->alpha(), 0.0f);
-    EXPECT_EQ(list->getChildAt(1)->name(), "entry0");
+    EXPECT_EQ(renders, 3) << "the entries in view and one beyond; the ends are not entries";
+    EXPECT_TRUE(list->isVirtual());
+    EXPECT_EQ(list->itemAt(0)->alpha(), 0.0f);
+    EXPECT_EQ(list->itemAt(1)->name(), "entry0");
+    c.ScrollToEntry(4);
+    EXPECT_EQ(list->itemAt(6)->alpha(), 0.0f);
+    EXPECT_EQ(list->itemAt(5)->alpha(), 1.0f) << "an object handed on shows its new item";
     for (int entry = 0; entry < 5; ++entry) {
         SCOPED_TRACE(entry);
         c.ScrollToEntry(entry);
         EXPECT_EQ(list->getFirstChildInView(), entry);
         EXPECT_EQ(c.GetSelectedEntry(), entry);
-        EXPECT_EQ(c.ItemOfEntry(entry), list->getChildAt(size_t(entry + 1)));
+        EXPECT_EQ(c.ItemOfEntry(entry), list->itemAt(entry + 1));
         EXPECT_FLOAT_EQ(scaleOfItem(entry + 1), 2.0f) << "the middle one";
         EXPECT_FLOAT_EQ(scaleOfItem(entry), 1.0f);
         EXPECT_FLOAT_EQ(scaleOfItem(entry + 2), 1.0f);
@@ -112,7 +115,7 @@ TEST_F(MenuCarouselTest, PlainOneItemPerEntryAndNoScaling) {
     c.ScrollToEntry(2);
     EXPECT_EQ(list->getFirstChildInView(), 2);
     EXPECT_EQ(c.GetSelectedEntry(), 2);
-    EXPECT_EQ(list->getChildAt(2)->name(), "entry2");
+    EXPECT_EQ(list->itemAt(2)->name(), "entry2");
     EXPECT_FLOAT_EQ(scaleOfItem(2), 1.0f);
 }
 
