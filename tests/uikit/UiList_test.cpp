@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/input/Input.h"
 #include "uikit/UiButton.h"
 #include "uikit/UiList.h"
 #include "uikit/UiScrollPane.h"
@@ -186,6 +187,13 @@ TEST_F(UiListTest, TheWheelOverASnappingListStepsOneItemANotchAndStopsAtTheEnds)
     root().wheel(over, -1);
     uiFrames(30);
     EXPECT_EQ(pane->posX(), 200.0f);
+    // From the engine's input, where the pointer last was.
+    engine().input().injectPointerMove(over.x, over.y);
+    engine().input().injectWheel(-1);
+    runFrames(1);
+    root().processInput(engine().input());
+    uiFrames(30);
+    EXPECT_EQ(pane->posX(), 300.0f);
 }
 
 TEST_F(UiListTest, TheWheelGoesToTheInnermostPaneThatScrollsAndNotWhilePressed) {
