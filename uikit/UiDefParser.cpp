@@ -369,7 +369,8 @@ void parseListChild(Reader& r, const json& j, const std::string& ptr, UiChildDef
     r.choice(j, "scroll", ptr, c.scroll, kScrolls);
     r.boolean(j, "snapToItem", ptr, c.snapToItem);
     r.boolean(j, "virtual", ptr, c.isVirtual);
-    if (c.isVirtual && (c.listLayout == UiListLayout::FlowHorizontal || c.listLayout == UiListLayout::FlowVertical))
+    if (c.isVirtual &&
+        (c.listLayout == UiListLayout::FlowHorizontal || c.listLayout == UiListLayout::FlowVertical))
         r.error(ptr + "/virtual", "a virtual list lays its items out in a column or a row");
     if (c.isVirtual && j.contains("items"))
         r.error(ptr + "/items", "a virtual list makes its items from numItems, it has no static items");

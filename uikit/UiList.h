@@ -122,9 +122,9 @@ private:
     bool batch_ = false; // many children change: lay out once at the end
     bool virtual_ = false;
     int virtualCount_ = 0;
-    int virtualFirst_ = 0;              // the item the first child shows
-    std::vector<int> virtualShown_;     // the item each child was last rendered for
-    glm::vec2 virtualItemSize_{0.0f};   // the default item's size
+    int virtualFirst_ = 0;                // the item the first child shows
+    std::vector<int> virtualShown_;       // the item each child was last rendered for
+    glm::vec2 virtualItemSize_{0.0f};     // the default item's size
     UiScrollPane* virtualPane_ = nullptr; // the pane whose scrolling moves the objects
     bool virtualBusy_ = false;
 };

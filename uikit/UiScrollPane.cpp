@@ -173,9 +173,9 @@ std::vector<float> UiScrollPane::snapPoints() const {
     for (float& s : starts)
         s = std::clamp(s, 0.0f, top);
     std::sort(starts.begin(), starts.end());
-    starts.erase(std::unique(starts.begin(), starts.end(),
-                             [](float a, float b) { return std::abs(a - b) < 0.5f; }),
-                 starts.end());
+    starts.erase(
+        std::unique(starts.begin(), starts.end(), [](float a, float b) { return std::abs(a - b) < 0.5f; }),
+        starts.end());
     return starts;
 }
 

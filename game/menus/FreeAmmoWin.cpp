@@ -16,7 +16,8 @@
 namespace Tankorb {
 
 FreeAmmoWin::FreeAmmoWin(int id_, Callback callback_) : id(id_), callback(std::move(callback_)) {
-    createUI("Tankorb", "FreeAmmoWinUI", [this] { onUIComplete(); }, true, true, false);
+    createUI(
+        "Tankorb", "FreeAmmoWinUI", [this] { onUIComplete(); }, true, true, false);
 }
 
 void FreeAmmoWin::onUIComplete() {

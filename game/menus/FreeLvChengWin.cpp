@@ -16,7 +16,8 @@
 namespace Tankorb {
 
 FreeLvChengWin::FreeLvChengWin(int id_, Callback callback_) : id(id_), callback(std::move(callback_)) {
-    createUI("Tankorb", "FreeLvChengWinUI", [this] { onUIComplete(); }, true, true, false);
+    createUI(
+        "Tankorb", "FreeLvChengWinUI", [this] { onUIComplete(); }, true, true, false);
 }
 
 void FreeLvChengWin::onUIComplete() {

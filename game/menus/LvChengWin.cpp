@@ -22,7 +22,8 @@
 namespace Tankorb {
 
 LvChengWin::LvChengWin(int targetId_) : targetId(targetId_) {
-    createUI("Tankorb", "LvChengWinUI", [this] { onUIComplete(); }, true, true, true);
+    createUI(
+        "Tankorb", "LvChengWinUI", [this] { onUIComplete(); }, true, true, true);
 }
 
 void LvChengWin::onUIComplete() {
@@ -45,8 +46,8 @@ void LvChengWin::onUIComplete() {
                 Refresh();
         });
     ad = AddComp(new AD_VideoButtion(
-        GetChild("btnPlay"), std::string(AdNames::VIDEO_LVCHENG_FREE_USE), [this](bool watched) { onVideo(watched); },
-        {}, [this] { videoId_ = currentId; }));
+        GetChild("btnPlay"), std::string(AdNames::VIDEO_LVCHENG_FREE_USE),
+        [this](bool watched) { onVideo(watched); }, {}, [this] { videoId_ = currentId; }));
     ad->AutoRefresh();
     if (rand) {
         rand->setSelected(LvCheng->isRandom());
@@ -121,7 +122,8 @@ void LvChengWin::showFortress(int entry) {
         num->setText(unlockLevel > 0 ? UnlockProgressText(finished, unlockLevel) : std::string());
     }
     if (state) {
-        const int s = info.id == ShownUsingId() ? STATE_USING : (info.isLocked() ? STATE_LOCKED : STATE_UNLOCKED);
+        const int s =
+            info.id == ShownUsingId() ? STATE_USING : (info.isLocked() ? STATE_LOCKED : STATE_UNLOCKED);
         state->setSelectedIndex(s);
     }
     if (rand)

@@ -11,7 +11,8 @@
 namespace Tankorb {
 
 NewAmmoWin::NewAmmoWin(const PlayerPaoDan::Info& info_) : info(info_) {
-    createUI("Tankorb", "NewAmmoWinUI", [this] { onUIComplete(); }, true, true, true);
+    createUI(
+        "Tankorb", "NewAmmoWinUI", [this] { onUIComplete(); }, true, true, true);
 }
 
 void NewAmmoWin::onUIComplete() {

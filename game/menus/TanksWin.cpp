@@ -13,7 +13,8 @@
 namespace Tankorb {
 
 TanksWin::TanksWin(const PlayerPaoDan::Info* info_) : info(info_) {
-    createUI("Tankorb", "TanksWinUI", [this] { onUIComplete(); }, true, true, true);
+    createUI(
+        "Tankorb", "TanksWinUI", [this] { onUIComplete(); }, true, true, true);
 }
 
 void TanksWin::onUIComplete() {
@@ -48,7 +49,9 @@ void TanksWin::playDropStep(size_t step, float placeY) {
     }
     const glm::vec2 to{win->x(), placeY + animPosY[step] * win->height()};
     tweenerAnim = uikit::UiTween::to(*win, uikit::UiTween::Property::Position, to, animTimes[step]);
-    tweenerAnim->setEase(uikit::UiEase::Linear).onComplete([this, step, placeY] { playDropStep(step + 1, placeY); });
+    tweenerAnim->setEase(uikit::UiEase::Linear).onComplete([this, step, placeY] {
+        playDropStep(step + 1, placeY);
+    });
 }
 
 } // namespace Tankorb

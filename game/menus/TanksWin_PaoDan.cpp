@@ -40,8 +40,8 @@ TanksWin_PaoDan::TanksWin_PaoDan(uikit::UiObject* obj_, int targetId) : BaseComp
                 Refresh();
         });
     ad = AddComp(new AD_VideoButtion(
-        GetChild("btnPlay"), std::string(AdNames::VIDEO_AMMO_FREE_USE), [this](bool watched) { onVideo(watched); },
-        {}, [this] { videoId_ = currentId; }));
+        GetChild("btnPlay"), std::string(AdNames::VIDEO_AMMO_FREE_USE),
+        [this](bool watched) { onVideo(watched); }, {}, [this] { videoId_ = currentId; }));
     ad->AutoRefresh();
 
     list = AddComp(new MenuCarousel(GetChild("list"), true));

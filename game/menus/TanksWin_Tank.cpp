@@ -34,14 +34,15 @@ TanksWin_Tank::TanksWin_Tank(uikit::UiObject* obj_) : BaseComponent(obj_) {
     if (btnUse)
         btnUse->onClick([this] { onClickUse(); });
     ad = AddComp(new AD_VideoButtion(
-        GetChild("btnPlay"), std::string(AdNames::VIDEO_TANK_FREE_USE), [this](bool watched) { onVideo(watched); },
-        {}, [this] { videoTankId_ = currentTankID; }));
+        GetChild("btnPlay"), std::string(AdNames::VIDEO_TANK_FREE_USE),
+        [this](bool watched) { onVideo(watched); }, {}, [this] { videoTankId_ = currentTankID; }));
     ad->AutoRefresh();
 
     list = AddComp(new MenuCarousel(GetChild("list"), true));
     list->BindArrows(btnLeft, btnRight);
     list->onSelect = [this](int entry) { showTank(entry); };
-    list->SetEntries(int(tanks.size()), [this](int entry, uikit::UiObject& item) { renderItem(entry, item); });
+    list->SetEntries(int(tanks.size()),
+                     [this](int entry, uikit::UiObject& item) { renderItem(entry, item); });
     const int start = PickStartTankId();
     for (size_t i = 0; i < tanks.size(); ++i)
         if (tanks[i]->id == start)

@@ -31,7 +31,8 @@ std::string tiaoZhanFormat(std::string_view key, const std::string& arg0, int ar
 } // namespace
 
 TiaoZhanWin::TiaoZhanWin() {
-    createUI("Tankorb", "TiaoZhanWinUI", [this] { onUIComplete(); }, true, true, true);
+    createUI(
+        "Tankorb", "TiaoZhanWinUI", [this] { onUIComplete(); }, true, true, true);
 }
 
 void TiaoZhanWin::onUIComplete() {
@@ -61,8 +62,9 @@ void TiaoZhanWin::onUIComplete() {
 }
 
 void TiaoZhanWin::setAd(bool ready) {
+    // The video is offered only while it is the one way in: a run left, the pause running.
     if (ctrlAd && !hasDispose)
-        ctrlAd->setSelectedIndex(ready && btnStart && !btnStart->enabled() ? 1 : 0);
+        ctrlAd->setSelectedIndex(ready && times > 0 && btnStart && !btnStart->enabled() ? 1 : 0);
 }
 
 void TiaoZhanWin::refresh() {
@@ -74,8 +76,8 @@ void TiaoZhanWin::refresh() {
     // The best after the day check: on a new day (also one that begins while the window is open)
     // yesterday's best is not today's.
     if (progress)
-        progress->setText(
-            tiaoZhanFormat("fmtTiaoZhanProgress", std::to_string(mode.chapterScore()), PlayerModeTiaoZhan::CHAPTER_COUNT));
+        progress->setText(tiaoZhanFormat("fmtTiaoZhanProgress", std::to_string(mode.chapterScore()),
+                                         PlayerModeTiaoZhan::CHAPTER_COUNT));
     if (btnStart)
         btnStart->setEnabled(times >= 1 && left.count() <= 0);
     if (times <= 0) {

@@ -318,9 +318,15 @@ TEST_F(UiListTest, AVirtualListSnapsSelectsAndRefreshesByItemIndex) {
 
 TEST_F(UiListTest, PackagesDeclareVirtualListsOfRowsOrColumnsWithoutStaticItems) {
     const json ok = {{"size", {300, 100}},
-                     {"children", {{{"type", "list"}, {"name", "list"}, {"size", {300, 100}}, {"layout", "row"},
-                                    {"defaultItem", "ui://V/Item"}, {"overflow", "scroll"}, {"scroll", "horizontal"},
-                                    {"virtual", true}}}}};
+                     {"children",
+                      {{{"type", "list"},
+                        {"name", "list"},
+                        {"size", {300, 100}},
+                        {"layout", "row"},
+                        {"defaultItem", "ui://V/Item"},
+                        {"overflow", "scroll"},
+                        {"scroll", "horizontal"},
+                        {"virtual", true}}}}};
     json flow = ok;
     flow["children"][0]["layout"] = "flowHorizontal";
     json items = ok;

@@ -33,14 +33,17 @@ struct FreeTrialKind {
     std::function<int()> lent;
 };
 
-const FreeTrialKind kAmmo{"ammo", [](int id, BaseWindow::Callback cb) { return new FreeAmmoWin(id, std::move(cb)); }, "icon",
-                          [](int id) { return "ui://Tankorb/" + DataConfig::GetPaoDan(id)->icon; },
+const FreeTrialKind kAmmo{"ammo",
+                          [](int id, BaseWindow::Callback cb) { return new FreeAmmoWin(id, std::move(cb)); },
+                          "icon", [](int id) { return "ui://Tankorb/" + DataConfig::GetPaoDan(id)->icon; },
                           [] { return PlayerPaoDan::inst().usingPaoDanId_AD(); }};
-const FreeTrialKind kLvCheng{"lvCheng", [](int id, BaseWindow::Callback cb) { return new FreeLvChengWin(id, std::move(cb)); },
-                             "show", [](int id) { return "ui://Tankorb/" + DataConfig::GetLvCheng(id)->icon; },
-                             [] { return PlayerLvCheng::inst().usingId_AD(); }};
+const FreeTrialKind kLvCheng{
+    "lvCheng", [](int id, BaseWindow::Callback cb) { return new FreeLvChengWin(id, std::move(cb)); }, "show",
+    [](int id) { return "ui://Tankorb/" + DataConfig::GetLvCheng(id)->icon; },
+    [] { return PlayerLvCheng::inst().usingId_AD(); }};
 
-class FreeTrialWinsTest : public testsupport::RewardUiFixture, public testing::WithParamInterface<FreeTrialKind> {
+class FreeTrialWinsTest : public testsupport::RewardUiFixture,
+                          public testing::WithParamInterface<FreeTrialKind> {
 protected:
     void SetUp() override {
         RewardUiFixture::SetUp();

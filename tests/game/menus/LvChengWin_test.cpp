@@ -56,9 +56,10 @@ TEST_F(LvChengWinTest, OpensOnTheTargetElseARandomLockedFortressNotLentElseTheLa
         std::set<int> starts;
     };
     // Unlock levels 0, 3, 8, 15, 25, 40.
-    for (const Case& c : {Case{"target", 4, 0, -1, {4}}, Case{"fresh", 0, 0, -1, {2, 3, 4, 5, 6}},
-                          Case{"lent left out", 0, 15, 5, {6}}, Case{"only the lent one locked", 0, 25, 6, {6 - 1}},
-                          Case{"all unlocked", 0, 40, -1, {6}}}) {
+    for (const Case& c :
+         {Case{"target", 4, 0, -1, {4}}, Case{"fresh", 0, 0, -1, {2, 3, 4, 5, 6}},
+          Case{"lent left out", 0, 15, 5, {6}}, Case{"only the lent one locked", 0, 25, 6, {6 - 1}},
+          Case{"all unlocked", 0, 40, -1, {6}}}) {
         SCOPED_TRACE(c.name);
         PlayerData::me().finishChapter = c.finished;
         model.set_usingId_AD(c.lent);
@@ -84,8 +85,8 @@ TEST_F(LvChengWinTest, ALockedFortressShowsHowFarItIsFromUnlocking) {
         int state;
     };
     // Unlock levels 0, 3, 8, 15, 25, 40; fortress 1 is in use.
-    for (const Case& c : {Case{1, false, 0, 1}, Case{2, true, 400, 0}, Case{4, true, 80, 3}, Case{5, true, 48, 3},
-                          Case{6, true, 30, 3}}) {
+    for (const Case& c : {Case{1, false, 0, 1}, Case{2, true, 400, 0}, Case{4, true, 80, 3},
+                          Case{5, true, 48, 3}, Case{6, true, 30, 3}}) {
         SCOPED_TRACE(c.id);
         select(c.id);
         const DOLvCheng* row = DataConfig::GetLvCheng(c.id);
@@ -95,8 +96,8 @@ TEST_F(LvChengWinTest, ALockedFortressShowsHowFarItIsFromUnlocking) {
         EXPECT_EQ(win->progress->max(), 100.0f);
         if (c.progress) {
             EXPECT_EQ(win->progress->value(), float(c.value));
-            EXPECT_EQ(win->num->text(), fmt::format(fmt::runtime(GameStrings::Get("fmtLvChengUnlock")), 12,
-                                                    row->unlock_level));
+            EXPECT_EQ(win->num->text(),
+                      fmt::format(fmt::runtime(GameStrings::Get("fmtLvChengUnlock")), 12, row->unlock_level));
         }
         EXPECT_EQ(state(), c.state);
         EXPECT_EQ(shown("btnUse"), c.state == 0);

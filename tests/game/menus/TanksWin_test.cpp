@@ -33,9 +33,9 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <memory>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -56,7 +56,9 @@ protected:
     [[nodiscard]] static int ctrl(const BaseComponent* c, const char* name) {
         return c->comp->getController(name)->selectedIndex();
     }
-    [[nodiscard]] bool shown(BaseComponent* tab, const char* child) const { return tab->GetChild(child)->shown(); }
+    [[nodiscard]] bool shown(BaseComponent* tab, const char* child) const {
+        return tab->GetChild(child)->shown();
+    }
 
     TanksWin* win = nullptr;
 };
@@ -113,9 +115,10 @@ TEST_F(TanksWinTest, TheTankTabOpensOnOneOfTheNextTwoTanksNeverTheLentOne) {
         std::set<int> starts;
     };
     const int last = DataConfig::TANK_COUNT();
-    for (const Case& c : {Case{"after tank 4", 4, -1, {5, 6}}, Case{"tank 5 lent", 4, 5, {6}},
-                          Case{"tank 6 lent", 4, 6, {5}}, Case{"one left", last - 1, -1, {last}},
-                          Case{"one left and lent", last - 1, last, {last - 1}}, Case{"all", last, -1, {last}}}) {
+    for (const Case& c :
+         {Case{"after tank 4", 4, -1, {5, 6}}, Case{"tank 5 lent", 4, 5, {6}}, Case{"tank 6 lent", 4, 6, {5}},
+          Case{"one left", last - 1, -1, {last}}, Case{"one left and lent", last - 1, last, {last - 1}},
+          Case{"all", last, -1, {last}}}) {
         SCOPED_TRACE(c.name);
         PlayerData::me().unlockTankId = c.unlocked;
         PlayerData::me().usingTankId_AD = c.lent;
@@ -143,9 +146,9 @@ TEST_F(TanksWinTest, TheMiddleTankShowsItsStateNamePowerAndButtons) {
         int state;
         bool use, play, hidden;
     };
-    for (const Case& c : {Case{1, 0, true, false, false}, Case{2, 1, false, false, false},
-                          Case{4, 0, true, false, false}, Case{5, 3, false, true, false},
-                          Case{6, 3, false, true, false}, Case{7, 2, false, false, true}}) {
+    for (const Case& c :
+         {Case{1, 0, true, false, false}, Case{2, 1, false, false, false}, Case{4, 0, true, false, false},
+          Case{5, 3, false, true, false}, Case{6, 3, false, true, false}, Case{7, 2, false, false, true}}) {
         SCOPED_TRACE(c.tank);
         tab->list->ScrollToEntry(c.tank - 1);
         EXPECT_EQ(tab->currentTankID, c.tank);
@@ -221,10 +224,11 @@ TEST_F(TanksWinPaoDanTest, TheShellTabOpensOnTheKindGivenElseARandomLockedKindNo
         int lent;
         std::set<int> starts;
     };
-    for (const Case& c : {Case{"given", 3, {}, -1, {3}}, Case{"fresh", 0, {}, -1, {2, 3, 4, 5}},
-                          Case{"lent one left out", 0, {2, 3}, 4, {5}},
-                          Case{"only the lent one locked", 0, {2, 3, 4}, 5, {4}},
-                          Case{"all unlocked", 0, {2, 3, 4, 5}, -1, {5}}, Case{"unknown kind", 9, {2, 3, 4, 5}, -1, {5}}}) {
+    for (const Case& c :
+         {Case{"given", 3, {}, -1, {3}}, Case{"fresh", 0, {}, -1, {2, 3, 4, 5}},
+          Case{"lent one left out", 0, {2, 3}, 4, {5}},
+          Case{"only the lent one locked", 0, {2, 3, 4}, 5, {4}},
+          Case{"all unlocked", 0, {2, 3, 4, 5}, -1, {5}}, Case{"unknown kind", 9, {2, 3, 4, 5}, -1, {5}}}) {
         SCOPED_TRACE(c.name);
         for (auto& info : model.infos)
             info.isLocked = info.id != 1 && !c.unlocked.count(info.id);
@@ -259,8 +263,9 @@ TEST_F(TanksWinPaoDanTest, TheMiddleKindShowsItsStateTextsAndWhatUnlockingTakes)
         const std::string expected =
             row->unlock_need_diamond == 0
                 ? GameStrings::Get("fmtAmmoUnlockNone")
-                : fmt::format(fmt::runtime(GameStrings::Get("fmtAmmoUnlockNeedDiammond")), "ui://Tankorb/diamond",
-                              row->unlock_need_diamond, row->unlock_need_chapter, row->unlock_need_tankLevel);
+                : fmt::format(fmt::runtime(GameStrings::Get("fmtAmmoUnlockNeedDiammond")),
+                              "ui://Tankorb/diamond", row->unlock_need_diamond, row->unlock_need_chapter,
+                              row->unlock_need_tankLevel);
         EXPECT_EQ(tab->jiesuo->text(), expected);
         auto* item = tab->list->ItemOfEntry(c.kind - 1)->as<uikit::UiComponent>();
         EXPECT_EQ(item->getChild("paodan")->icon(), "ui://Tankorb/" + row->icon);
@@ -386,7 +391,8 @@ protected:
     }
     static bool orange(glm::u8vec4 p) { return p.r > 200 && p.r > p.b + 120 && p.g > p.b + 40; }
     static bool grey(glm::u8vec4 p) {
-        return std::abs(int(p.r) - int(p.b)) < 40 && std::abs(int(p.r) - int(p.g)) < 30 && p.r > 130 && p.r < 235;
+        return std::abs(int(p.r) - int(p.b)) < 40 && std::abs(int(p.r) - int(p.g)) < 30 && p.r > 130 &&
+               p.r < 235;
     }
     static bool blue(glm::u8vec4 p) { return p.b > 200 && p.b > p.r + 60; }
     static bool green(glm::u8vec4 p) { return p.g > 150 && p.g > p.r + 50 && p.g > p.b + 30; }

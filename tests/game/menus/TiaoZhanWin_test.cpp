@@ -71,7 +71,8 @@ TEST(TiaoZhanWinFormat, TheTimeLeftInHoursMinutesAndSecondsRoundedDown) {
 TEST_F(TiaoZhanWinTest, AFreshDayOffersTheStartButtonAndShowsTheBestOutOfTwenty) {
     PlayerModeTiaoZhan::inst().DoTiaoZhanEnd(7);
     open();
-    EXPECT_EQ(win->progress->text(), fmt::format(fmt::runtime(GameStrings::Get("fmtTiaoZhanProgress")), 7, 20));
+    EXPECT_EQ(win->progress->text(),
+              fmt::format(fmt::runtime(GameStrings::Get("fmtTiaoZhanProgress")), 7, 20));
     EXPECT_EQ(win->times, 2);
     EXPECT_TRUE(win->btnStart->enabled());
     EXPECT_EQ(ad(), 0);
@@ -84,7 +85,8 @@ TEST_F(TiaoZhanWinTest, AFreshDayOffersTheStartButtonAndShowsTheBestOutOfTwenty)
     // The next day the best is the new day's: 0.
     engine().clock().advance(24h);
     open();
-    EXPECT_EQ(win->progress->text(), fmt::format(fmt::runtime(GameStrings::Get("fmtTiaoZhanProgress")), 0, 20));
+    EXPECT_EQ(win->progress->text(),
+              fmt::format(fmt::runtime(GameStrings::Get("fmtTiaoZhanProgress")), 0, 20));
 }
 
 TEST_F(TiaoZhanWinTest, TheStartButtonUsesARunAndLoadsAChallengeBattle) {
