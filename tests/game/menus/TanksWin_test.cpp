@@ -188,6 +188,32 @@ TEST_F(TanksWinTest, UseChoosesTheMiddleTankAndAVideoLendsALockedOne) {
     EXPECT_EQ(ctrl(tab, "state"), 0) << "tank 2 waits for after the loan";
 }
 
+TEST_F(TanksWinTest, ThePlayerDragsTheTanksAlongScrollsThemWithTheWheelAndStepsWithTheArrows) {
+    PlayerData::me().unlockTankId = 10;
+    open();
+    TanksWin_Tank* tab = win->tankTab;
+    tab->list->ScrollToEntry(4);
+    uikit::UiObject* list = tab->GetChild("list");
+    const float w = list->width() / 3.0f;
+    // A drag on the middle tank's picture, a little more than one item to the left.
+    const glm::vec2 middle = screenOf(*list, {1.5f * w, list->height() * 0.5f});
+    uikit::UiRoot::inst().pointerDown(middle);
+    for (int i = 1; i <= 6; ++i)
+        uikit::UiRoot::inst().pointerMove(middle - glm::vec2(1.2f * w * float(i) / 6.0f, 0));
+    uikit::UiRoot::inst().pointerUp(middle - glm::vec2(1.2f * w, 0));
+    play(0.5f);
+    EXPECT_EQ(tab->currentTankID, 6);
+    EXPECT_EQ(tab->name->text(), DataConfig::GetTank(6)->name());
+    // The wheel, one tank a notch.
+    uikit::UiRoot::inst().wheel(middle, -2);
+    play(0.5f);
+    EXPECT_EQ(tab->currentTankID, 8);
+    tapOn(*tab->btnLeft);
+    play(0.5f);
+    EXPECT_EQ(tab->currentTankID, 7);
+    EXPECT_FLOAT_EQ(tab->list->ItemOfEntry(6)->scaleX(), 2.0f);
+}
+
 TEST_F(TanksWinTest, TheRedPacketButtonStaysHiddenForEveryTankWithoutTheCashLayer) {
     PlayerCashPoint::isEnabled = false;
     PlayerData::me().unlockTankId = 8;
