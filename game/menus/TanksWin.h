@@ -9,6 +9,7 @@
 #include "game/ui/BaseWindow.h"
 
 #include <array>
+#include <string_view>
 
 namespace uikit {
 class UiController;
