@@ -187,6 +187,7 @@ UiObjectPtr buildChild(const UiChildDef& d, const UiPackageItem& owner, UiCompon
             pane->setSnapToItem(d.snapToItem);
         list->setSelectionMode(d.selection);
         list->setLayout(d.listLayout);
+        list->setVirtual(d.isVirtual);
         for (size_t i = 0; i < d.items.size(); ++i) {
             const UiListItemDef& it = d.items[i];
             UiObject* item = list->addItemFromPool(it.url);

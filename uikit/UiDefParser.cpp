@@ -205,7 +205,7 @@ std::vector<std::string_view> allowedChildKeys(UiChildKind kind) {
         break;
     case UiChildKind::List:
         allow({"defaultItem", "layout", "lineGap", "columnGap", "lineItemCount", "overflow", "scroll",
-               "snapToItem", "selection", "items"});
+               "snapToItem", "virtual", "selection", "items"});
         break;
     case UiChildKind::Group:
         break;
@@ -368,6 +368,12 @@ void parseListChild(Reader& r, const json& j, const std::string& ptr, UiChildDef
     r.choice(j, "overflow", ptr, c.overflow, kOverflows);
     r.choice(j, "scroll", ptr, c.scroll, kScrolls);
     r.boolean(j, "snapToItem", ptr, c.snapToItem);
+    r.boolean(j, "virtual", ptr, c.isVirtual);
+    if (c.isVirtual &&
+        (c.listLayout == UiListLayout::FlowHorizontal || c.listLayout == UiListLayout::FlowVertical))
+        r.error(ptr + "/virtual", "a virtual list lays its items out in a column or a row");
+    if (c.isVirtual && j.contains("items"))
+        r.error(ptr + "/items", "a virtual list makes its items from numItems, it has no static items");
     r.choice(j, "selection", ptr, c.selection,
              {{"single", UiListSelection::Single}, {"none", UiListSelection::None}});
     if (auto items = j.find("items"); items != j.end()) {

@@ -107,8 +107,114 @@ size_t UiList::poolSize() const {
     return n;
 }
 
+void UiList::setVirtual(bool on) {
+    if (on == virtual_)
+        return;
+    virtualCount_ = 0; // first: the removal below lays the (then empty) list out
+    virtualFirst_ = 0;
+    virtualShown_.clear();
+    removeChildrenToPool();
+    virtual_ = on;
+    refreshLayout();
+}
+
+UiObject* UiList::itemAt(int index) const {
+    if (!virtual_)
+        return index >= 0 && index < int(numChildren()) ? getChildAt(size_t(index)) : nullptr;
+    const int child = index - virtualFirst_;
+    return index >= 0 && index < virtualCount_ && child >= 0 && child < int(numChildren())
+               ? getChildAt(size_t(child))
+               : nullptr;
+}
+
+int UiList::childIndexToItemIndex(int childIndex) const {
+    if (childIndex < 0 || childIndex >= int(numChildren()))
+        return -1;
+    return virtual_ ? virtualFirst_ + childIndex : childIndex;
+}
+
+float UiList::virtualStep() const {
+    return virtualVertical() ? virtualItemSize_.y + lineGap_ : virtualItemSize_.x + columnGap_;
+}
+
+void UiList::layoutVirtual() {
+    if (virtualBusy_ || isDisposed())
+        return;
+    virtualBusy_ = true;
+    const bool vertical = virtualVertical();
+    if (virtualItemSize_ == glm::vec2(0.0f) && virtualCount_ > 0) {
+        if (UiObjectPtr probe = getFromPool()) {
+            virtualItemSize_ = probe->size();
+            returnToPool(std::move(probe));
+        }
+    }
+    const float step = virtualStep();
+    const float gap = vertical ? lineGap_ : columnGap_;
+    content_ = virtualCount_ == 0 || step <= 0.0f
+                   ? glm::vec2(0.0f)
+                   : (vertical ? glm::vec2(virtualItemSize_.x, virtualCount_ * step - gap)
+                               : glm::vec2(virtualCount_ * step - gap, virtualItemSize_.y));
+    UiScrollPane* pane = scrollPane();
+    if (pane) {
+        ensureScrollPane();
+        pane->setContentSize(content_);
+        if (pane != virtualPane_) {
+            virtualPane_ = pane;
+            pane->onScroll([this] { layoutVirtual(); });
+        }
+    }
+    // The items in view, and one beyond each edge so that nothing pops in while scrolling.
+    int first = 0, last = virtualCount_ - 1;
+    if (step > 0.0f && virtualCount_ > 0) {
+        const float pos = pane ? (vertical ? pane->posY() : pane->posX()) : 0.0f;
+        const float view = vertical ? height() : width();
+        first = std::clamp(int(std::floor(pos / step)) - 1, 0, virtualCount_ - 1);
+        last = std::clamp(int(std::ceil((pos + view) / step)), first, virtualCount_ - 1);
+    }
+    const int wanted = virtualCount_ == 0 ? 0 : last - first + 1;
+    batch_ = true;
+    while (int(numChildren()) > wanted)
+        removeChildToPool(getChildAt(numChildren() - 1));
+    while (int(numChildren()) < wanted)
+        if (!addItemFromPool()) {
+            engine::logf("UI list \"{}\": no item to add (default item \"{}\")", name(), defaultItem_);
+            break;
+        }
+    batch_ = false;
+    virtualFirst_ = first;
+    virtualShown_.resize(numChildren(), -1);
+    for (size_t i = 0; i < numChildren(); ++i) {
+        const int index = first + int(i);
+        UiObjectPtr item = children()[i];
+        placeTopLeft(*item, vertical ? glm::vec2(0.0f, index * step) : glm::vec2(index * step, 0.0f));
+        if (virtualShown_[i] == index)
+            continue;
+        virtualShown_[i] = index;
+        if (auto* b = item->as<UiButton>())
+            b->setSelected(index == selected_);
+        if (renderer_) {
+            try {
+                renderer_(index, *item);
+            } catch (const std::exception& e) {
+                engine::logf("Exception in the item renderer of list \"{}\": {}", name(), e.what());
+            }
+            if (isDisposed())
+                return;
+        }
+    }
+    virtualBusy_ = false;
+}
+
 void UiList::setNumItems(int count) {
     count = std::max(0, count);
+    if (virtual_) {
+        virtualCount_ = count;
+        if (selected_ >= count)
+            selected_ = -1;
+        std::fill(virtualShown_.begin(), virtualShown_.end(), -1); // every object renders again
+        layoutVirtual();
+        return;
+    }
     batch_ = true;
     while (int(numChildren()) > count)
         removeChildToPool(getChildAt(numChildren() - 1));
@@ -126,6 +232,11 @@ void UiList::setNumItems(int count) {
 void UiList::refreshItems() {
     if (!renderer_)
         return;
+    if (virtual_) {
+        std::fill(virtualShown_.begin(), virtualShown_.end(), -1);
+        layoutVirtual();
+        return;
+    }
     for (size_t i = 0; i < numChildren(); ++i) {
         UiObjectPtr item = children()[i];
         try {
@@ -140,12 +251,12 @@ void UiList::refreshItems() {
 }
 
 void UiList::setSelectedIndex(int index) {
-    if (index < -1 || index >= int(numChildren()))
+    if (index < -1 || index >= numItems())
         index = -1;
     selected_ = index;
     for (size_t i = 0; i < numChildren(); ++i)
         if (auto* b = getChildAt(i)->as<UiButton>())
-            b->setSelected(int(i) == index);
+            b->setSelected(childIndexToItemIndex(int(i)) == index);
 }
 
 ListenerId UiList::onClickItem(std::function<void(UiObject& item)> listener) {
@@ -174,7 +285,7 @@ void UiList::handlePointer(PointerPhase phase, UiPointerEvent& event) {
         return;
     UiObjectPtr hold = item->weak_from_this().lock();
     if (selection_ == UiListSelection::Single)
-        setSelectedIndex(getChildIndex(item));
+        setSelectedIndex(childIndexToItemIndex(getChildIndex(item)));
     for (size_t i = 0; i < clickItem_.size() && !isDisposed() && !item->isDisposed(); ++i) {
         auto fn = clickItem_[i].fn;
         try {
@@ -186,7 +297,7 @@ void UiList::handlePointer(PointerPhase phase, UiPointerEvent& event) {
 }
 
 void UiList::onChildrenChanged() {
-    if (selected_ >= int(numChildren()))
+    if (selected_ >= numItems())
         selected_ = -1;
     if (!batch_)
         refreshLayout();
@@ -203,6 +314,12 @@ void UiList::ensureScrollPane() {
         return;
     const bool vertical = pane->direction() == UiScrollDirection::Vertical;
     pane->setSnapSource([this, vertical](std::vector<float>& starts) {
+        if (virtual_) {
+            const float step = virtualStep();
+            for (int i = 0; i < virtualCount_ && step > 0.0f; ++i)
+                starts.push_back(float(i) * step);
+            return;
+        }
         for (const auto& c : children())
             if (c->shown())
                 starts.push_back(vertical ? topLeftOf(*c).y : topLeftOf(*c).x);
@@ -212,6 +329,10 @@ void UiList::ensureScrollPane() {
 void UiList::refreshLayout() {
     if (isDisposed())
         return;
+    if (virtual_ && layout_ != UiListLayout::FlowHorizontal && layout_ != UiListLayout::FlowVertical) {
+        layoutVirtual();
+        return;
+    }
     glm::vec2 extent(0.0f);
     const glm::vec2 view = size();
     float x = 0.0f, y = 0.0f, lineSize = 0.0f;
@@ -274,6 +395,14 @@ void UiList::refreshLayout() {
 
 void UiList::scrollToView(int index, bool animated, bool setFirst) {
     UiScrollPane* pane = scrollPane();
+    if (virtual_) {
+        if (!pane || index < 0 || index >= virtualCount_)
+            return;
+        const float at = float(index) * virtualStep();
+        pane->scrollToView(virtualVertical() ? glm::vec2(0.0f, at) : glm::vec2(at, 0.0f), virtualItemSize_,
+                           animated, setFirst);
+        return;
+    }
     UiObject* item = index >= 0 ? getChildAt(size_t(index)) : nullptr;
     if (!pane || !item)
         return;
@@ -281,6 +410,19 @@ void UiList::scrollToView(int index, bool animated, bool setFirst) {
 }
 
 int UiList::getFirstChildInView() const {
+    if (virtual_) {
+        if (virtualCount_ == 0)
+            return -1;
+        const UiScrollPane* pane = scrollPane();
+        const bool vertical = virtualVertical();
+        const float pos = pane ? (vertical ? pane->posY() : pane->posX()) : 0.0f;
+        const float size = vertical ? virtualItemSize_.y : virtualItemSize_.x;
+        const float step = virtualStep();
+        if (step <= 0.0f)
+            return 0;
+        // The first item whose end lies beyond the view's leading edge.
+        return std::clamp(int(std::floor((pos + 0.5f - size) / step)) + 1, 0, virtualCount_ - 1);
+    }
     if (numChildren() == 0)
         return -1;
     UiScrollPane* pane = scrollPane();

@@ -6,7 +6,12 @@
 // Single mode) and calls the item-click listeners. With overflow Scroll the list scrolls by drag
 // (see UiScrollPane) and can snap to items.
 //
-// Every item is made (the list is not virtual): fine for the tens of items the screens show.
+// Every item is made, unless the list is virtual (setVirtual): then it holds numItems() items but
+// makes objects only for those in view (and one beyond each edge), all of the default item's
+// size, placed at their index along a Column or Row layout; scrolling hands the objects that
+// leave the view to the items that come into it and calls the item renderer for them. In a
+// virtual list the indices of setNumItems, the renderer, scrollToView, getFirstChildInView,
+// itemAt and the selection are item indices; childIndexToItemIndex translates a child's.
 #pragma once
 
 #include "uikit/UiComponent.h"
@@ -41,7 +46,15 @@ public:
 
     // --- items ---
     void setItemRenderer(ItemRenderer renderer) { renderer_ = std::move(renderer); }
-    [[nodiscard]] int numItems() const { return int(numChildren()); }
+    [[nodiscard]] int numItems() const { return virtual_ ? virtualCount_ : int(numChildren()); }
+    // Virtual: objects only for the items in view (see above). Flow layouts are not virtual. Turning
+    // it on or off empties the list.
+    void setVirtual(bool on);
+    [[nodiscard]] bool isVirtual() const { return virtual_; }
+    // The object that shows item `index` (in a virtual list: null while it is out of view).
+    [[nodiscard]] UiObject* itemAt(int index) const;
+    // The item a child shows (the child's index in a list that is not virtual); -1 for none.
+    [[nodiscard]] int childIndexToItemIndex(int childIndex) const;
     // Adds or removes items (from the end, to the pool) until there are `count`, then calls the
     // item renderer for every item. Needs a default item when it must add.
     void setNumItems(int count);
@@ -84,6 +97,10 @@ protected:
 
 private:
     void ensureScrollPane();
+    // The virtual list's objects for the items in view, placed and rendered.
+    void layoutVirtual();
+    [[nodiscard]] float virtualStep() const; // item size plus gap along the layout
+    [[nodiscard]] bool virtualVertical() const { return layout_ != UiListLayout::Row; }
     [[nodiscard]] std::string resolveUrl(std::string_view url) const;
 
     std::string defaultItem_;
@@ -103,6 +120,13 @@ private:
     ListenerId nextClickId_ = 1;
     glm::vec2 content_{0.0f};
     bool batch_ = false; // many children change: lay out once at the end
+    bool virtual_ = false;
+    int virtualCount_ = 0;
+    int virtualFirst_ = 0;                // the item the first child shows
+    std::vector<int> virtualShown_;       // the item each child was last rendered for
+    glm::vec2 virtualItemSize_{0.0f};     // the default item's size
+    UiScrollPane* virtualPane_ = nullptr; // the pane whose scrolling moves the objects
+    bool virtualBusy_ = false;
 };
 
 } // namespace uikit

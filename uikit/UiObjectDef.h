@@ -101,6 +101,7 @@ struct UiChildDef {
     UiOverflow overflow = UiOverflow::Visible;
     UiScrollDirection scroll = UiScrollDirection::Vertical;
     bool snapToItem = false;
+    bool isVirtual = false; // objects only for the items in view (UiList::setVirtual)
     UiListSelection selection = UiListSelection::Single;
     std::vector<UiListItemDef> items;
 };

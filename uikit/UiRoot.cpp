@@ -267,6 +267,17 @@ void UiRoot::updateHover(glm::vec2 screen) {
     hoverChain_.assign(now.begin(), now.end());
 }
 
+bool UiRoot::wheel(glm::vec2 screen, float steps) {
+    if (pressed_ || steps == 0.0f)
+        return false;
+    for (auto& o : chainOf(hitTest(screen))) {
+        auto* comp = o->as<UiComponent>();
+        if (comp && comp->scrollPane() && comp->scrollPane()->canScroll())
+            return comp->scrollPane()->wheel(steps);
+    }
+    return false;
+}
+
 void UiRoot::processInput(const engine::Input& input) {
     if (input.pointerDown())
         pointerDown(input.pointerDownPosition());
@@ -275,6 +286,8 @@ void UiRoot::processInput(const engine::Input& input) {
         pointerMove(pos);
     if (input.pointerUp())
         pointerUp(pos);
+    if (input.wheelSteps() != 0.0f)
+        wheel(pos, input.wheelSteps());
 }
 
 void UiRoot::update(float unscaledSeconds, float timeScale) {

@@ -87,7 +87,11 @@ public:
     void pointerDown(glm::vec2 screen);
     void pointerMove(glm::vec2 screen);
     void pointerUp(glm::vec2 screen);
-    // Feeds this frame's pointer events of the engine's input.
+    // The mouse wheel turned `steps` notches (positive: up) with the pointer at a screen point:
+    // the innermost scroll pane under the point that can scroll takes it (UiScrollPane::wheel).
+    // Nothing while a press is held. Returns whether a pane scrolled.
+    bool wheel(glm::vec2 screen, float steps);
+    // Feeds this frame's pointer and wheel events of the engine's input.
     void processInput(const engine::Input& input);
     // Whether the pointer is pressed now, and whether that press began on a UI object (so that
     // the game can leave such touches to the UI).

@@ -59,6 +59,7 @@ void UiScrollPane::setPos(glm::vec2 pos, bool animated) {
         setPosNow(target);
         return;
     }
+    tweenTarget_ = target;
     tween_ = UiTween::value(pos_, target, kScrollSeconds);
     tween_->setTarget(owner_)
         .setEase(UiEase::QuadOut)
@@ -161,6 +162,59 @@ void UiScrollPane::dragTo(glm::vec2 global) {
     if (direction_ == UiScrollDirection::Horizontal)
         moved.y = 0.0f;
     setPosNow(clampPos(dragStartPos_ - moved));
+}
+
+std::vector<float> UiScrollPane::snapPoints() const {
+    std::vector<float> starts;
+    if (snapSource_)
+        snapSource_(starts);
+    const int axis = direction_ == UiScrollDirection::Vertical ? 1 : 0;
+    const float top = maxPos()[axis];
+    for (float& s : starts)
+        s = std::clamp(s, 0.0f, top);
+    std::sort(starts.begin(), starts.end());
+    starts.erase(
+        std::unique(starts.begin(), starts.end(), [](float a, float b) { return std::abs(a - b) < 0.5f; }),
+        starts.end());
+    return starts;
+}
+
+bool UiScrollPane::canScroll() const {
+    const glm::vec2 m = maxPos();
+    return m.x > 0.0f || m.y > 0.0f;
+}
+
+bool UiScrollPane::wheel(float steps) {
+    if (dragging_ || steps == 0.0f || !canScroll())
+        return false;
+    // The axis the wheel drives: the scroll direction (vertical for a pane that scrolls both ways).
+    const int axis = direction_ == UiScrollDirection::Horizontal ? 0 : 1;
+    const glm::vec2 from = isAnimating() ? tweenTarget_ : pos_;
+    glm::vec2 target = from;
+    const std::vector<float> starts = snap_ ? snapPoints() : std::vector<float>{};
+    if (!starts.empty()) {
+        // The snap point nearest to where the pane is heading, then whole notches on from it.
+        size_t at = 0;
+        for (size_t i = 1; i < starts.size(); ++i)
+            if (std::abs(starts[i] - from[axis]) < std::abs(starts[at] - from[axis]))
+                at = i;
+        long notches = std::lround(steps);
+        if (notches == 0)
+            notches = steps > 0.0f ? 1 : -1;
+        const long to = std::clamp(long(at) - notches, 0L, long(starts.size()) - 1);
+        target[axis] = starts[size_t(to)];
+        if (clampPos(target) == from)
+            return false;
+        setPos(target, true);
+        return true;
+    }
+    target[axis] -= steps * kWheelStep;
+    target = clampPos(target);
+    if (target == pos_)
+        return false;
+    setPos(target, false);
+    notify(true);
+    return true;
 }
 
 glm::vec2 UiScrollPane::snapped(glm::vec2 pos) const {

@@ -1,8 +1,10 @@
 // Scrolling of a component's children: a view (the component's box) over a content of
 // contentSize(), scrolled to pos() (0 .. contentSize - viewSize on each axis). The root drags it
 // when the pointer, pressed inside, moves more than kDragThreshold along its direction; a drag is
-// not a click. On release it can snap so that an item starts at the view's edge. Animated scrolls
-// are tweens of the component (they end when it is disposed).
+// not a click. On release it can snap so that an item starts at the view's edge. The mouse wheel
+// (UiRoot::wheel) scrolls the pane under the pointer: with snapping by one snap point a notch,
+// otherwise by kWheelStep units a notch. Animated scrolls are tweens of the component (they end
+// when it is disposed).
 #pragma once
 
 #include "uikit/UiComponent.h"
@@ -23,6 +25,8 @@ public:
     static constexpr float kDragThreshold = 12.0f;
     // Seconds of an animated scroll.
     static constexpr float kScrollSeconds = 0.3f;
+    // UI units one wheel notch scrolls a pane that does not snap.
+    static constexpr float kWheelStep = 80.0f;
 
     // Does not own `owner`, which owns the pane.
     UiScrollPane(UiComponent& owner, UiScrollDirection direction);
@@ -69,11 +73,20 @@ public:
     void beginDrag(glm::vec2 global);
     void dragTo(glm::vec2 global);
     void endDrag();
+    // Whether the pane has anywhere to scroll (a wheel over it scrolls it rather than a pane
+    // further out).
+    [[nodiscard]] bool canScroll() const;
+    // `steps` wheel notches; positive (the wheel turned up) scroll towards the start. A pane that
+    // snaps goes, animated, that many snap points on from where it is heading; one that does not
+    // moves at once. Returns whether the position is changing. Ignored while dragged.
+    bool wheel(float steps);
 
 private:
     void setPosNow(glm::vec2 pos);
     [[nodiscard]] glm::vec2 clampPos(glm::vec2 pos) const;
     [[nodiscard]] glm::vec2 snapped(glm::vec2 pos) const;
+    // The snap points, clamped to the scroll range, sorted, without repeats.
+    [[nodiscard]] std::vector<float> snapPoints() const;
     void notify(bool end);
 
     struct Listener {
@@ -92,6 +105,7 @@ private:
     bool snap_ = false;
     SnapSource snapSource_;
     std::shared_ptr<UiTween> tween_;
+    glm::vec2 tweenTarget_{0.0f}; // where the running animated scroll ends
     std::vector<Listener> listeners_;
     ListenerId nextId_ = 1;
 };

@@ -11,6 +11,9 @@ void Input::injectPointerMove(float x, float y) {
 void Input::injectPointerUp(float x, float y) {
     queue_.push_back({Kind::Up, {x, y}, false});
 }
+void Input::injectWheel(float steps) {
+    queue_.push_back({Kind::Wheel, {}, false, steps});
+}
 void Input::injectBackKey() {
     queue_.push_back({Kind::Back, {}, false});
 }
@@ -20,6 +23,7 @@ void Input::injectFocus(bool hasFocus) {
 
 std::vector<bool> Input::beginFrame() {
     down_ = up_ = back_ = false;
+    wheel_ = 0.0f;
     std::vector<bool> focusChanges;
     std::vector<Event> events = std::move(queue_);
     queue_.clear();
@@ -43,6 +47,9 @@ std::vector<bool> Input::beginFrame() {
                 up_ = true;
                 held_ = false;
             }
+            break;
+        case Kind::Wheel:
+            wheel_ += e.steps;
             break;
         case Kind::Back:
             back_ = true;

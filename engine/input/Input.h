@@ -20,6 +20,9 @@ public:
     void injectPointerDown(float x, float y);
     void injectPointerMove(float x, float y);
     void injectPointerUp(float x, float y);
+    // The mouse wheel turned by `steps` notches (positive: away from the user, "up"), with the
+    // pointer at its last known position.
+    void injectWheel(float steps);
     // The back key (Escape) went down.
     void injectBackKey();
     void injectFocus(bool hasFocus);
@@ -34,6 +37,8 @@ public:
     [[nodiscard]] glm::vec2 pointerPosition() const { return position_; }
     // Where it went down this frame (the first press when there were several).
     [[nodiscard]] glm::vec2 pointerDownPosition() const { return downPosition_; }
+    // Notches the wheel turned this frame (positive: up), summed; 0 when it did not turn.
+    [[nodiscard]] float wheelSteps() const { return wheel_; }
     [[nodiscard]] bool backKeyPressed() const { return back_; }
     [[nodiscard]] bool hasFocus() const { return focus_; }
 
@@ -42,15 +47,17 @@ public:
     std::vector<bool> beginFrame();
 
 private:
-    enum class Kind { Down, Move, Up, Back, Focus };
+    enum class Kind { Down, Move, Up, Wheel, Back, Focus };
     struct Event {
         Kind kind;
         glm::vec2 position;
         bool focus;
+        float steps = 0.0f;
     };
     std::vector<Event> queue_;
     bool down_ = false, up_ = false, held_ = false, back_ = false, focus_ = true;
     glm::vec2 position_{0.0f}, downPosition_{0.0f};
+    float wheel_ = 0.0f;
 };
 
 } // namespace engine

@@ -95,6 +95,13 @@ void SdlPlatform::handleEvent(const SDL_Event& event, Engine& engine) {
             input.injectPointerMove(p.x, p.y);
         }
         break;
+    case SDL_MOUSEWHEEL:
+        if (event.wheel.windowID == window_->windowId()) {
+            const float steps = float(event.wheel.y);
+            if (steps != 0.0f)
+                input.injectWheel(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -steps : steps);
+        }
+        break;
     case SDL_KEYDOWN:
         if (event.key.keysym.sym == SDLK_ESCAPE && !event.key.repeat)
             input.injectBackKey();

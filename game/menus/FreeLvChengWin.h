@@ -6,12 +6,20 @@
 
 namespace Tankorb {
 
+class AD_VideoButtion;
+
 class FreeLvChengWin : public BaseWindow {
 public:
     FreeLvChengWin(int id, Callback callback);
 
     int id = 0;
     Callback callback;
+    AD_VideoButtion* ad = nullptr;
+
+private:
+    void onUIComplete();
+    // Runs callback (once), then closes without the animation.
+    void closeWindow();
 };
 
 } // namespace Tankorb

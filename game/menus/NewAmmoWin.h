@@ -12,6 +12,9 @@ public:
     explicit NewAmmoWin(const PlayerPaoDan::Info& info);
 
     PlayerPaoDan::Info info;
+
+private:
+    void onUIComplete();
 };
 
 } // namespace Tankorb

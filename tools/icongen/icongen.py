@@ -12,6 +12,11 @@ Everything is drawn from parameters, nothing is random: the same source writes t
                             and their mark shows as stars and a darker, richer finish
   lvcheng_icon_NN.svg       fortress NN: the scenery of its battle scene behind a fort that grows
                             with the fortress order
+  ammo_icon_NN.svg (01-05)  shell kind NN, standing on its base: a plain steel shell, a red blast
+                            shell with a fuse ring and flame marks, a squat dark heavy shell, a
+                            slim piercing dart with a blue tip and fins, and a purple two-stage
+                            tandem shell with gold bands; each with its own outline and colour
+  arrow_left.svg, arrow_right.svg  the arrows of the menus' carousels
   lab_icon_NN.svg (01-03)   laboratory NN: a round lab badge in the lab's colour with what the
                             lab makes (the hole, the robot, the heavy gun)
   lab_icon_more.svg         the laboratory window's last card: labs still to come
@@ -31,6 +36,7 @@ OUT = os.path.join(ROOT, "assets", "UI", "Tankorb", "icons")
 
 TANK_COUNT = 40
 LVCHENG_COUNT = 6
+AMMO_COUNT = 5
 
 
 def fmt(v):
@@ -332,6 +338,64 @@ def menu_icons():
             "main_icon_wrench.svg": icon_wrench(), "main_icon_star.svg": icon_star()}
 
 
+# --- shell kinds ----------------------------------------------------------------------------
+def shell_body(s, gid, cx, base, width, height, nose, light, dark, outline):
+    """A shell standing on its base: a case of `width` x `height` whose top `nose` is the ogive."""
+    fill = s.gradient(gid, [(0, light), (1, dark)], x2=1, y2=0)
+    left, right = cx - width / 2, cx + width / 2
+    top = base - height
+    s.path("M%s %s L%s %s Q%s %s %s %s Q%s %s %s %s L%s %s Z" % (
+        fmt(left), fmt(base), fmt(left), fmt(top + nose), fmt(left), fmt(top + nose * 0.25), fmt(cx), fmt(top),
+        fmt(right), fmt(top + nose * 0.25), fmt(right), fmt(top + nose), fmt(right), fmt(base)),
+        fill, outline, 3)
+    return left, right, top
+
+
+def ammo(aid):
+    s = Svg(120, 120)
+    s.ellipse(60, 110, 34, 6, "#00000033")
+    outline = "#1E1E26"
+    if aid == 1:  # standard: a plain steel shell with a brass case
+        left, right, top = shell_body(s, "b", 60, 100, 34, 84, 34, "#E4E9EF", "#8D99A8", outline)
+        s.rect(left, 72, 34, 28, "#E2B04A", 2, outline, 3)
+        s.rect(left + 4, 78, 26, 4, "#F7D98A", 2)
+    elif aid == 2:  # blast: red body, black fuse ring, flame marks
+        left, right, top = shell_body(s, "b", 60, 100, 40, 82, 30, "#FF8A7A", "#C0291B", outline)
+        s.rect(left, 44, 40, 8, "#2A2A32", 2)
+        s.poly([(60, 58), (68, 72), (63, 71), (66, 84), (54, 68), (59, 69)], "#FFD23F", "#B86A00", 1.5)
+        s.rect(left, 88, 40, 12, "#E2B04A", 2, outline, 3)
+    elif aid == 3:  # heavy: squat, wide and dark with rivets
+        left, right, top = shell_body(s, "b", 60, 100, 58, 70, 26, "#7D8896", "#2E3440", outline)
+        s.rect(left, 80, 58, 20, "#B8862E", 3, outline, 3)
+        for i in range(4):
+            s.circle(left + 10 + i * 12.5, 64, 3, "#C9D1DB", "#1E1E26", 1)
+        s.rect(left + 6, 50, 46, 5, "#C9D1DB", 2.5)
+    elif aid == 4:  # piercing: a slim dart with a blue tip and tail fins
+        s.poly([(60, 6), (68, 34), (52, 34)], "#3AA0FF", outline, 3)
+        s.rect(52, 32, 16, 62, s.gradient("b", [(0, "#F0F3F7"), (1, "#A3AEBB")], x2=1, y2=0), 2, outline, 3)
+        s.poly([(52, 78), (38, 100), (52, 96)], "#2F6FB3", outline, 2.5)
+        s.poly([(68, 78), (82, 100), (68, 96)], "#2F6FB3", outline, 2.5)
+        s.rect(54, 46, 12, 4, "#3AA0FF", 2)
+    else:  # tandem: two stages, purple with gold bands
+        left, right, top = shell_body(s, "b", 60, 100, 36, 88, 24, "#C9A2F2", "#6A2FB0", outline)
+        s.rect(left - 4, 52, 44, 8, "#FFD36B", 3, "#8A5A10", 2)
+        s.rect(left - 4, 82, 44, 8, "#FFD36B", 3, "#8A5A10", 2)
+        s.circle(60, 36, 6, "#FFD36B", "#8A5A10", 2)
+        s.circle(60, 70, 5, "#F2E6FF", "#6A2FB0", 1.5)
+    return s.text()
+
+
+def arrow(direction):
+    """A round arrow button face pointing left (-1) or right (+1)."""
+    s = Svg(72, 96)
+    face = s.gradient("face", [(0, "#66CCFF"), (1, "#2E8BE6")])
+    s.rect(2, 2, 68, 92, face, 34, "#1F63B0", 3)
+    c = 36 + 3 * direction
+    s.poly([(c + 12 * direction, 48), (c - 10 * direction, 26), (c - 10 * direction, 70)], "#FFFFFF",
+           "#1F63B0", 2)
+    return s.text()
+
+
 # --- laboratories ---------------------------------------------------------------------------
 LAB_COUNT = 3
 # Badge colours (light, dark) of the labs in configuration order: hole, robot, heavy gun.
@@ -415,6 +479,10 @@ def files():
         out["tank_icon_%02d.svg" % t] = tank(t)
     for f in range(1, LVCHENG_COUNT + 1):
         out["lvcheng_icon_%02d.svg" % f] = lvcheng(f)
+    for a in range(1, AMMO_COUNT + 1):
+        out["ammo_icon_%02d.svg" % a] = ammo(a)
+    out["arrow_left.svg"] = arrow(-1)
+    out["arrow_right.svg"] = arrow(1)
     for lid in range(1, LAB_COUNT + 1):
         out["lab_icon_%02d.svg" % lid] = lab(lid)
     out["lab_icon_more.svg"] = lab_more()

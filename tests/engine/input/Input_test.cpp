@@ -52,6 +52,17 @@ TEST_F(InputTest, BackKeyHoldsForOneFrame) {
     EXPECT_FALSE(input().backKeyPressed());
 }
 
+TEST_F(InputTest, WheelNotchesOfAFrameAddUpAndHoldForThatFrameOnly) {
+    input().injectWheel(1.0f);
+    input().injectWheel(2.0f);
+    input().injectWheel(-0.5f);
+    EXPECT_EQ(input().wheelSteps(), 0.0f) << "not before the next frame";
+    runFrames(1);
+    EXPECT_FLOAT_EQ(input().wheelSteps(), 2.5f);
+    runFrames(1);
+    EXPECT_EQ(input().wheelSteps(), 0.0f);
+}
+
 TEST_F(InputTest, FocusChangesAreReportedOnce) {
     EXPECT_TRUE(input().hasFocus());
     input().injectFocus(false);

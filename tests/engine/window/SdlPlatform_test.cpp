@@ -105,6 +105,27 @@ TEST_F(SdlPlatformRenderTest, TheLeftMouseButtonIsTheTouch) {
     EXPECT_EQ(input.pointerPosition(), screen(130, 310));
 }
 
+TEST_F(SdlPlatformRenderTest, TheWheelTurnsIntoNotchesUpBeingPositiveAlsoWhenFlipped) {
+    auto wheel = [this](int y, Uint32 direction) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.windowID = window()->windowId();
+        e.wheel.y = y;
+        e.wheel.direction = direction;
+        return e;
+    };
+    platform_->handleEvent(wheel(2, SDL_MOUSEWHEEL_NORMAL), engine());
+    platform_->handleEvent(wheel(-1, SDL_MOUSEWHEEL_NORMAL), engine());
+    runFrames(1);
+    EXPECT_FLOAT_EQ(engine().input().wheelSteps(), 1.0f);
+    platform_->handleEvent(wheel(1, SDL_MOUSEWHEEL_FLIPPED), engine()); // "natural" scrolling
+    SDL_Event sideways = wheel(0, SDL_MOUSEWHEEL_NORMAL);
+    sideways.wheel.x = 3;
+    platform_->handleEvent(sideways, engine());
+    runFrames(1);
+    EXPECT_FLOAT_EQ(engine().input().wheelSteps(), -1.0f) << "sideways turns are no notches";
+}
+
 TEST_F(SdlPlatformRenderTest, EscapeIsTheBackKeyOncePerPress) {
     SDL_Event key{};
     key.type = SDL_KEYDOWN;

@@ -1,7 +1,7 @@
-// The pictures of the diamond, the tanks and the fortresses: the committed files are what
-// tools/icongen draws, every tank and fortress of the configuration names its own picture and the
-// package carries it, and the tank pictures differ from their neighbours and grow along the tank
-// order.
+// The pictures of the diamond, the tanks, the fortresses and the shell kinds: the committed files
+// are what tools/icongen draws, every tank, fortress and shell kind of the configuration names its
+// own picture and the package carries it, the tank pictures differ from their neighbours and grow
+// along the tank order, and no two shell kinds look alike.
 #include "engine/render/ImageLoader.h"
 #include "game/config/DataConfig.h"
 #include "game/core/TankorbUI.h"
@@ -86,6 +86,13 @@ TEST_F(MenuIconsTest, EveryTankAndFortressNamesItsOwnPictureAndThePackageHasIt) 
         EXPECT_TRUE(names.insert(fort->icon).second) << "fortress " << id << " shares " << fort->icon;
         EXPECT_EQ(TankorbUI::UI_ItemUrl(fort->icon), "ui://Tankorb/" + fort->icon);
     }
+    ASSERT_GE(DataConfig::AMMO_COUNT(), 1);
+    for (int id = 1; id <= DataConfig::AMMO_COUNT(); ++id) {
+        const DOPaoDan* kind = DataConfig::GetPaoDan(id);
+        ASSERT_NE(kind, nullptr) << id;
+        EXPECT_TRUE(names.insert(kind->icon).second) << "shell kind " << id << " shares " << kind->icon;
+        EXPECT_EQ(TankorbUI::UI_ItemUrl(kind->icon), "ui://Tankorb/" + kind->icon);
+    }
     EXPECT_NE(TankorbUI::UI_ItemUrl("diamond"), "");
 }
 
@@ -107,6 +114,20 @@ TEST_F(MenuIconsTest, TankPicturesDifferFromTheirNeighboursAndGrowAlongTheTankOr
         forts.push_back(decodeIcon(DataConfig::GetLvCheng(id)->icon));
     for (size_t i = 1; i < forts.size(); ++i)
         EXPECT_GT(difference(forts[i], forts[i - 1]), 4.0) << "fortress " << i + 1;
+}
+
+TEST_F(MenuIconsTest, EveryShellKindLooksUnlikeEveryOtherAndFillsItsPicture) {
+    std::vector<engine::DecodedImage> kinds;
+    for (int id = 1; id <= DataConfig::AMMO_COUNT(); ++id)
+        kinds.push_back(decodeIcon(DataConfig::GetPaoDan(id)->icon));
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        SCOPED_TRACE(i + 1);
+        EXPECT_GT(coverage(kinds[i]), 0.12) << "too small to tell at a glance";
+        for (size_t j = 0; j < i; ++j) {
+            ASSERT_EQ(kinds[i].rgba.size(), kinds[j].rgba.size());
+            EXPECT_GT(difference(kinds[i], kinds[j]), 6.0) << "looks like kind " << j + 1;
+        }
+    }
 }
 
 } // namespace

@@ -12,20 +12,22 @@
 #include "game/menus/NewTankWin.h"
 #include "game/player/PlayerLvCheng.h"
 
-#include "engine/runtime/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/text/FontTable.h"
 #include "engine/text/TextRasterizer.h"
 #include "game/cash/HongbaoData.h"
-#include "game/startup/GameBehaviours.h"
+#include "game/config/DataConfig.h"
 #include "game/core/GameCtrl.h"
 #include "game/i18n/GameStrings.h"
+#include "game/menus/TanksWin_PaoDan.h"
 #include "game/sdk/DesktopSdk.h"
 #include "game/service/LoadingWin.h"
 #include "game/service/SettingWin.h"
 #include "game/service/TipExitGameWin.h"
 #include "game/service/TipFloatWin.h"
+#include "game/startup/GameBehaviours.h"
 #include "game/ui/BaseSprite.h"
 #include "game/ui/BaseWindow.h"
 #include "game/ui/LayerManager.h"
@@ -331,33 +333,32 @@ TEST_P(ServiceTextsTest, EveryUiStringOfBothLanguagesFitsItsElement) {
 
 TEST_P(ServiceTextsTest, EveryDesignedTextOfTheWindowsHasBothTranslations) {
     // Texts that are the same in every language.
-    const std::set<std::string> untranslated{"LoadingWin_win-logo", "ComboBox-arrow",
-                                             "BattleResultModeEndlessWin_win-score",
-                                             "BattleResultModeTiaoZhanWin_win-score"};
+    const std::set<std::string> untranslated{
+        "LoadingWin_win-logo", "ComboBox-arrow", "BattleResultModeEndlessWin_win-score",
+        "BattleResultModeTiaoZhanWin_win-score", "TanksWin_tankItem-mystery",
+        // Symbols, and the percentages progress bars write.
+        "AD_VideoButtionUI-videoPlay", "LabTaskUI_btnFree-videoPlay", "DesktopAdAreaUI-badgeText",
+        "DesktopVideoUI-badgeText", "ProgressBar-title", "MainUI_expBar-title"};
     std::set<std::string> cn, en;
     for (const UiString& s : readUiStrings("UIStrings_cn.xml"))
         cn.insert(s.item + "-" + s.element);
     for (const UiString& s : readUiStrings("UIStrings_en.xml"))
         en.insert(s.item + "-" + s.element);
     EXPECT_EQ(cn, en);
-    for (const char* item : {"TipExitGameWin_win", "SettingWin_win", "LoadingWin_win", "TipFloatWin_win",
-                             "ComboBox", "ButtonOrange", "ButtonBlue", "ButtonGrey", "PauseWin_win",
-                             "CongratulationWin_win", "NewTankWin_win", "NewLvChengWin_win", "PlayerGoldDiam_diam",
-                             "NewTankWin_diam", "BattleResultGuliWin_win", "BattleResultFuhuoWin_win",
-                             "BattleResultFailWin_win", "BattleResultSuccWin_win", "BattleResultModeEndlessWin_win",
-                             "BattleResultModeTiaoZhanWin_win", "BattleLastChapterWin_win", "BattleResultNewScoreTip",
-                             "BattleResultBtnGet", "BattleUI", "BattleUI_ChapterInfoNormal",
-                             "BattleUI_ChapterInfoEndless", "BattleUI_ChapterInfoTiaoZhan", "BattleUI_ChapterHongbao",
-                             "BattleUI_AmmoCount", "BattleUI_BtnSkill", "BattleUI_FreeTag", "LaboratoryWin_win",
-                             "LaboratoryWin_arrow", "LabTaskUI", "LabTaskUI_head", "LabTaskUI_btns",
-                             "LabTaskUI_btnActivate", "LabTaskUI_item", "LabActivateUI", "MainUI", "MainUI_level",
-                             "MainUI_btnsLeftTop", "MainUI_btnsRightTop", "MainUI_btnStart", "MainUI_btnStartGame",
-                             "MainUI_show", "LevelUpWin_win", "LevelUpWin_item", "SignWin_win", "SignWin_day"}) {
+    // Every component of the package: a designed text anywhere needs both translations.
+    const uikit::UiPackage* package = uikit::UiPackage::getByName("Tankorb");
+    ASSERT_NE(package, nullptr);
+    std::vector<std::string> components;
+    for (const auto& packageItem : package->items())
+        if (packageItem->type == uikit::UiItemType::Component)
+            components.push_back(packageItem->name);
+    ASSERT_GE(components.size(), 50u);
+    for (const std::string& item : components) {
         uikit::UiObjectPtr built = uikit::UiPackage::createObject("Tankorb", item);
         ASSERT_NE(built, nullptr) << item;
         for (const auto& child : built->as<uikit::UiComponent>()->children()) {
             const uikit::UiTextField* field = textFieldOf(child.get());
-            const std::string key = std::string(item) + "-" + child->id();
+            const std::string key = item + "-" + child->id();
             if (!field || field->text().empty() || untranslated.count(key))
                 continue;
             EXPECT_TRUE(cn.count(key)) << key << " has no Chinese entry";
@@ -386,8 +387,9 @@ TEST_P(ServiceTextsTest, TextsTheCodeShowsFitTheirBoxesInBothLanguages) {
         const auto* tip = tipBody->as<uikit::UiComponent>()->getChildAs<uikit::UiTextField>("tip");
         ASSERT_NE(tip, nullptr);
         const std::string needLevel = fmt::format(fmt::runtime(GameStrings::Get("fmtNeedUserLevel")), 99);
-        for (const std::string& text : {needLevel, GameStrings::Get("noAdVideo"),
-                                        std::string(HongbaoData::TIP_CHECK_NETWORK), GameStrings::Get("needMoreEnergy")}) {
+        for (const std::string& text :
+             {needLevel, GameStrings::Get("noAdVideo"), std::string(HongbaoData::TIP_CHECK_NETWORK),
+              GameStrings::Get("needMoreEnergy")}) {
             ASSERT_FALSE(text.empty());
             EXPECT_TRUE(fitsItsBox(*tip, text));
         }
@@ -414,6 +416,54 @@ TEST_P(ServiceTextsTest, TextsTheCodeShowsFitTheirBoxesInBothLanguages) {
             ASSERT_NE(field, nullptr) << text;
             ASSERT_FALSE(text.empty());
             EXPECT_TRUE(fitsItsBox(*field, text));
+        }
+    }
+}
+
+TEST_P(ServiceTextsTest, TextsTheMenuWindowsShowFitTheirBoxesInBothLanguages) {
+    auto error = DataConfig::LoadConfigs();
+    ASSERT_FALSE(error) << error->message;
+    // Every text a menu window puts into one of its elements, in both languages.
+    for (const char* lang : {"cn", "en"}) {
+        SCOPED_TRACE(lang);
+        useLanguage(lang);
+        std::map<std::pair<std::string, std::string>, std::vector<std::string>> texts;
+        auto add = [&](const char* item, const char* element, std::string text) {
+            texts[{item, element}].push_back(std::move(text));
+        };
+        for (int id = 1; id <= DataConfig::TANK_COUNT(); ++id)
+            add("TanksWin_tank", "name", DataConfig::GetTank(id)->name());
+        for (int id = 1; id <= DataConfig::AMMO_COUNT(); ++id) {
+            const DOPaoDan* row = DataConfig::GetPaoDan(id);
+            add("TanksWin_paodan", "name", row->name());
+            add("TanksWin_paodan", "desc", row->desc());
+            add("TanksWin_paodan", "jiesuo", TanksWin_PaoDan::UnlockText(id));
+            add("NewAmmoWin_win", "name", row->name());
+            add("FreeAmmoWin_win", "desc", lang == std::string("cn") ? row->desc() : row->name());
+        }
+        for (int id = 1; id <= DataConfig::LV_CHENG_COUNT(); ++id) {
+            const DOLvCheng* row = DataConfig::GetLvCheng(id);
+            add("LvChengWin_win", "name", row->name());
+            add("LvChengWin_win", "num",
+                fmt::format(fmt::runtime(GameStrings::Get("fmtLvChengUnlock")), 999, row->unlock_level));
+            add("FreeLvChengWin_win", "desc", row->name());
+        }
+        add("TiaoZhanWin_win", "progress",
+            fmt::format(fmt::runtime(GameStrings::Get("fmtTiaoZhanProgress")), 20, 20));
+        add("TiaoZhanWin_win", "resetTime",
+            fmt::format(fmt::runtime(GameStrings::Get("fmtTiaoZhanResetTime")), "1:59:59"));
+        add("TiaoZhanWin_win", "resetTime", GameStrings::Get("finishedChancesToday"));
+        for (const auto& [where, list] : texts) {
+            SCOPED_TRACE(where.first + "-" + where.second);
+            uikit::UiObjectPtr built = uikit::UiPackage::createObject("Tankorb", where.first);
+            ASSERT_NE(built, nullptr);
+            const uikit::UiTextField* field =
+                textFieldOf(built->as<uikit::UiComponent>()->getChild(where.second));
+            ASSERT_NE(field, nullptr);
+            for (const std::string& text : list) {
+                ASSERT_FALSE(text.empty());
+                EXPECT_TRUE(fitsItsBox(*field, text));
+            }
         }
     }
 }
