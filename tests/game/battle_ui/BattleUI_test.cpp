@@ -50,7 +50,7 @@ protected:
 };
 
 // Angle in degrees between two directions.
-float degreesBetween(glm::vec3 a, glm::vec3 b) {
+float hudDegreesBetween(glm::vec3 a, glm::vec3 b) {
     const float c = glm::dot(glm::normalize(a), glm::normalize(b));
     return glm::degrees(std::acos(std::clamp(c, -1.0f, 1.0f)));
 }
@@ -115,8 +115,8 @@ TEST_F(BattleUITest, ATouchOfTheShootingAreaFiresAlongTheCameraRayThroughThatPix
         const glm::vec3 mirrored =
             camera.screenToWorldPoint(glm::vec3(pixel.x, viewport.y - pixel.y, ctrl().shootDistance()));
         const glm::vec3 at = shell->transform().position();
-        EXPECT_LT(degreesBetween(body->velocity(), through - at), 1.0f);
-        EXPECT_GT(degreesBetween(body->velocity(), mirrored - at), 5.0f);
+        EXPECT_LT(hudDegreesBetween(body->velocity(), through - at), 1.0f);
+        EXPECT_GT(hudDegreesBetween(body->velocity(), mirrored - at), 5.0f);
     }
 }
 
@@ -168,7 +168,7 @@ TEST_F(BattleUITest, TheVictoryPlaysItsSoundAndShowsTheVictoryBurstThatFades) {
 }
 
 // Listeners on the event bus, all names together.
-size_t busListeners() {
+size_t hudBusListeners() {
     size_t n = 0;
     for (const EventArg& entry : EventManager::GetInstance().CallbackList())
         n += entry.CallBack.size();
@@ -178,10 +178,10 @@ size_t busListeners() {
 TEST_F(BattleUITest, ClosingEndsTheBannerTheSubscriptionsAndTheScreen) {
     GameCtrl::isAdEnabled = true;
     startBattle(BattleCtrl::MODE_TIAOZHAN);
-    const size_t before = busListeners();
+    const size_t before = hudBusListeners();
     showHud();
     const size_t recorder = 5; // the fixture's own recorder of the HUD's events
-    EXPECT_GT(busListeners(), before + 10); // the HUD and its parts listen
+    EXPECT_GT(hudBusListeners(), before + 10); // the HUD and its parts listen
     EXPECT_TRUE(logged("ADUtils: OpenAd->adName is banner"));
     const uikit::UiObjectPtr view = hud().mainView->shared_from_this();
     EXPECT_EQ(GameStartup::battleUI(), BattleUI::inst());
@@ -190,7 +190,7 @@ TEST_F(BattleUITest, ClosingEndsTheBannerTheSubscriptionsAndTheScreen) {
     EXPECT_TRUE(logged("ADUtils: CloseAd->adName is banner"));
     EXPECT_EQ(BattleUI::inst(), nullptr);
     EXPECT_TRUE(view->isDisposed());
-    EXPECT_EQ(busListeners(), before + recorder);
+    EXPECT_EQ(hudBusListeners(), before + recorder);
     BattleUI::Close(); // nothing open: nothing happens
 }
 
