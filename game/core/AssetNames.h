@@ -57,6 +57,11 @@ public:
     static constexpr std::string_view EFFECT_SHOW_NEW_TANK = "Effect_showNewTank";
     static constexpr std::string_view EFFECT_HONGBAO = "HBDK_hongbao";
     static constexpr std::string_view EFFECT_HONGBAO_OVERSEAS = "HBDK_hongbao_hw";
+    // The laboratory's robot models: at home (an active robot lab), asleep in its pod (a locked
+    // robot lab) and waking as the lab is activated.
+    static constexpr std::string_view EFFECT_ROBOT_HOME = "Robot_home";
+    static constexpr std::string_view EFFECT_ROBOT_CHILD_IDLE = "RobotChild_idle";
+    static constexpr std::string_view EFFECT_ROBOT_CHILD_BORN = "RobotChild_born";
 
     // --- battle effects (GameCtrl::GetBattleEffectPrefab) ---
     static constexpr std::string_view EFFECT_AMMO2_EXPLOSION = "Effect_Ammo_2_explosion";

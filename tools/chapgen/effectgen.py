@@ -34,6 +34,12 @@ The general effects are shown by the screens inside a UI graph, copied at a scal
     Effect_tankAtBirth        a ring of light round a filled gauge or a newly won tank, looping
     Effect_showNewTank        sparkles round a tank shown for the first time, looping
     HBDK_hongbao(_hw)         a red packet's glow and gold glints on the endless button, looping
+    Robot_home                the laboratory's robot at home, turned to the camera, 1.2 units tall
+                              round its centre, with a slow glint, looping
+    RobotChild_idle           the robot still unborn: asleep in a glass pod on a base, 2.4 units
+                              tall round its centre, with bubbles rising, looping
+    RobotChild_born           the pod's robot waking: the same pod with the eyes lit and a burst
+                              of light and sparks (about 1.5 s) as the laboratory activates it
 The output depends on nothing but this file.
 """
 import argparse
@@ -351,10 +357,52 @@ def hongbao(overseas):
     ])
 
 
+HOME_TURN = (8, 200, 0)  # a three-quarter view of a model that faces +Z, seen by a graph's camera
+
+
+def robot_home():
+    robot = robot_model("robot", (0, -0.6, 0), (2, 2, 2))
+    return root("Robot_home", [
+        robot,
+        emitter("glint", 24, (0.6, 1.2), (0.1, 0.3), (0.04, 0.08), (0.7, 1.0, 0.85, 0.9),
+                (0.3, 0.9, 0.6, 0.0), size_end=0.2, spread=180, duration=1.2, loop=True,
+                position=(0, 0.2, 0)),
+    ], rotation=HOME_TURN)
+
+
+def robot_pod(name, awake):
+    robot = robot_model("robot", (0, -0.85, 0), (2.6, 2.6, 2.6))
+    if not awake:  # asleep: the eyes and the chest light are dark
+        for part in robot["children"]:
+            if part["name"] in ("eye L", "eye R", "chest light", "antenna tip"):
+                part["material"]["color"] = [0.25, 0.28, 0.32]
+    children = [
+        mesh("base", "cylinder", (1.5, 0.3), ROBOT_DARK, (0, -1.05, 0), shininess=32),
+        mesh("base ring", "cylinder", (1.6, 0.08), (0.3, 0.85, 0.6), (0, -0.88, 0), material="unlit"),
+        robot,
+        mesh("pod", "capsule", (1.3, 2.3), (0.6, 0.95, 1.0, 0.22), (0, 0.1, 0), material="glass"),
+        mesh("cap", "cylinder", (0.9, 0.16), ROBOT_METAL, (0, 1.2, 0), shininess=48),
+    ]
+    if awake:
+        children += [
+            emitter("flash", 1, (0.5, 0.5), (0.0, 0.0), (1.4, 1.4), (0.8, 1.0, 0.9, 0.8),
+                    (0.3, 0.9, 0.6, 0.0), size_end=2.2, shape="sphere", position=(0, 0.1, 0)),
+            emitter("sparks", 50, (0.6, 1.2), (1.2, 2.4), (0.05, 0.1), (1.0, 1.0, 0.7, 1.0),
+                    (0.3, 0.9, 0.6, 0.0), size_end=0.3, spread=180, gravity=1.5, duration=0.6,
+                    rotation=TOWARDS_CAMERA, position=(0, 0.1, 0)),
+        ]
+    else:
+        children.append(emitter("bubbles", 24, (1.2, 1.8), (0.3, 0.5), (0.04, 0.08), (0.8, 1.0, 1.0, 0.7),
+                                (0.8, 1.0, 1.0, 0.0), spread=10, duration=1.5, loop=True,
+                                position=(0, -0.8, 0.3)))
+    return root(name, children, rotation=HOME_TURN)
+
+
 def general_effects():
     return [button_glow("Effect_greenButton", (0.45, 1.0, 0.5, 1.0), (0.1, 0.8, 0.3, 0.0)),
             button_glow("Effect_yellowButton", (1.0, 0.9, 0.35, 1.0), (1.0, 0.6, 0.1, 0.0)),
-            congratulation(), currency_up(), tank_at_birth(), show_new_tank(), hongbao(False), hongbao(True)]
+            congratulation(), currency_up(), tank_at_birth(), show_new_tank(), hongbao(False), hongbao(True),
+            robot_home(), robot_pod("RobotChild_idle", False), robot_pod("RobotChild_born", True)]
 
 
 def dump(value):

@@ -12,6 +12,10 @@ Everything is drawn from parameters, nothing is random: the same source writes t
                             and their mark shows as stars and a darker, richer finish
   lvcheng_icon_NN.svg       fortress NN: the scenery of its battle scene behind a fort that grows
                             with the fortress order
+  lab_icon_NN.svg (01-03)   laboratory NN: a round lab badge in the lab's colour with what the
+                            lab makes (the hole, the robot, the heavy gun)
+  lab_icon_more.svg         the laboratory window's last card: labs still to come
+  energy_bottle.svg         the energy bottle that lab tasks pay and labs cost
 The drawings use only what the engine's SVG renderer draws: paths, rectangles, circles, ellipses,
 polygons and linear gradients.
 """
@@ -252,12 +256,93 @@ def lvcheng(fid):
     return s.text()
 
 
+# --- laboratories ---------------------------------------------------------------------------
+LAB_COUNT = 3
+# Badge colours (light, dark) of the labs in configuration order: hole, robot, heavy gun.
+LAB_COLOURS = [("#B48CFF", "#4A2A9A"), ("#7FE3B0", "#1F8A5A"), ("#FFB36B", "#B5531B")]
+
+
+def lab_badge(s, light, dark):
+    face = s.gradient("face", [(0, light), (1, dark)])
+    s.circle(80, 80, 74, face, "#2A2238", 4)
+    s.circle(80, 80, 62, "#FFFFFF22")
+    # the flask of every lab, small at the bottom
+    s.path("M70 126 L70 140 L90 140 L90 126 Z", "#FFFFFFCC", "#2A2238", 2)
+
+
+def lab_hole(s):
+    for r, c in ((44, "#1A0F33"), (32, "#2E1A5A"), (20, "#4A2A9A"), (9, "#0A0614")):
+        s.circle(80, 76, r, c)
+    for i in range(6):
+        a = i * math.pi / 3
+        x, y = 80 + 50 * math.cos(a), 76 + 50 * math.sin(a)
+        s.circle(x, y, 4, "#E6D9FF")
+    s.path("M40 76 Q80 30 120 76", "none", "#E6D9FF", 3)
+
+
+def lab_robot(s):
+    s.rect(62, 96, 36, 22, "#D7DCE4", 6, "#2A2238", 2.5)
+    s.rect(50, 56, 60, 42, "#EEF2F7", 10, "#2A2238", 3)
+    s.circle(68, 76, 7, "#3DDCFF", "#2A2238", 2)
+    s.circle(92, 76, 7, "#3DDCFF", "#2A2238", 2)
+    s.rect(77, 36, 6, 20, "#5A6270", 3)
+    s.circle(80, 34, 6, "#FF5A4A", "#2A2238", 2)
+    s.rect(38, 64, 10, 26, "#9AA3B2", 5, "#2A2238", 2)
+    s.rect(112, 64, 10, 26, "#9AA3B2", 5, "#2A2238", 2)
+
+
+def lab_gun(s):
+    s.rect(40, 92, 80, 24, "#5A6270", 12, "#2A2238", 3)
+    s.rect(56, 70, 48, 28, "#9AA3B2", 10, "#2A2238", 3)
+    s.poly([(92, 74), (132, 50), (138, 60), (100, 86)], "#3A3F4A", "#2A2238", 2.5)
+    s.circle(134, 54, 7, "#FFD36B", "#8A5A10", 2)
+    for cx in (52, 68, 84, 100, 108):
+        s.circle(cx, 104, 5, "#2A2238")
+
+
+def lab(lid):
+    light, dark = LAB_COLOURS[(lid - 1) % len(LAB_COLOURS)]
+    s = Svg(160, 160)
+    lab_badge(s, light, dark)
+    (lab_hole, lab_robot, lab_gun)[(lid - 1) % 3](s)
+    return s.text()
+
+
+def lab_more():
+    s = Svg(160, 160)
+    face = s.gradient("face", [(0, "#D3DAE4"), (1, "#77839A")])
+    s.circle(80, 80, 74, face, "#3A4256", 4)
+    s.circle(80, 80, 58, "#FFFFFF33", "#FFFFFF", 3)
+    # a question mark of strokes and a dot
+    s.path("M58 62 Q58 38 80 38 Q102 38 102 60 Q102 74 86 80 Q80 84 80 96", "none", "#FFFFFF", 12)
+    s.circle(80, 118, 8, "#FFFFFF")
+    return s.text()
+
+
+def energy_bottle():
+    s = Svg(100, 100)
+    glass = s.gradient("glass", [(0, "#E9FFF6"), (1, "#9FE8FF")])
+    juice = s.gradient("juice", [(0, "#7BFF9A"), (1, "#1FC46A")])
+    s.rect(40, 6, 20, 12, "#B5651D", 3, "#5A3A22", 2.5)
+    s.path("M40 18 L60 18 L60 32 Q84 42 84 66 Q84 94 50 94 Q16 94 16 66 Q16 42 40 32 Z", glass, "#1F6B8A", 3.5)
+    s.path("M22 62 Q50 54 78 62 Q80 90 50 90 Q20 90 22 62 Z", juice)
+    s.circle(40, 72, 5, "#FFFFFFAA")
+    s.circle(58, 80, 3, "#FFFFFFAA")
+    s.path("M30 44 Q26 52 26 60", "none", "#FFFFFF", 4)
+    s.poly([(52, 58), (44, 72), (51, 72), (47, 84), (58, 68), (51, 68), (55, 58)], "#FFE45A", "#8A6A10", 1.5)
+    return s.text()
+
+
 def files():
     out = {"diamond.svg": diamond()}
     for t in range(1, TANK_COUNT + 1):
         out["tank_icon_%02d.svg" % t] = tank(t)
     for f in range(1, LVCHENG_COUNT + 1):
         out["lvcheng_icon_%02d.svg" % f] = lvcheng(f)
+    for lid in range(1, LAB_COUNT + 1):
+        out["lab_icon_%02d.svg" % lid] = lab(lid)
+    out["lab_icon_more.svg"] = lab_more()
+    out["energy_bottle.svg"] = energy_bottle()
     return out
 
 

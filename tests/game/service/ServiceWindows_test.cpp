@@ -6,6 +6,8 @@
 
 #include "game/battle_ui/CongratulationWin.h"
 #include "game/battle_ui/PauseWin.h"
+#include "game/menus/LabCongratulationWin.h"
+#include "game/menus/LaboratoryWin.h"
 #include "game/menus/NewLvChengWin.h"
 #include "game/menus/NewTankWin.h"
 #include "game/player/PlayerLvCheng.h"
@@ -204,6 +206,8 @@ TEST_P(ServiceWindowsLayoutTest, WindowsStayCentredAndShadedOnEveryScreenShape) 
         {"CongratulationWin", [] { return new CongratulationWin(CongratulationItemType::DIAMOND, 100); }},
         {"NewTankWin", [] { return new NewTankWin({}); }},
         {"NewLvChengWin", [] { return new NewLvChengWin(PlayerLvCheng::inst().infos.at(1)); }},
+        {"LaboratoryWin", [] { return new LaboratoryWin(); }},
+        {"LabCongratulationWin", [] { return new LabCongratulationWin(); }},
     };
     for (const auto& [name, make] : windows) {
         SCOPED_TRACE(name);
@@ -344,7 +348,9 @@ TEST_P(ServiceTextsTest, EveryDesignedTextOfTheWindowsHasBothTranslations) {
                              "BattleResultModeTiaoZhanWin_win", "BattleLastChapterWin_win", "BattleResultNewScoreTip",
                              "BattleResultBtnGet", "BattleUI", "BattleUI_ChapterInfoNormal",
                              "BattleUI_ChapterInfoEndless", "BattleUI_ChapterInfoTiaoZhan", "BattleUI_ChapterHongbao",
-                             "BattleUI_AmmoCount", "BattleUI_BtnSkill", "BattleUI_FreeTag"}) {
+                             "BattleUI_AmmoCount", "BattleUI_BtnSkill", "BattleUI_FreeTag", "LaboratoryWin_win",
+                             "LaboratoryWin_arrow", "LabTaskUI", "LabTaskUI_head", "LabTaskUI_btns",
+                             "LabTaskUI_btnActivate", "LabTaskUI_item", "LabActivateUI"}) {
         uikit::UiObjectPtr built = uikit::UiPackage::createObject("Tankorb", item);
         ASSERT_NE(built, nullptr) << item;
         for (const auto& child : built->as<uikit::UiComponent>()->children()) {
