@@ -57,7 +57,8 @@ void BattleUI::CheckNextGuide() {
 void BattleUI::onUIComplete() {
     const int mode = BattleCtrl::mode;
     if (uikit::UiController* page = comp ? comp->getController("mode") : nullptr)
-        page->setSelectedIndex(mode == BattleCtrl::MODE_ENDLESS || mode == BattleCtrl::MODE_TIAOZHAN ? mode : 0);
+        page->setSelectedIndex(mode == BattleCtrl::MODE_ENDLESS || mode == BattleCtrl::MODE_TIAOZHAN ? mode
+                                                                                                     : 0);
 
     if (mode == BattleCtrl::MODE_ENDLESS)
         chapterInfo = AddComp(new BattleUI_ChapterInfoEndless(GetChild("chapterInfoEndless")));

@@ -17,12 +17,15 @@ engine::StaticState::Registrar resetForcedChapter{[] { BattleUI_ChapterInfo::for
 
 BattleUI_ChapterInfo::BattleUI_ChapterInfo(uikit::UiObject* obj) : BaseComponent(obj) {
     // The handlers are virtual: they reach the derived sequencer once it is built.
-    AddEventListener(GameEvents::CHAPTER_LOADED,
-                     EventListener::Bind(this, "onChapterLoaded", [this](const std::any& o) { onChapterLoaded(o); }));
-    AddEventListener(GameEvents::CHAPTER_CLEAR,
-                     EventListener::Bind(this, "onChapterClear", [this](const std::any& o) { onChapterClear(o); }));
-    AddEventListener(GameEvents::CHAPTER_FAIL,
-                     EventListener::Bind(this, "onChapterFail", [this](const std::any& o) { onChapterFail(o); }));
+    AddEventListener(
+        GameEvents::CHAPTER_LOADED,
+        EventListener::Bind(this, "onChapterLoaded", [this](const std::any& o) { onChapterLoaded(o); }));
+    AddEventListener(
+        GameEvents::CHAPTER_CLEAR,
+        EventListener::Bind(this, "onChapterClear", [this](const std::any& o) { onChapterClear(o); }));
+    AddEventListener(
+        GameEvents::CHAPTER_FAIL,
+        EventListener::Bind(this, "onChapterFail", [this](const std::any& o) { onChapterFail(o); }));
 }
 
 BattleUI_ChapterInfo::~BattleUI_ChapterInfo() {

@@ -26,9 +26,8 @@ BattleUI_ChapterInfoEndless::BattleUI_ChapterInfoEndless(uikit::UiObject* obj) :
         progress->setValue(0.0f);
     }
     showScore(PlayerModeEndless::inst().chapterScore());
-    AddEventListener(GameEvents::FU_HUO, EventListener::Bind(this, "onFuHuo", [this](const std::any&) {
-                         fuhuoCount += 1;
-                     }));
+    AddEventListener(GameEvents::FU_HUO,
+                     EventListener::Bind(this, "onFuHuo", [this](const std::any&) { fuhuoCount += 1; }));
     cashHint = AddComp(new BattleUI_ChapterHongbao(GetChild("cashPoint")));
     // The flag at the end of the bar is see-through while a red packet can still be won.
     if (uikit::UiObject* flag = GetChild("flag"))

@@ -33,9 +33,8 @@ BattleUI_ChapterInfoTiaoZhan::BattleUI_ChapterInfoTiaoZhan(uikit::UiObject* obj)
         progress->setMax(1.0f);
         progress->setValue(0.0f);
     }
-    AddEventListener(GameEvents::FU_HUO, EventListener::Bind(this, "onFuHuo", [this](const std::any&) {
-                         fuhuoCount += 1;
-                     }));
+    AddEventListener(GameEvents::FU_HUO,
+                     EventListener::Bind(this, "onFuHuo", [this](const std::any&) { fuhuoCount += 1; }));
     loadChapter();
 }
 
@@ -66,8 +65,8 @@ void BattleUI_ChapterInfoTiaoZhan::onChapterClear(const std::any&) {
     }
     GameCtrl::PlayShortSound(std::string(AssetNames::SOUND_TANK_AT_BIRTH));
     auto* graph = GetChild("effect") ? GetChild("effect")->as<uikit::UiGraph>() : nullptr;
-    BattleUI_Effect::Show(graph, BattleUI_Effect::Source::General, std::string(AssetNames::EFFECT_TANK_AT_BIRTH),
-                          kFinishEffectScale, false);
+    BattleUI_Effect::Show(graph, BattleUI_Effect::Source::General,
+                          std::string(AssetNames::EFFECT_TANK_AT_BIRTH), kFinishEffectScale, false);
     new BattleResultGuliWin(whileAlive([this] {
         if (BattleCtrl* ctrl = BattleCtrl::inst())
             ctrl->onChapterFinished();

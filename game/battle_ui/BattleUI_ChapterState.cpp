@@ -8,7 +8,8 @@
 
 namespace Tankorb {
 
-BattleUI_ChapterState::BattleUI_ChapterState(uikit::UiObject* obj, bool isLast) : BaseComponent(obj), isLast(isLast) {
+BattleUI_ChapterState::BattleUI_ChapterState(uikit::UiObject* obj, bool isLast)
+    : BaseComponent(obj), isLast(isLast) {
     SetState(State::ToDo);
 }
 
@@ -46,7 +47,8 @@ void BattleUI_ChapterState::LastChapterAnim(uikit::UiObject* target, std::functi
     glm::vec2 to = topLeft;
     if (target->pivotAsAnchor())
         to += (bottomRight - topLeft) * target->pivot();
-    uikit::UiTween::to(*target, uikit::UiTween::Property::Size, bottomRight - topLeft, LAST_CHAPTER_ANIM_SECONDS);
+    uikit::UiTween::to(*target, uikit::UiTween::Property::Size, bottomRight - topLeft,
+                       LAST_CHAPTER_ANIM_SECONDS);
     std::weak_ptr<bool> alive = alive_;
     std::weak_ptr<uikit::UiObject> picture = target->shared_from_this();
     uikit::UiTween::to(*target, uikit::UiTween::Property::Position, to, LAST_CHAPTER_ANIM_SECONDS)

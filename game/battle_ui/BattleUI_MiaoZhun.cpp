@@ -9,7 +9,8 @@ namespace Tankorb {
 
 BattleUI_MiaoZhun::BattleUI_MiaoZhun(uikit::UiObject* obj) : BaseComponent(obj) {
     SetVisible(false);
-    AddEventListener(GameEvents::LAB_ROBOT_PREPARED, EventListener::Of<&BattleUI_MiaoZhun::onRobotPrepared>(this));
+    AddEventListener(GameEvents::LAB_ROBOT_PREPARED,
+                     EventListener::Of<&BattleUI_MiaoZhun::onRobotPrepared>(this));
 }
 
 void BattleUI_MiaoZhun::onRobotPrepared() {

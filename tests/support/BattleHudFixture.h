@@ -12,10 +12,10 @@
 #include "game/events/EventManager.h"
 #include "game/ui/BaseComponent.h"
 #include "game/ui/LayerManager.h"
-#include "uikit/UiPackageItem.h"
 #include "support/BattleFixture.h"
 #include "uikit/UiComponent.h"
 #include "uikit/UiController.h"
+#include "uikit/UiPackageItem.h"
 #include "uikit/UiRoot.h"
 
 #include <glm/vec2.hpp>
@@ -78,8 +78,8 @@ protected:
     // ("BattleResultGuliWinUI", ...).
     [[nodiscard]] static std::vector<std::string> shownWindows() {
         std::vector<std::string> names;
-        for (const char* layer : {Tankorb::LayerManager::Window, Tankorb::LayerManager::Top,
-                                  Tankorb::LayerManager::TopTop})
+        for (const char* layer :
+             {Tankorb::LayerManager::Window, Tankorb::LayerManager::Top, Tankorb::LayerManager::TopTop})
             for (const auto& child : Tankorb::LayerManager::getInst().getLayer(layer)->children())
                 if (!child->isDisposed())
                     names.push_back(child->packageItem() ? child->packageItem()->name : child->name());
@@ -93,8 +93,8 @@ protected:
     }
     // A child of the open window made from `component` ("NewTankWinUI", "win/btnOK"), or null.
     [[nodiscard]] static uikit::UiObject* windowChild(std::string_view component, std::string_view path) {
-        for (const char* layer : {Tankorb::LayerManager::Window, Tankorb::LayerManager::Top,
-                                  Tankorb::LayerManager::TopTop})
+        for (const char* layer :
+             {Tankorb::LayerManager::Window, Tankorb::LayerManager::Top, Tankorb::LayerManager::TopTop})
             for (const auto& child : Tankorb::LayerManager::getInst().getLayer(layer)->children())
                 if (!child->isDisposed() && child->packageItem() && child->packageItem()->name == component)
                     return Tankorb::BaseComponent::GetChild(child.get(), path);
@@ -122,7 +122,7 @@ private:
                                                  "PLAYER_UNLOCK_TANK"};
     Tankorb::EventListener listener(const char* name) {
         return Tankorb::EventListener::Bind(this, std::string("hud:") + name,
-                                   [this, name](const std::any&) { hudEvents.emplace_back(name); });
+                                            [this, name](const std::any&) { hudEvents.emplace_back(name); });
     }
     void subscribeHudEvents() {
         for (const char* name : kHudEvents)

@@ -15,15 +15,16 @@ protected:
         // Chapters of 4 and 5 shells: a wooden block on a deck, out of the line of fire.
         for (int shells : {4, 5})
             addChapter(900 + shells, shells, 1,
-                       chapterTemplate({platformNode("deck", {1.4f, 0.1f, 0.4f}, {0, 0.05f, 0}),
-                                        goalNode("wood", "kwib_goal_wood", {0.12f, 0.12f, 0.12f}, {0.5f, 0.16f, 0})}));
+                       chapterTemplate(
+                           {platformNode("deck", {1.4f, 0.1f, 0.4f}, {0, 0.05f, 0}),
+                            goalNode("wood", "kwib_goal_wood", {0.12f, 0.12f, 0.12f}, {0.5f, 0.16f, 0})}));
     }
 };
 
 TEST_F(BattleUIAmmoCountTest, AShotLeavingThreeShellsTurnsTheCounterToItsWarningColour) {
     struct Case {
-        int shells;     // of the chapter
-        int page;       // of "color" after one shot
+        int shells; // of the chapter
+        int page;   // of "color" after one shot
     };
     // The challenge mode adds no new-player shells and no cash multiplier.
     openHud(BattleCtrl::MODE_TIAOZHAN);

@@ -23,10 +23,13 @@ protected:
         BattleHudFixture::SetUp();
         for (int shells : {2, 6})
             addChapter(900 + shells, shells, 1,
-                       chapterTemplate({platformNode("deck", {1.4f, 0.1f, 0.4f}, {0, 0.05f, 0}),
-                                        goalNode("wood", "kwib_goal_wood", {0.12f, 0.12f, 0.12f}, {0.5f, 0.16f, 0})}));
+                       chapterTemplate(
+                           {platformNode("deck", {1.4f, 0.1f, 0.4f}, {0, 0.05f, 0}),
+                            goalNode("wood", "kwib_goal_wood", {0.12f, 0.12f, 0.12f}, {0.5f, 0.16f, 0})}));
     }
-    [[nodiscard]] static float fill() { return hudChild("btnSkill/energy")->as<uikit::UiImage>()->fillAmount(); }
+    [[nodiscard]] static float fill() {
+        return hudChild("btnSkill/energy")->as<uikit::UiImage>()->fillAmount();
+    }
     [[nodiscard]] static bool offerShown() {
         return hudChild("btnSkill/play")->visible() && hudChild("btnSkill/freeSkill")->visible();
     }
@@ -41,9 +44,8 @@ TEST_F(BattleUIBtnSkillTest, AClearingAddsAtMostTheCapAndTheGaugeShowsAtMostFull
         float gauge;
         bool dark;
     };
-    for (const Case& c : {Case{90, 6, 126, 1.0f, false},  // 54 capped to 36
-                          Case{0, 6, 36, 0.36f, true},
-                          Case{50, 2, 68, 0.68f, true}}) {
+    for (const Case& c : {Case{90, 6, 126, 1.0f, false}, // 54 capped to 36
+                          Case{0, 6, 36, 0.36f, true}, Case{50, 2, 68, 0.68f, true}}) {
         SCOPED_TRACE(c.before);
         BattleUI_BtnSkill::SetEnergy(c.before);
         openHud(BattleCtrl::MODE_TIAOZHAN);
@@ -74,8 +76,8 @@ TEST_F(BattleUIBtnSkillTest, ATapWithTooLittleEnergyShowsTheTipAndChangesNothing
     ASSERT_EQ(LayerManager::getInst().childCount(LayerManager::TopTop), 0);
     tapChild("btnSkill");
     ASSERT_EQ(LayerManager::getInst().childCount(LayerManager::TopTop), 1);
-    uikit::UiObject* tip = BaseComponent::GetChild(LayerManager::getInst().getLayer(LayerManager::TopTop)->getChildAt(0),
-                                                   "win/tip");
+    uikit::UiObject* tip = BaseComponent::GetChild(
+        LayerManager::getInst().getLayer(LayerManager::TopTop)->getChildAt(0), "win/tip");
     ASSERT_NE(tip, nullptr);
     EXPECT_EQ(tip->text(), GameStrings::Get("needMoreEnergy"));
     EXPECT_FALSE(GameStrings::Get("needMoreEnergy").empty());

@@ -21,8 +21,8 @@ TEST(BattleUIDifficultySetTest, TheSetGrowsWithTheRun) {
         size_t chapters;
         std::vector<int> set;
     };
-    for (const Case& c : {Case{0, {1}}, Case{9, {1}}, Case{10, {2}}, Case{19, {2}}, Case{20, {3}}, Case{29, {3}},
-                          Case{30, {4, 5}}, Case{31, {4, 5}}, Case{200, {4, 5}}})
+    for (const Case& c : {Case{0, {1}}, Case{9, {1}}, Case{10, {2}}, Case{19, {2}}, Case{20, {3}},
+                          Case{29, {3}}, Case{30, {4, 5}}, Case{31, {4, 5}}, Case{200, {4, 5}}})
         EXPECT_EQ(BattleUI_ChapterInfoEndless::DifficultySet(c.chapters), c.set) << c.chapters;
 }
 
@@ -34,9 +34,12 @@ protected:
         nlohmann::json chapters = nlohmann::json::array();
         for (int hard = 1; hard <= 5; ++hard)
             for (int k = 1; k <= 3; ++k)
-                chapters.push_back(
-                    {{"id", 10 * hard + k}, {"fire_count", 3}, {"instance_positon", 1}, {"hard_level", hard}});
-        const nlohmann::json tables = {{"chapters", chapters}, {"endless", {{{"score", 5}, {"award_diamond", 20}}}}};
+                chapters.push_back({{"id", 10 * hard + k},
+                                    {"fire_count", 3},
+                                    {"instance_positon", 1},
+                                    {"hard_level", hard}});
+        const nlohmann::json tables = {{"chapters", chapters},
+                                       {"endless", {{{"score", 5}, {"award_diamond", 20}}}}};
         const auto error = DataConfig::LoadConfigsFromText(tables.dump(), "test tables");
         ASSERT_FALSE(error) << error->message;
     }
@@ -52,7 +55,8 @@ TEST_F(BattleUIChapterChoiceEndlessTest, EachNextChapterComesFromTheSetOfTheRuns
     for (size_t i = 0; i < run.chapterIds.size(); ++i) {
         const int hard = run.chapterIds[i] / 10;
         const std::vector<int> set = BattleUI_ChapterInfoEndless::DifficultySet(i);
-        EXPECT_NE(std::find(set.begin(), set.end(), hard), set.end()) << "chapter " << i + 1 << ": " << run.chapterIds[i];
+        EXPECT_NE(std::find(set.begin(), set.end(), hard), set.end())
+            << "chapter " << i + 1 << ": " << run.chapterIds[i];
         drawnOfHard[hard].insert(run.chapterIds[i]);
     }
     // From 31 on both 4 and 5 come up; repeats are allowed, so ten draws of three chapters repeat.
@@ -105,7 +109,8 @@ TEST_F(BattleUIChapterInfoEndlessTest, ClearedChaptersRaiseTheScoreAndTheRunGoes
         bool isNew;
         const char* score;
     };
-    const std::vector<Step> steps{{0.5f, false, "2"}, {1.0f, false, "2"}, {1.0f, true, "3"}, {1.0f, true, "4"}};
+    const std::vector<Step> steps{
+        {0.5f, false, "2"}, {1.0f, false, "2"}, {1.0f, true, "3"}, {1.0f, true, "4"}};
     for (size_t i = 0; i < steps.size(); ++i) {
         SCOPED_TRACE(i + 1);
         const int hard = DataConfig::GetChapter(ctrl().chapterId())->hard_level;

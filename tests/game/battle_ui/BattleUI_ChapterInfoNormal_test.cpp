@@ -28,17 +28,16 @@ protected:
                                 {"fire_count", 3},
                                 {"instance_positon", 1},
                                 {"hard_level", hards[i]}});
-        const nlohmann::json tables = {
-            {"chapters", chapters},
-            {"fixed_chapters",
-             {{{"ver", DataConfig::chapterConfigVer},
-               {"level", 1},
-               {"chapterId1", 7},
-               {"chapterId2", 6},
-               {"chapterId3", 5},
-               {"chapterId4", 4},
-               {"chapterId5", 3}}}},
-            {"endless", {{{"score", 5}, {"award_diamond", 20}}}}};
+        const nlohmann::json tables = {{"chapters", chapters},
+                                       {"fixed_chapters",
+                                        {{{"ver", DataConfig::chapterConfigVer},
+                                          {"level", 1},
+                                          {"chapterId1", 7},
+                                          {"chapterId2", 6},
+                                          {"chapterId3", 5},
+                                          {"chapterId4", 4},
+                                          {"chapterId5", 3}}}},
+                                       {"endless", {{{"score", 5}, {"award_diamond", 20}}}}};
         const auto error = DataConfig::LoadConfigsFromText(tables.dump(), "test tables");
         ASSERT_FALSE(error) << error->message;
         hard_ = hards;
@@ -194,9 +193,10 @@ TEST_F(BattleUIChapterInfoNormalTest, EveryFailureOffersARelive) {
 }
 
 TEST_F(BattleUIChapterInfoNormalTest, TheDeveloperSwitchLoadsItsChapterInEveryPlace) {
-    addChapter(901, 4, 1,
-               chapterTemplate({platformNode("deck", {1.4f, 0.1f, 0.4f}, {0, 0.05f, 0}),
-                                goalNode("wood", "kwib_goal_wood", {0.12f, 0.12f, 0.12f}, {0.5f, 0.16f, 0})}));
+    addChapter(
+        901, 4, 1,
+        chapterTemplate({platformNode("deck", {1.4f, 0.1f, 0.4f}, {0, 0.05f, 0}),
+                         goalNode("wood", "kwib_goal_wood", {0.12f, 0.12f, 0.12f}, {0.5f, 0.16f, 0})}));
     BattleUI_ChapterInfo::forceChapterId = 901;
     openHud(BattleCtrl::MODE_NORMAL);
     EXPECT_EQ(ctrl().chapterId(), 901);

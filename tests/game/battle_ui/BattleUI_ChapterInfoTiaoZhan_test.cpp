@@ -23,10 +23,13 @@ protected:
     void loadTables(int hardFive) {
         nlohmann::json chapters = nlohmann::json::array();
         for (int i = 1; i <= 12; ++i)
-            chapters.push_back({{"id", i}, {"fire_count", 3}, {"instance_positon", 1}, {"hard_level", 1 + i % 4}});
+            chapters.push_back(
+                {{"id", i}, {"fire_count", 3}, {"instance_positon", 1}, {"hard_level", 1 + i % 4}});
         for (int i = 0; i < hardFive; ++i)
-            chapters.push_back({{"id", 101 + i}, {"fire_count", 3}, {"instance_positon", 2}, {"hard_level", 5}});
-        const nlohmann::json tables = {{"chapters", chapters}, {"endless", {{{"score", 5}, {"award_diamond", 20}}}}};
+            chapters.push_back(
+                {{"id", 101 + i}, {"fire_count", 3}, {"instance_positon", 2}, {"hard_level", 5}});
+        const nlohmann::json tables = {{"chapters", chapters},
+                                       {"endless", {{{"score", 5}, {"award_diamond", 20}}}}};
         const auto error = DataConfig::LoadConfigsFromText(tables.dump(), "test tables");
         ASSERT_FALSE(error) << error->message;
     }

@@ -13,7 +13,8 @@ TEST(BattleUIEffectTest, OneUnitOfTheEffectSpansTheUiScaleInTheGraph) {
     struct Case {
         float height, uiScale;
     };
-    for (const Case& c : {Case{600.0f, 90.0f}, Case{300.0f, 80.0f}, Case{300.0f, 90.0f}, Case{300.0f, 60.0f}}) {
+    for (const Case& c :
+         {Case{600.0f, 90.0f}, Case{300.0f, 80.0f}, Case{300.0f, 90.0f}, Case{300.0f, 60.0f}}) {
         SCOPED_TRACE(c.height);
         const float depth = BattleUI_Effect::DepthFor(c.height, c.uiScale);
         // The graph's texture has a pixel per UI unit at the design size.

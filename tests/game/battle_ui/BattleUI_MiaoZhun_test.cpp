@@ -2,9 +2,9 @@
 // the player touched, whatever the pointer does while the marker plays.
 #include "game/battle_ui/BattleUI_MiaoZhun.h"
 
-#include "engine/scene/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
 #include "game/battle_ui/BattleUI_BtnSkill.h"
 #include "support/BattleHudFixture.h"
 
@@ -19,9 +19,10 @@ class BattleUIMiaoZhunTest : public testsupport::BattleHudFixture {
 protected:
     void SetUp() override {
         BattleHudFixture::SetUp();
-        addChapter(906, 6, 1,
-                   chapterTemplate({platformNode("deck", {1.4f, 0.1f, 0.4f}, {0, 0.05f, 0}),
-                                    goalNode("wood", "kwib_goal_wood", {0.12f, 0.12f, 0.12f}, {0.5f, 0.16f, 0})}));
+        addChapter(
+            906, 6, 1,
+            chapterTemplate({platformNode("deck", {1.4f, 0.1f, 0.4f}, {0, 0.05f, 0}),
+                             goalNode("wood", "kwib_goal_wood", {0.12f, 0.12f, 0.12f}, {0.5f, 0.16f, 0})}));
     }
     // Arms the robot: a robot run with a full gauge, and a tap of the skill button.
     void armRobot() {
@@ -48,7 +49,8 @@ TEST_F(BattleUIMiaoZhunTest, WithTheRobotArmedATouchBeforeItArrivesDoesNothing) 
 
 TEST_F(BattleUIMiaoZhunTest, OnceTheRobotIsThereTheMarkerShowsAtTheTouchAndTheShotGoesThrough) {
     armRobot();
-    ASSERT_TRUE(runUntil([&] { return eventCount("LAB_ROBOT_PREPARED") > 0 || hud().miaoZhun->robotPrepared; }, 5.0));
+    ASSERT_TRUE(
+        runUntil([&] { return eventCount("LAB_ROBOT_PREPARED") > 0 || hud().miaoZhun->robotPrepared; }, 5.0));
     ASSERT_TRUE(hud().miaoZhun->robotPrepared);
     const glm::vec2 pixel(160.0f, 640.0f);
     engine().input().injectPointerDown(pixel.x, pixel.y);

@@ -36,9 +36,10 @@ protected:
     void SetUp() override {
         BattleHudFixture::SetUp();
         // A small chapter: a wooden block on a deck, with shells enough for several shots.
-        addChapter(901, 8, 1,
-                   chapterTemplate({platformNode("deck", {1.4f, 0.1f, 0.4f}, {0, 0.05f, 0}),
-                                    goalNode("wood", "kwib_goal_wood", {0.12f, 0.12f, 0.12f}, {0.4f, 0.16f, 0})}));
+        addChapter(
+            901, 8, 1,
+            chapterTemplate({platformNode("deck", {1.4f, 0.1f, 0.4f}, {0, 0.05f, 0}),
+                             goalNode("wood", "kwib_goal_wood", {0.12f, 0.12f, 0.12f}, {0.4f, 0.16f, 0})}));
     }
     // The newest shell under the controller's shell parent, or null.
     engine::GameObject* newestShell() {
@@ -50,7 +51,7 @@ protected:
 };
 
 // Angle in degrees between two directions.
-float degreesBetween(glm::vec3 a, glm::vec3 b) {
+float hudDegreesBetween(glm::vec3 a, glm::vec3 b) {
     const float c = glm::dot(glm::normalize(a), glm::normalize(b));
     return glm::degrees(std::acos(std::clamp(c, -1.0f, 1.0f)));
 }
@@ -101,7 +102,8 @@ TEST_F(BattleUITest, ATouchOfTheShootingAreaFiresAlongTheCameraRayThroughThatPix
     for (const glm::vec2 pixel : {glm::vec2(140.0f, 700.0f), glm::vec2(420.0f, 380.0f)}) {
         SCOPED_TRACE(pixel.x);
         loadChapter(901); // a fresh chapter: the shot before may have won the last one
-        ASSERT_EQ(uikit::UiRoot::inst().hitTest(pixel), hudChild("shoot")) << "the pixel is on the shooting area";
+        ASSERT_EQ(uikit::UiRoot::inst().hitTest(pixel), hudChild("shoot"))
+            << "the pixel is on the shooting area";
         ASSERT_TRUE(runUntil([&] { return ctrl().canShoot(); }, 2.0));
         const int shots = eventCount("SHOOTED");
         touch(pixel);
@@ -115,8 +117,8 @@ TEST_F(BattleUITest, ATouchOfTheShootingAreaFiresAlongTheCameraRayThroughThatPix
         const glm::vec3 mirrored =
             camera.screenToWorldPoint(glm::vec3(pixel.x, viewport.y - pixel.y, ctrl().shootDistance()));
         const glm::vec3 at = shell->transform().position();
-        EXPECT_LT(degreesBetween(body->velocity(), through - at), 1.0f);
-        EXPECT_GT(degreesBetween(body->velocity(), mirrored - at), 5.0f);
+        EXPECT_LT(hudDegreesBetween(body->velocity(), through - at), 1.0f);
+        EXPECT_GT(hudDegreesBetween(body->velocity(), mirrored - at), 5.0f);
     }
 }
 
@@ -160,7 +162,8 @@ TEST_F(BattleUITest, TheVictoryPlaysItsSoundAndShowsTheVictoryBurstThatFades) {
     const auto* fade = shown->getBehaviour<BattleDisappear>();
     ASSERT_NE(fade, nullptr);
     EXPECT_FALSE(fade->isChangeScale);
-    EXPECT_FLOAT_EQ(graph->renderTarget()->localPosition.z, BattleUI_Effect::DepthFor(graph->height(), 90.0f));
+    EXPECT_FLOAT_EQ(graph->renderTarget()->localPosition.z,
+                    BattleUI_Effect::DepthFor(graph->height(), 90.0f));
     EXPECT_EQ(GameCtrl::audioClips.count("Sound_victory"), 1u);
     // It goes after the battle's vanishing time.
     runSeconds(ctrl().durationDisappear + 0.2);
@@ -168,7 +171,7 @@ TEST_F(BattleUITest, TheVictoryPlaysItsSoundAndShowsTheVictoryBurstThatFades) {
 }
 
 // Listeners on the event bus, all names together.
-size_t busListeners() {
+size_t hudBusListeners() {
     size_t n = 0;
     for (const EventArg& entry : EventManager::GetInstance().CallbackList())
         n += entry.CallBack.size();
@@ -178,10 +181,10 @@ size_t busListeners() {
 TEST_F(BattleUITest, ClosingEndsTheBannerTheSubscriptionsAndTheScreen) {
     GameCtrl::isAdEnabled = true;
     startBattle(BattleCtrl::MODE_TIAOZHAN);
-    const size_t before = busListeners();
+    const size_t before = hudBusListeners();
     showHud();
-    const size_t recorder = 5; // the fixture's own recorder of the HUD's events
-    EXPECT_GT(busListeners(), before + 10); // the HUD and its parts listen
+    const size_t recorder = 5;                 // the fixture's own recorder of the HUD's events
+    EXPECT_GT(hudBusListeners(), before + 10); // the HUD and its parts listen
     EXPECT_TRUE(logged("ADUtils: OpenAd->adName is banner"));
     const uikit::UiObjectPtr view = hud().mainView->shared_from_this();
     EXPECT_EQ(GameStartup::battleUI(), BattleUI::inst());
@@ -190,7 +193,7 @@ TEST_F(BattleUITest, ClosingEndsTheBannerTheSubscriptionsAndTheScreen) {
     EXPECT_TRUE(logged("ADUtils: CloseAd->adName is banner"));
     EXPECT_EQ(BattleUI::inst(), nullptr);
     EXPECT_TRUE(view->isDisposed());
-    EXPECT_EQ(busListeners(), before + recorder);
+    EXPECT_EQ(hudBusListeners(), before + recorder);
     BattleUI::Close(); // nothing open: nothing happens
 }
 

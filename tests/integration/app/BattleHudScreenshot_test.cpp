@@ -81,7 +81,8 @@ TEST_F(BattleHudRenderTest, MidBattleTheCounterTheSkillButtonAndThePauseButtonSh
 
     // The shell counter (220 x 96 at (28, 1080)): a pill, dark or (few shells) red, with the gold
     // shell at its left and its white count at the right.
-    const float pill = share(28 + 60, 1080 + 10, 28 + 200, 1080 + 86, [&](HudRgb c) { return dark(c) || red(c) || white(c); });
+    const float pill = share(28 + 60, 1080 + 10, 28 + 200, 1080 + 86,
+                             [&](HudRgb c) { return dark(c) || red(c) || white(c); });
     EXPECT_GT(pill, 0.9f) << "the pill stands over the battle";
     const float shell = share(28 + 38, 1080 + 22, 28 + 64, 1080 + 76,
                               [](HudRgb c) { return c.r > 0.85f && c.g > 0.4f && c.b < 0.45f; });
