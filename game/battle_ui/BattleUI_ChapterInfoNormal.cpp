@@ -67,7 +67,7 @@ void BattleUI_ChapterInfoNormal::onChapterClear(const std::any&) {
 
 void BattleUI_ChapterInfoNormal::checkUnlockTank() {
     // The model unlocks, announces and counts; the window is the HUD's.
-    if (PlayerData::me().UnlockTankInStage(levelId, currChapterIndex + 1, {}) != nullptr)
+    if (PlayerData::me().UnlockTankInStage(levelId, currChapterIndex + 1) != nullptr)
         new NewTankWin(whileAlive([this] { goOn(); }));
     else
         goOn();

@@ -103,21 +103,15 @@ bool PlayerData::ChooseTank(int tankId) {
     return true;
 }
 
-const DOTank* PlayerData::UnlockTankInStage(int levelId, int subLevelId, const std::function<void()>& goOn) {
+const DOTank* PlayerData::UnlockTankInStage(int levelId, int subLevelId) {
     const DOTank* tank = DataConfig::GetTankUnlockInStage(levelId, subLevelId);
-    if (!tank || tank->id <= unlockTankId) {
-        if (goOn)
-            goOn();
+    if (!tank || tank->id <= unlockTankId)
         return nullptr;
-    }
     unlockTankId = tank->id;
     set_usingTankId(tank->id);
     send(GameEvents::PLAYER_UNLOCK_TANK);
     GameTJ::UnlockTank(tank->id);
     PlayerLabTask::AddAmount(PlayerLabTask::TANK_LEVEL, 1);
-    // Later: NewTankWin(goOn) opens here and runs goOn on closing; until then the battle goes on at once.
-    if (goOn)
-        goOn();
     return tank;
 }
 

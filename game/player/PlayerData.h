@@ -64,9 +64,8 @@ public:
     // configuration unlocks a tank there that is above unlockTankId, it becomes the highest
     // unlocked tank and the tank in use, "PLAYER_UNLOCK_TANK" is sent, the unlock goes to the
     // analytics and to the lab task "unlockTankLevel", and the tank's row is returned; otherwise
-    // nullptr. `goOn` (may be empty) is how the battle continues; it runs exactly once, after the
-    // new-tank window when one opens, else at once.
-    const DOTank* UnlockTankInStage(int levelId, int subLevelId, const std::function<void()>& goOn);
+    // nullptr. The caller announces the new tank (the battle HUD opens the new-tank window).
+    const DOTank* UnlockTankInStage(int levelId, int subLevelId);
     // The tank of a battle that is starting: the larger of the grant and the owned tank; the
     // grant is cleared.
     int TakeBattleTankId();

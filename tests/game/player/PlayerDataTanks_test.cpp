@@ -137,9 +137,7 @@ TEST_F(PlayerDataTanksTest, AClearedChapterUnlocksItsTankOnlyWhenItIsANewOne) {
         SCOPED_TRACE(std::to_string(c.level) + "_" + std::to_string(c.chapter));
         EventLog log;
         vm.calls.clear();
-        int wentOn = 0;
-        const DOTank* tank = p.UnlockTankInStage(c.level, c.chapter, [&] { ++wentOn; });
-        EXPECT_EQ(wentOn, 1) << "the battle goes on exactly once";
+        const DOTank* tank = p.UnlockTankInStage(c.level, c.chapter);
         EXPECT_EQ(tank ? tank->id : 0, c.unlocked);
         EXPECT_EQ(p.unlockTankId, c.unlockTankId);
         EXPECT_EQ(p.usingTankId(), c.usingTankId);
@@ -159,7 +157,7 @@ TEST_F(PlayerDataTanksTest, AClearedChapterUnlocksItsTankOnlyWhenItIsANewOne) {
     }
     EXPECT_EQ(PlayerLabTask::doing()->GetState("unlockTankLevel"), PlayerLabTask::State::DONE);
     EXPECT_EQ(p.usingTankId_AD, 4) << "an unlock leaves the grant to the battle start";
-    EXPECT_EQ(p.UnlockTankInStage(9, 9, {}), nullptr) << "no continuation given";
+    EXPECT_EQ(p.UnlockTankInStage(9, 9), nullptr);
 }
 
 TEST_F(PlayerDataTanksTest, ABattleTakesTheLargerTankAndUsesTheGrantUp) {
@@ -209,7 +207,7 @@ TEST_F(PlayerDataTanksTest, AnUnlockedTankComesBackAfterARestart) {
     testsupport::SaveFileRestart save(engine(), tempDir() / "save.db");
     {
         PlayerData& p = PlayerData::me();
-        ASSERT_NE(p.UnlockTankInStage(2, 3, {}), nullptr);
+        ASSERT_NE(p.UnlockTankInStage(2, 3), nullptr);
         ASSERT_TRUE(p.ChooseTank(2));
         p.usingTankId_AD = 3;
         ASSERT_TRUE(p.SaveAllPlayerData());
