@@ -2,14 +2,12 @@
 
 #include "app/ModeRunWatcher.h"
 #include "engine/core/Log.h"
-#include "engine/resources/Resources.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/util/Random.h"
-#include "game/config/DataConfig.h"
-#include "game/core/GameCtrl.h"
+#include "game/menus/MainUI_BtnStartGame.h"
+#include "game/menus/TiaoZhanWin.h"
 #include "game/player/PlayerLvCheng.h"
 #include "game/player/PlayerModeEndless.h"
 #include "game/player/PlayerModeTiaoZhan.h"
@@ -51,13 +49,11 @@ std::string ModeRun::validate() const {
 }
 
 int ModeRun::pickFortress() const {
-    Tankorb::PlayerLvCheng& fortresses = Tankorb::PlayerLvCheng::inst();
-    if (modeOf(options_.mode) == BattleCtrl::MODE_TIAOZHAN) {
-        // The challenge window: any fortress, locked ones included.
-        const int count = int(fortresses.infos.size());
-        return count > 0 ? engine::Engine::get().random().range(1, count + 1) : 1;
-    }
-    return fortresses.PickBattleId();
+    // The challenge window draws from every fortress, locked ones included; the main screen's
+    // buttons take the player's.
+    if (modeOf(options_.mode) == BattleCtrl::MODE_TIAOZHAN)
+        return Tankorb::TiaoZhanWin::PickFortressId();
+    return Tankorb::MainUI_BtnStartGame::PickLvChengId();
 }
 
 void ModeRun::start() {
@@ -89,8 +85,8 @@ void ModeRun::start() {
     BattleCtrl::RunSettings run;
     run.fireCount = options_.shells;
     BattleCtrl::forcedRunSettings = run;
-    BattleCtrl::mode = mode;
-    Tankorb::GameCtrl::GoBattleScene(fortress_, {});
+    // The main screen closes, the mode is set and the battle scene loads, as its buttons do it.
+    Tankorb::MainUI_BtnStartGame::goBattleScene(fortress_, mode);
 }
 
 nlohmann::json ModeRun::report() const {

@@ -1,9 +1,10 @@
 // One run of a mode from the command line (--run normal|endless|tz), started as the main
-// screen's button starts it but without the menus: normal and endless in the fortress the main
-// screen picks for the next battle (endless counts its start), challenge as the challenge window
-// starts it (one of the day's runs used, a fortress drawn uniformly from all fortresses; no user
-// level asked for). The battle mode is set before the battle scene loads, and the scene is
-// reached through GameCtrl::GoBattleScene, so the HUD and its windows run the run as in play.
+// screen's button starts it but without the menus (no free-trial offer, no challenge window):
+// normal and endless in the fortress the main screen picks for the next battle (endless counts
+// its start), challenge as the challenge window starts it (one of the day's runs used, a fortress
+// drawn uniformly from all fortresses; no user level asked for). The start goes through the main
+// screen's MainUI_BtnStartGame::goBattleScene (the screen closes, the battle mode is set before
+// the scene loads, GameCtrl::GoBattleScene), so the HUD and its windows run the run as in play.
 //
 // The run is over when the main scene is back up after the battle; when asked (the built-in
 // player, or a headless run nobody can play), the engine stops a few frames later. Unlike the
