@@ -126,7 +126,7 @@ int BattleResultWin::TankAwardInUse() {
 }
 
 std::string BattleResultWin::TimesText(uint64_t amount) {
-    return "x" + std::to_string(amount);
+    return fmt::format("x{}", amount);
 }
 
 std::string BattleResultWin::TankBonusText(int64_t bonus) {

@@ -5,6 +5,7 @@
 #include "uikit/UiComponent.h"
 #include "uikit/UiController.h"
 
+#include <fmt/format.h>
 #include <string>
 
 namespace Tankorb {
@@ -23,7 +24,7 @@ void BattleUI_AmmoCount::refresh() {
 void BattleUI_AmmoCount::show(int ammoCount) {
     if (!obj)
         return;
-    obj->setText("x" + std::to_string(ammoCount));
+    obj->setText(fmt::format("x{}", ammoCount));
     if (uikit::UiController* color = comp ? comp->getController("color") : nullptr)
         color->setSelectedIndex(ammoCount < FEW_SHELLS ? 1 : 0);
 }

@@ -15,6 +15,7 @@
 #include "game/player/PlayerData.h"
 #include "uikit/UiObject.h"
 
+#include <fmt/format.h>
 #include <string>
 
 namespace Tankorb {
@@ -27,7 +28,7 @@ BattleUI_ChapterInfoNormal::BattleUI_ChapterInfoNormal(uikit::UiObject* obj) : B
     if (uikit::UiObject* label = GetChild("chapter2"))
         label->setText(std::to_string(levelId + 1));
     for (int i = 0; i < CHAPTER_TOTAL; ++i) {
-        uikit::UiObject* marker = GetChild("c" + std::to_string(i + 1));
+        uikit::UiObject* marker = GetChild(fmt::format("c{}", i + 1));
         chapterStates[static_cast<size_t>(i)] =
             AddComp(new BattleUI_ChapterState(marker, i == CHAPTER_TOTAL - 1));
     }

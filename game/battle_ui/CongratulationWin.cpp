@@ -11,12 +11,13 @@
 #include "uikit/UiGraph.h"
 #include "uikit/UiObject.h"
 
+#include <fmt/format.h>
 #include <utility>
 
 namespace Tankorb {
 namespace {
 std::string congratulationAmountText(uint64_t amount) {
-    return amount == 0 ? std::string() : "x" + LargeNum::ToShortString(amount);
+    return amount == 0 ? std::string() : fmt::format("x{}", LargeNum::ToShortString(amount));
 }
 } // namespace
 

@@ -49,7 +49,7 @@ LabTaskList::LabTaskList(uikit::UiObject* o) : BaseComponent(o) {
         list->setItemRenderer([this](int index, uikit::UiObject& item) { renderItem(index, item); });
 
     if (btnPlay) {
-        btnPlay->setText("x" + std::to_string(PlayerFreeEnergyBottle::NUM_EACH_TIME));
+        btnPlay->setText(fmt::format("x{}", PlayerFreeEnergyBottle::NUM_EACH_TIME));
         ad = AddComp(new AD_VideoButtion(
             btnPlay, std::string(AdNames::VIDEO_FREE_ENERGY_BOTTLE),
             [this](bool watched) { onFreeVideoPlayed(watched); },
@@ -117,9 +117,10 @@ void LabTaskList::renderItem(int index, uikit::UiObject& item) {
     if (uikit::UiObject* desc = GetChild(&item, "desc"))
         desc->setText(task.desc().empty() ? task.name() : task.desc());
     if (uikit::UiObject* award = GetChild(&item, "award"))
-        award->setText("x" + std::to_string(task.award));
+        award->setText(fmt::format("x{}", task.award));
     if (uikit::UiObject* cash = GetChild(&item, "awardCashPoint"))
-        cash->setText("x" + LargeNum::ToShortString(static_cast<uint64_t>(std::max(task.cash_point, 0))));
+        cash->setText(
+            fmt::format("x{}", LargeNum::ToShortString(static_cast<uint64_t>(std::max(task.cash_point, 0)))));
     auto* itemComp = item.as<uikit::UiComponent>();
     // The cash points of a row belong to the cash layer's work: until it shows them the rows
     // stay on the page without them.

@@ -55,7 +55,7 @@ void LevelUpWin::onUIComplete() {
             list->setItemRenderer([amount = row->reward_diamond](int, uikit::UiObject& item) {
                 auto* c = item.as<uikit::UiComponent>();
                 if (uikit::UiObject* diamond = c ? c->getChild("diamond") : nullptr)
-                    diamond->setText("x" + std::to_string(amount));
+                    diamond->setText(fmt::format("x{}", amount));
                 if (uikit::UiController* type = c ? c->getController("type") : nullptr)
                     type->setSelectedIndex(2);
             });

@@ -15,6 +15,7 @@
 #include "uikit/UiController.h"
 #include "uikit/UiObject.h"
 
+#include <fmt/format.h>
 #include <string>
 #include <utility>
 
@@ -55,7 +56,7 @@ void NewTankWin::onUIComplete() {
     diamondCount.Set(payout_);
     const bool haveDiam = !diamondCount.isZero();
     if (uikit::UiObject* diam = GetChild("diam"))
-        diam->setText("x" + diamondCount.ToShortString());
+        diam->setText(fmt::format("x{}", diamondCount.ToShortString()));
     if (uikit::UiController* c = comp ? comp->getController("haveDiam") : nullptr)
         c->setSelectedIndex(haveDiam ? 1 : 0);
     goldDiam = AddComp(new PlayerGoldDiam(GetChild("gold_diam"), haveDiam));

@@ -58,7 +58,7 @@ void SignWin::onUIComplete() {
     }
     btnGet = GetChild("btnGet");
     if (btnGet) {
-        btnGet->setText("x" + std::to_string(reward));
+        btnGet->setText(fmt::format("x{}", reward));
         btnGet->setEnabled(!signedToday);
         btnGet->onClick([this] { onClickGet(); });
     }
@@ -89,7 +89,7 @@ void SignWin::onUIComplete() {
         }
         if (uikit::UiObject* amount = dayComp ? dayComp->getChild("amount") : nullptr) {
             const DOSignIn* row = DataConfig::GetSignIn(i + 1);
-            amount->setText("x" + std::to_string(row ? row->reward : 0));
+            amount->setText(fmt::format("x{}", row ? row->reward : 0));
         }
     }
     startDayAnim();
@@ -100,7 +100,7 @@ void SignWin::onUIComplete() {
     btnPlay = AddComp(new AD_VideoButtion(
         GetChild("btnPlay"), std::string(AdNames::VIDEO_SIGN_DOUBLE),
         [this](bool watched) { onAdPlayed(watched); }, [this](bool ready) { onAdReady(ready); }));
-    btnPlay->SetTitle("x" + std::to_string(rewardBuyAd));
+    btnPlay->SetTitle(fmt::format("x{}", rewardBuyAd));
     btnPlay->SetEnabled(!signedToday);
 
     AddEventListener(GameEvents::GUIDE_SHOW,
