@@ -4,6 +4,8 @@
 #include "engine/runtime/Engine.h"
 #include "game/ads/AD_Plaque.h"
 #include "game/ads/AdNames.h"
+#include "game/events/EventListener.h"
+#include "game/events/GameEvents.h"
 #include "uikit/UiObject.h"
 
 #include <utility>
@@ -11,6 +13,7 @@
 namespace Tankorb {
 
 PauseWin::PauseWin(Callback onBack_) : onBack(std::move(onBack_)) {
+    AddEventListener(GameEvents::WINDOW_OPENED, EventListener::Of<&PauseWin::onWindowOpened>(this));
     createUI(
         "Tankorb", "PauseWinUI", [this] { onUIComplete(); }, true, false, true);
 }
@@ -27,6 +30,14 @@ void PauseWin::onUIComplete() {
         paused_ = true;
     }
     adPlaque = AddComp(new AD_Plaque(std::string(AdNames::PLAQUE_PAUSE_GAME), true));
+}
+
+void PauseWin::onWindowOpened(const std::any& sender) {
+    const BaseWindow* const* opened = std::any_cast<BaseWindow*>(&sender);
+    if (opened == nullptr || *opened == this)
+        return; // this window's own opening
+    if (AD_Plaque* ad = std::exchange(adPlaque, nullptr))
+        ad->CloseAD();
 }
 
 void PauseWin::resumeTime() {

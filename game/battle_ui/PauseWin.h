@@ -11,6 +11,8 @@
 
 #include "game/ui/BaseWindow.h"
 
+#include <any>
+
 namespace Tankorb {
 
 class AD_Plaque;
@@ -26,6 +28,8 @@ public:
 
 private:
     void onUIComplete();
+    // Another window opening over this one closes the interstitial (the time stays frozen).
+    void onWindowOpened(const std::any& sender);
     void onClickResume();
     void onClickBack();
     // Closes the interstitial and forgets it, and gives the battle its time back.

@@ -4,6 +4,9 @@
 // any other way still gives the time back. A render test looks at the drawn buttons.
 #include "game/battle_ui/PauseWin.h"
 
+#include "game/battle_ui/CongratulationWin.h"
+#include "game/events/GameEvents.h"
+
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -113,6 +116,20 @@ TEST_F(PauseWinTest, LeavingCallsTheBackStepOnceAfterTheWindowClosedAndTheTimeCa
     EXPECT_EQ(backs, 1);
     EXPECT_EQ(adCalls().size(), 2u);
     EXPECT_EQ(BaseWindow::OpenCount(), 0u);
+}
+
+TEST_F(PauseWinTest, AWindowOpenedOverItClosesTheInterstitialOnceAndTheTimeStaysFrozen) {
+    BaseWindow::eventNameOnOpen = std::string(GameEvents::WINDOW_OPENED); // as start-up sets it
+    open();
+    new CongratulationWin(CongratulationItemType::DIAMOND, 0);
+    play(0.1f);
+    EXPECT_EQ(adCalls(), (std::vector<PauseCall>{ad("openAd"), ad("closeAd")}));
+    EXPECT_EQ(win->adPlaque, nullptr);
+    EXPECT_EQ(timeScale(), 0.0);
+    BaseWindow::DisposeAll();
+    EXPECT_EQ(adCalls().size(), 2u) << "closed once";
+    EXPECT_EQ(timeScale(), 1.0);
+    BaseWindow::eventNameOnOpen.clear();
 }
 
 TEST_F(PauseWinTest, AWindowDisposedAnyOtherWayStillGivesTheTimeBackAndClosesTheInterstitial) {
