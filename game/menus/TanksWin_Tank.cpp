@@ -33,9 +33,16 @@ TanksWin_Tank::TanksWin_Tank(uikit::UiObject* obj_) : BaseComponent(obj_) {
 
     if (btnUse)
         btnUse->onClick([this] { onClickUse(); });
+    // The hint under a locked tank speaks of the video: it shows only while one is ready.
+    uikit::UiObject* tipLocked = GetChild("tipLocked");
     ad = AddComp(new AD_VideoButtion(
         GetChild("btnPlay"), std::string(AdNames::VIDEO_TANK_FREE_USE),
-        [this](bool watched) { onVideo(watched); }, {}, [this] { videoTankId_ = currentTankID; }));
+        [this](bool watched) { onVideo(watched); },
+        [tipLocked](bool ready) {
+            if (tipLocked)
+                tipLocked->setVisible(ready);
+        },
+        [this] { videoTankId_ = currentTankID; }));
     ad->AutoRefresh();
 
     list = AddComp(new MenuCarousel(GetChild("list"), true));

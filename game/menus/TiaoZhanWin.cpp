@@ -7,8 +7,8 @@
 #include "game/ads/AdNames.h"
 #include "game/battle/BattleCtrl.h"
 #include "game/config/DataConfig.h"
-#include "game/core/GameCtrl.h"
 #include "game/i18n/GameStrings.h"
+#include "game/menus/MainUI_BtnStartGame.h"
 #include "game/player/PlayerModeTiaoZhan.h"
 #include "uikit/UiComponent.h"
 #include "uikit/UiController.h"
@@ -105,8 +105,9 @@ int TiaoZhanWin::PickFortressId() {
 
 void TiaoZhanWin::DoStartRun() {
     PlayerModeTiaoZhan::inst().DoTiaoZhanStart();
-    BattleCtrl::mode = BattleCtrl::MODE_TIAOZHAN;
-    GameCtrl::GoBattleScene(PickFortressId(), {});
+    // The main screen's way into a battle: it closes the main screen, sets the mode and loads
+    // the fortress's battle scene.
+    MainUI_BtnStartGame::goBattleScene(PickFortressId(), BattleCtrl::MODE_TIAOZHAN);
 }
 
 void TiaoZhanWin::start() {

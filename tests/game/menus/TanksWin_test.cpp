@@ -22,6 +22,7 @@
 #include "game/store/GameData.h"
 #include "game/ui/BaseWindow.h"
 #include "game/ui/LayerManager.h"
+#include "support/RecordingJavaBridge.h"
 #include "support/RewardUiFixture.h"
 #include "support/WindowFixture.h"
 #include "uikit/UiComponent.h"
@@ -157,11 +158,29 @@ TEST_F(TanksWinTest, TheMiddleTankShowsItsStateNamePowerAndButtons) {
         EXPECT_EQ(tab->power->text(), std::to_string(c.tank + 50));
         EXPECT_EQ(shown(tab, "btnUse"), c.use);
         EXPECT_EQ(shown(tab, "btnPlay"), c.play);
+        EXPECT_EQ(shown(tab, "tipLocked"), c.play) << "the video hint goes with the video";
         EXPECT_FALSE(shown(tab, "btnGetHB"));
         auto* item = tab->list->ItemOfEntry(c.tank - 1)->as<uikit::UiComponent>();
         EXPECT_EQ(item->getController("tankHide")->selectedIndex(), c.hidden ? 1 : 0);
         EXPECT_EQ(item->getChild("tank")->icon(), "ui://Tankorb/" + DataConfig::GetTank(c.tank)->icon);
     }
+}
+
+TEST_F(TanksWinTest, WithoutAReadyVideoALockedTankOffersNoVideoAndNoHintOfOne) {
+    auto& vm = testsupport::RecordingJavaBridge::Install();
+    vm.boolAnswers["isAdReady"] = false;
+    GameCtrl::isAdEnabled = true;
+    PlayerData::me().unlockTankId = 2;
+    open();
+    win->tankTab->list->ScrollToEntry(2);
+    ASSERT_EQ(ctrl(win->tankTab, "state"), 3);
+    EXPECT_FALSE(shown(win->tankTab, "btnPlay"));
+    EXPECT_FALSE(shown(win->tankTab, "tipLocked"));
+    // A video becomes ready: both show at the next check.
+    vm.boolAnswers["isAdReady"] = true;
+    play(2.1f);
+    EXPECT_TRUE(shown(win->tankTab, "btnPlay"));
+    EXPECT_TRUE(shown(win->tankTab, "tipLocked"));
 }
 
 TEST_F(TanksWinTest, UseChoosesTheMiddleTankAndAVideoLendsALockedOne) {

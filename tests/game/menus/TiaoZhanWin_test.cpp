@@ -11,6 +11,7 @@
 #include "game/config/DataConfig.h"
 #include "game/core/GameCtrl.h"
 #include "game/i18n/GameStrings.h"
+#include "game/menus/MainUI.h"
 #include "game/player/PlayerModeTiaoZhan.h"
 #include "game/startup/GameBehaviours.h"
 #include "game/ui/BaseWindow.h"
@@ -21,6 +22,7 @@
 #include <chrono>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -89,10 +91,15 @@ TEST_F(TiaoZhanWinTest, AFreshDayOffersTheStartButtonAndShowsTheBestOutOfTwenty)
               fmt::format(fmt::runtime(GameStrings::Get("fmtTiaoZhanProgress")), 0, 20));
 }
 
-TEST_F(TiaoZhanWinTest, TheStartButtonUsesARunAndLoadsAChallengeBattle) {
+TEST_F(TiaoZhanWinTest, TheStartButtonUsesARunAndLoadsAChallengeBattleInPlaceOfTheMainScreen) {
     BattleCtrl::mode = BattleCtrl::MODE_NORMAL;
+    auto mainScreen = std::make_unique<MainUI>();
+    ASSERT_EQ(MainUI::inst(), mainScreen.get());
+    play(0.5f);
+    BaseWindow::DisposeAll(); // what the main screen opened on its own (the sign-in window)
     open();
     tapOn(*win->btnStart);
+    EXPECT_EQ(MainUI::inst(), nullptr) << "the main screen goes";
     EXPECT_FALSE(BaseWindow::IsAlive(win) && !win->hasDispose) << "closed at once, without the animation";
     EXPECT_EQ(BattleCtrl::mode, BattleCtrl::MODE_TIAOZHAN);
     std::chrono::milliseconds left{};
@@ -100,6 +107,7 @@ TEST_F(TiaoZhanWinTest, TheStartButtonUsesARunAndLoadsAChallengeBattle) {
     EXPECT_EQ(left, 2h) << "the pause began";
     const std::string scene = loadedScene();
     EXPECT_EQ(scene.rfind("Tankorb_Battle", 0), 0u) << scene;
+    mainScreen.reset();
 }
 
 TEST_F(TiaoZhanWinTest, DuringThePauseTheVideoStartsARunAtOnceAndTheCountdownRuns) {
