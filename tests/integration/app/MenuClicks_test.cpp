@@ -1,0 +1,349 @@
+// The menus played by touches, as a person plays them: the real game starts in process (the first
+// scene, the application controller's start-up, the main screen with its frame driver), and every
+// touch is a press and a release injected at a screen pixel through the engine's input, so it
+// reaches a button only through the UI toolkit's hit test. Each button is found where it is drawn
+// (its global rectangle) and touched at its centre; a touch that would land on something else
+// fails the test. Covered: the start button loads the battle scene of the fortress in use with the
+// HUD and a chapter; every window that a button opens (on the main screen or inside a window)
+// opens by that touch and goes away by its close or back button, leaving nothing open; the level
+// gate of the laboratory and the challenge refuses below level 5 and opens at it. Every case runs
+// in both languages, whose texts differ in width.
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/SceneManager.h"
+#include "game/battle/BattleCtrl.h"
+#include "game/battle_ui/BattleUI.h"
+#include "game/core/GameCtrl.h"
+#include "game/i18n/Languages.h"
+#include "game/menus/LabTaskUI.h"
+#include "game/menus/LaboratoryWin.h"
+#include "game/menus/LevelUpWin.h"
+#include "game/menus/LvChengWin.h"
+#include "game/menus/MainUI.h"
+#include "game/menus/NewAmmoWin.h"
+#include "game/menus/TanksWin.h"
+#include "game/menus/TiaoZhanWin.h"
+#include "game/player/PlayerData.h"
+#include "game/player/PlayerLvCheng.h"
+#include "game/service/SettingWin.h"
+#include "game/service/SignWin.h"
+#include "game/service/TipFloatWin.h"
+#include "game/startup/GameBehaviours.h"
+#include "game/store/GameData.h"
+#include "game/ui/BaseComponent.h"
+#include "game/ui/BaseWindow.h"
+#include "game/ui/LayerManager.h"
+#include "support/EngineFixture.h"
+#include "uikit/UiObject.h"
+#include "uikit/UiPackageItem.h"
+#include "uikit/UiRoot.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+namespace Tankorb {
+namespace {
+
+// The level from which the laboratory and the challenge open.
+constexpr int kMenuClicksGateLevel = 5;
+
+class MenuClicksTest : public testsupport::EngineFixture, public ::testing::WithParamInterface<const char*> {
+protected:
+    MenuClicksTest() { useSourceAssets = true; }
+
+    void SetUp() override {
+        EngineFixture::SetUp();
+        GameData::SetString(GameData::OPT_LANGUAGE, GetParam());
+        RegisterGameBehaviours();
+        engine::PhysicsWorld::install(engine());
+        GameCtrl::dateUrls = {"http://127.0.0.1:9/"}; // no time server: a closed loopback port
+        auto loaded = engine().scenes().loadScene("Tankorb_Main");
+        ASSERT_TRUE(loaded.ok) << loaded.error;
+        ASSERT_EQ(GameCtrl::startupError(), "");
+        ASSERT_EQ(Languages::currLang(), GetParam());
+        ASSERT_NE(MainUI::inst(), nullptr);
+        // The sign-in window opens by itself on the first main screen of a run; it is closed the
+        // way a player closes it, by its close button once that shows.
+        runSeconds(0.5);
+        ASSERT_EQ(openWindowNames(), std::vector<std::string>{typeid(SignWin).name()});
+        runSeconds(1.5);
+        clickIn("SignWinUI", "win/btnClose");
+        runSeconds(0.5);
+        ASSERT_TRUE(openWindowNames().empty()) << describeOpen();
+    }
+
+    // Sets the player's level; a raise opens the level-up window, which is closed by its button
+    // once that shows.
+    void setLevel(int level) {
+        PlayerData::me().set_level(level);
+        runSeconds(0.3);
+        if (openWindowNames() == std::vector<std::string>{typeid(LevelUpWin).name()}) {
+            runSeconds(2.0);
+            clickIn("LevelUpWinUI", "win/btnOK");
+            runSeconds(0.5);
+        }
+        ASSERT_TRUE(openWindowNames().empty()) << describeOpen();
+    }
+
+    // The screen pixel of the centre of `o` as drawn (origin bottom left).
+    [[nodiscard]] static glm::vec2 centreOf(const uikit::UiObject& o) {
+        return uikit::UiRoot::inst().uiToScreen(o.localToGlobal(o.size() * 0.5f));
+    }
+    // A press at a screen pixel, held for a frame, then released, with a frame after.
+    void touch(glm::vec2 at) {
+        engine().input().injectPointerDown(at.x, at.y);
+        runFrames(1);
+        engine().input().injectPointerUp(at.x, at.y);
+        runFrames(1);
+    }
+    // Touches the centre of `o`; fails when the toolkit's hit test finds something else there
+    // (a cover, a hidden or disabled button).
+    void click(const uikit::UiObject& o, const std::string& what) {
+        const glm::vec2 at = centreOf(o);
+        const uikit::UiObject* hit = uikit::UiRoot::inst().hitTest(at);
+        EXPECT_TRUE(hit != nullptr && hit->isDescendantOf(&o))
+            << "the touch on " << what << " lands on \"" << (hit ? hit->name() : std::string("nothing"))
+            << "\"" << ancestry(hit) << " at " << at.x << "," << at.y;
+        touch(at);
+    }
+    [[nodiscard]] static std::string ancestry(const uikit::UiObject* o) {
+        std::string s;
+        for (; o != nullptr; o = o->parent())
+            s += " < " + o->name();
+        return s;
+    }
+    // The open object made from package component `component` ("MainUI", "TanksWinUI") on any UI
+    // layer, or null.
+    [[nodiscard]] static uikit::UiObject* openComponent(const std::string& component) {
+        for (const char* layer : LayerManager::arr)
+            for (const auto& child : LayerManager::getInst().getLayer(layer)->children())
+                if (!child->isDisposed() && child->packageItem() && child->packageItem()->name == component)
+                    return child.get();
+        return nullptr;
+    }
+    // Touches the child `path` of the open component `component`.
+    void clickIn(const std::string& component, const std::string& path) {
+        uikit::UiObject* owner = openComponent(component);
+        ASSERT_NE(owner, nullptr) << component << " is not open; open: " << describeOpen();
+        uikit::UiObject* o = BaseComponent::GetChild(owner, path);
+        ASSERT_NE(o, nullptr) << component << " has no " << path;
+        click(*o, component + "/" + path);
+    }
+    // The classes of the open windows, oldest first.
+    [[nodiscard]] static std::vector<std::string> openWindowNames() {
+        std::vector<std::string> names;
+        for (BaseWindow* w : BaseWindow::OpenWindows())
+            names.emplace_back(typeid(*w).name());
+        return names;
+    }
+    [[nodiscard]] static std::string describeOpen() {
+        std::ostringstream out;
+        for (const std::string& n : openWindowNames())
+            out << n << ' ';
+        for (const char* layer : LayerManager::arr)
+            out << layer << ':' << LayerManager::getInst().childCount(layer) << ' ';
+        return out.str();
+    }
+    // Objects on the layers above the screens (windows, tips, overlays).
+    [[nodiscard]] static int objectsOverTheScreens() {
+        int n = 0;
+        for (const char* layer : LayerManager::arr)
+            if (std::string_view(layer) != LayerManager::Sprite)
+                n += LayerManager::getInst().childCount(layer);
+        return n;
+    }
+};
+
+// One step of a case: a touch on `path` of the open component `component`, then `wait` seconds
+// for what it starts (an opening, a closing animation, a delayed close button).
+struct MenuClicksStep {
+    const char* component;
+    const char* path;
+    double wait;
+};
+
+// A window reached by touches from the main screen: the steps that open it, the class that must be
+// the one open window then (or, for the laboratory's task screen, null: it is a screen), and the
+// steps that close it, after which nothing but the main screen is left. The cases run in order on
+// one game, as one player would touch them.
+struct MenuClicksWindowCase {
+    const char* name;
+    std::vector<MenuClicksStep> open;
+    const std::type_info* window;
+    const char* screenComponent; // a sprite screen that must be open instead of a window
+    std::vector<MenuClicksStep> close;
+};
+
+const std::vector<MenuClicksWindowCase>& menuClicksWindowCases() {
+    static const std::vector<MenuClicksWindowCase> cases = {
+        {"fortress", {{"MainUI", "btnsLeftTop/btnLvCheng", 0.5}}, &typeid(LvChengWin), nullptr,
+         {{"LvChengWinUI", "win/btnClose", 0.5}}},
+        {"sign-in", {{"MainUI", "btnsLeftTop/btnSign", 1.5}}, &typeid(SignWin), nullptr,
+         {{"SignWinUI", "win/btnClose", 0.5}}},
+        {"settings", {{"MainUI", "btnSet", 0.5}}, &typeid(SettingWin), nullptr,
+         {{"SettingWinUI", "win/btnClose", 0.5}}},
+        {"tanks", {{"MainUI", "show/btnSee", 0.5}}, &typeid(TanksWin), nullptr,
+         {{"TanksWinUI", "win/btnBack", 0.5}}},
+        {"challenge", {{"MainUI", "btnStartGame/btnTZ", 0.5}}, &typeid(TiaoZhanWin), nullptr,
+         {{"TiaoZhanWinUI", "win/btnClose", 0.5}}},
+        {"laboratory", {{"MainUI", "btnsRightTop/btnLab", 0.5}}, &typeid(LaboratoryWin), nullptr,
+         {{"LaboratoryWinUI", "win/btnClose", 0.5}}},
+        {"lab tasks from the laboratory",
+         {{"MainUI", "btnsRightTop/btnLab", 0.5}, {"LaboratoryWinUI", "win/btnGetTask", 0.5}}, nullptr,
+         "LabTaskUI", {{"LabTaskUI", "btnBack", 0.5}}},
+        // The case before chose a lab to activate: from now on the lab button opens its tasks.
+        {"lab tasks straight from the lab button while an activation runs",
+         {{"MainUI", "btnsRightTop/btnLab", 0.5}}, nullptr, "LabTaskUI", {{"LabTaskUI", "btnBack", 0.5}}},
+    };
+    return cases;
+}
+
+TEST_P(MenuClicksTest, EveryMenuWindowOpensByItsButtonAndClosesByItsCloseButton) {
+    setLevel(kMenuClicksGateLevel);
+    for (const MenuClicksWindowCase& c : menuClicksWindowCases()) {
+        SCOPED_TRACE(c.name);
+        for (const MenuClicksStep& s : c.open) {
+            clickIn(s.component, s.path);
+            runSeconds(s.wait);
+        }
+        if (c.window) {
+            EXPECT_EQ(openWindowNames(), std::vector<std::string>{c.window->name()}) << describeOpen();
+        } else {
+            EXPECT_TRUE(openWindowNames().empty()) << describeOpen();
+            EXPECT_NE(openComponent(c.screenComponent), nullptr) << describeOpen();
+        }
+        for (const MenuClicksStep& s : c.close) {
+            clickIn(s.component, s.path);
+            runSeconds(s.wait);
+        }
+        EXPECT_TRUE(openWindowNames().empty()) << describeOpen();
+        EXPECT_EQ(objectsOverTheScreens(), 0) << describeOpen();
+        if (c.screenComponent) {
+            EXPECT_EQ(openComponent(c.screenComponent), nullptr) << describeOpen();
+        }
+        EXPECT_NE(openComponent("MainUI"), nullptr) << "the main screen stays under its windows";
+        if (HasFailure())
+            return; // the next case would start from a wrong screen
+    }
+}
+
+TEST_P(MenuClicksTest, TheLevelGateRefusesWithItsTipBelowLevelFiveAndOpensAtIt) {
+    struct Case {
+        const char* button;
+        const std::type_info* window;
+        const char* closeComponent;
+        const char* closeButton;
+    };
+    const Case cases[] = {
+        {"btnStartGame/btnTZ", &typeid(TiaoZhanWin), "TiaoZhanWinUI", "win/btnClose"},
+        {"btnsRightTop/btnLab", &typeid(LaboratoryWin), "LaboratoryWinUI", "win/btnClose"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        setLevel(kMenuClicksGateLevel - 1);
+        clickIn("MainUI", c.button);
+        runSeconds(0.3);
+        EXPECT_EQ(openWindowNames(), std::vector<std::string>{typeid(TipFloatWin).name()})
+            << "below the level only the tip: " << describeOpen();
+        runSeconds(2.0); // the tip stays a second, then hides
+        EXPECT_TRUE(openWindowNames().empty()) << describeOpen();
+        EXPECT_EQ(objectsOverTheScreens(), 0) << describeOpen();
+
+        setLevel(kMenuClicksGateLevel);
+        clickIn("MainUI", c.button);
+        runSeconds(0.5);
+        EXPECT_EQ(openWindowNames(), std::vector<std::string>{c.window->name()}) << describeOpen();
+        clickIn(c.closeComponent, c.closeButton);
+        runSeconds(0.5);
+        EXPECT_TRUE(openWindowNames().empty()) << describeOpen();
+    }
+}
+
+TEST_P(MenuClicksTest, TheWindowsThatOpenByThemselvesCloseByTheirButtons) {
+    struct Case {
+        const char* name;
+        std::function<void()> cause;
+        const std::type_info* window;
+        std::vector<MenuClicksStep> close;
+        const std::type_info* then; // the window the close button opens instead, or null
+        std::vector<MenuClicksStep> closeThen;
+    };
+    const auto ammoUnlockable = [] {
+        PlayerData& player = PlayerData::me();
+        player.finishChapter = 1000;
+        player.unlockTankId = 1000;
+        player.AddDiamond(uint64_t{1000000000}); // refreshes the level panel, which offers the kind
+    };
+    const Case cases[] = {
+        {"level-up",
+         [] {
+             PlayerData::me().AddExp(PlayerData::me().expNextLevel());
+         },
+         &typeid(LevelUpWin),
+         {{"LevelUpWinUI", "win/btnOK", 0.5}},
+         nullptr,
+         {}},
+        {"new ammunition, OK", ammoUnlockable, &typeid(NewAmmoWin), {{"NewAmmoWinUI", "win/btnOK", 0.5}}, nullptr, {}},
+        {"new ammunition, go to the tanks window",
+         [] {
+             PlayerData::me().AddDiamond(uint64_t{1}); // the next kind that can now be unlocked
+         },
+         &typeid(NewAmmoWin),
+         {{"NewAmmoWinUI", "win/btnGo", 0.5}},
+         &typeid(TanksWin),
+         {{"TanksWinUI", "win/btnBack", 0.5}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.cause();
+        runSeconds(2.5); // the level-up window shows its button two seconds after opening
+        EXPECT_EQ(openWindowNames(), std::vector<std::string>{c.window->name()}) << describeOpen();
+        for (const MenuClicksStep& s : c.close) {
+            clickIn(s.component, s.path);
+            runSeconds(s.wait);
+        }
+        if (c.then) {
+            EXPECT_EQ(openWindowNames(), std::vector<std::string>{c.then->name()}) << describeOpen();
+            for (const MenuClicksStep& s : c.closeThen) {
+                clickIn(s.component, s.path);
+                runSeconds(s.wait);
+            }
+        }
+        EXPECT_TRUE(openWindowNames().empty()) << describeOpen();
+        EXPECT_EQ(objectsOverTheScreens(), 0) << describeOpen();
+        if (HasFailure())
+            return;
+    }
+}
+
+TEST_P(MenuClicksTest, TheStartButtonBeginsABattleInTheFortressInUse) {
+    PlayerLvCheng::inst().set_usingId(3);
+    clickIn("MainUI", "btnStartGame/btnStart");
+    const bool started = [&] {
+        for (int i = 0; i < 600; ++i) {
+            if (BattleCtrl::inst() != nullptr && BattleCtrl::inst()->chapterId() > 0)
+                return true;
+            runFrames(1);
+        }
+        return false;
+    }();
+    ASSERT_TRUE(started) << "no chapter loaded; scene " << engine().scenes().activeSceneName();
+    EXPECT_EQ(engine().scenes().activeSceneName(), "Tankorb_Battle3");
+    EXPECT_EQ(BattleCtrl::mode, BattleCtrl::MODE_NORMAL);
+    EXPECT_EQ(MainUI::inst(), nullptr);
+    ASSERT_NE(BattleUI::inst(), nullptr);
+    EXPECT_EQ(BattleUI::inst()->sceneId(), 3);
+    EXPECT_NE(openComponent("BattleUI"), nullptr) << describeOpen();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, MenuClicksTest, ::testing::Values("cn", "en"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
+
+} // namespace
+} // namespace Tankorb
