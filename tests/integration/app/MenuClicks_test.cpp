@@ -15,6 +15,9 @@
 #include "game/battle_ui/BattleUI.h"
 #include "game/core/GameCtrl.h"
 #include "game/i18n/Languages.h"
+#include "game/battle_ui/CongratulationWin.h"
+#include "game/config/DataConfig.h"
+#include "game/menus/LabCongratulationWin.h"
 #include "game/menus/LabTaskUI.h"
 #include "game/menus/LaboratoryWin.h"
 #include "game/menus/LevelUpWin.h"
@@ -24,6 +27,7 @@
 #include "game/menus/TanksWin.h"
 #include "game/menus/TiaoZhanWin.h"
 #include "game/player/PlayerData.h"
+#include "game/player/PlayerLab.h"
 #include "game/player/PlayerLvCheng.h"
 #include "game/service/SettingWin.h"
 #include "game/service/SignWin.h"
@@ -320,24 +324,109 @@ TEST_P(MenuClicksTest, TheWindowsThatOpenByThemselvesCloseByTheirButtons) {
     }
 }
 
-TEST_P(MenuClicksTest, TheStartButtonBeginsABattleInTheFortressInUse) {
-    PlayerLvCheng::inst().set_usingId(3);
-    clickIn("MainUI", "btnStartGame/btnStart");
-    const bool started = [&] {
-        for (int i = 0; i < 600; ++i) {
-            if (BattleCtrl::inst() != nullptr && BattleCtrl::inst()->chapterId() > 0)
-                return true;
-            runFrames(1);
+// A flow of touches through windows opened from inside other windows: after each touch (and its
+// wait) exactly `then` is open, as window classes oldest first; `screen` names a sprite screen
+// that must be open too (the laboratory's task screen).
+struct MenuClicksFlowStep {
+    MenuClicksStep touch;
+    std::vector<const std::type_info*> then;
+    const char* screen = nullptr;
+};
+
+TEST_P(MenuClicksTest, WindowsOpenedFromInsideWindowsOpenByTheirButtonsAndLeaveNothingBehind) {
+    setLevel(kMenuClicksGateLevel);
+    PlayerLab::inst().set_energyBottles(1000); // enough to activate any lab
+    struct Case {
+        const char* name;
+        std::vector<MenuClicksFlowStep> steps;
+    };
+    const Case cases[] = {
+        {"today's sign-in claimed: the congratulation, then nothing",
+         {{{"MainUI", "btnsLeftTop/btnSign", 1.5}, {&typeid(SignWin)}},
+          {{"SignWinUI", "win/btnGet", 0.5}, {&typeid(CongratulationWin)}},
+          {{"CongratulationWinUI", "win/btnOK", 3.0}, {}}}},
+        {"a lab activated: its tasks, the activation, the congratulation, then nothing",
+         {{{"MainUI", "btnsRightTop/btnLab", 0.5}, {&typeid(LaboratoryWin)}},
+          {{"LaboratoryWinUI", "win/btnGetTask", 0.5}, {}, "LabTaskUI"},
+          {{"LabTaskUI", "head/btns/btnActivate", 3.0}, {&typeid(LabCongratulationWin)}},
+          {{"CongratulationWinUI", "win/btnOK", 0.5}, {}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const MenuClicksFlowStep& step : c.steps) {
+            SCOPED_TRACE(std::string(step.touch.component) + "/" + step.touch.path);
+            clickIn(step.touch.component, step.touch.path);
+            runSeconds(step.touch.wait);
+            std::vector<std::string> expected;
+            for (const std::type_info* t : step.then)
+                expected.emplace_back(t->name());
+            EXPECT_EQ(openWindowNames(), expected) << describeOpen();
+            if (step.screen) {
+                EXPECT_NE(openComponent(step.screen), nullptr) << describeOpen();
+            }
         }
-        return false;
-    }();
-    ASSERT_TRUE(started) << "no chapter loaded; scene " << engine().scenes().activeSceneName();
-    EXPECT_EQ(engine().scenes().activeSceneName(), "Tankorb_Battle3");
-    EXPECT_EQ(BattleCtrl::mode, BattleCtrl::MODE_NORMAL);
-    EXPECT_EQ(MainUI::inst(), nullptr);
-    ASSERT_NE(BattleUI::inst(), nullptr);
-    EXPECT_EQ(BattleUI::inst()->sceneId(), 3);
-    EXPECT_NE(openComponent("BattleUI"), nullptr) << describeOpen();
+        EXPECT_EQ(objectsOverTheScreens(), 0) << describeOpen();
+        EXPECT_EQ(openComponent("LabTaskUI"), nullptr) << describeOpen();
+        EXPECT_NE(openComponent("MainUI"), nullptr);
+        if (HasFailure())
+            return;
+    }
+}
+
+TEST_P(MenuClicksTest, AStartButtonBeginsABattleOfItsModeWithTheHudAndAChapter) {
+    struct Case {
+        const char* name;
+        std::vector<MenuClicksStep> touches;
+        int mode;
+        int fortress; // 0: any fortress (the challenge draws one from all)
+    };
+    const Case cases[] = {
+        {"next level", {{"MainUI", "btnStartGame/btnStart", 0.0}}, BattleCtrl::MODE_NORMAL, 3},
+        {"endless", {{"MainUI", "btnStartGame/btnEndless", 0.0}}, BattleCtrl::MODE_ENDLESS, 3},
+        {"challenge from its window",
+         {{"MainUI", "btnStartGame/btnTZ", 0.5}, {"TiaoZhanWinUI", "win/btnStart", 0.0}},
+         BattleCtrl::MODE_TIAOZHAN,
+         0},
+    };
+    setLevel(kMenuClicksGateLevel);
+    PlayerLvCheng::inst().set_usingId(3);
+    const int fortresses = DataConfig::LV_CHENG_COUNT();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const MenuClicksStep& s : c.touches) {
+            clickIn(s.component, s.path);
+            runSeconds(s.wait);
+        }
+        const bool started = [&] {
+            for (int i = 0; i < 600; ++i) {
+                if (BattleCtrl::inst() != nullptr && BattleCtrl::inst()->chapterId() > 0)
+                    return true;
+                runFrames(1);
+            }
+            return false;
+        }();
+        ASSERT_TRUE(started) << "no chapter loaded; scene " << engine().scenes().activeSceneName();
+        EXPECT_EQ(BattleCtrl::mode, c.mode);
+        EXPECT_EQ(MainUI::inst(), nullptr);
+        ASSERT_NE(BattleUI::inst(), nullptr);
+        const int scene = BattleUI::inst()->sceneId();
+        if (c.fortress > 0) {
+            EXPECT_EQ(scene, c.fortress);
+        } else {
+            EXPECT_GE(scene, 1);
+            EXPECT_LE(scene, fortresses);
+        }
+        EXPECT_EQ(engine().scenes().activeSceneName(), "Tankorb_Battle" + std::to_string(scene));
+        EXPECT_NE(openComponent("BattleUI"), nullptr) << describeOpen();
+        EXPECT_TRUE(openWindowNames().empty()) << describeOpen();
+        // Back to the menus for the next case, the way the end of a run goes back.
+        GameCtrl::GoMainScene({});
+        runSeconds(1.0);
+        ASSERT_EQ(engine().scenes().activeSceneName(), "Tankorb_Main");
+        ASSERT_EQ(BattleCtrl::inst(), nullptr);
+        ASSERT_NE(MainUI::inst(), nullptr);
+        ASSERT_TRUE(openWindowNames().empty()) << describeOpen();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, MenuClicksTest, ::testing::Values("cn", "en"),
