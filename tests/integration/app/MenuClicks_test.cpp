@@ -17,12 +17,15 @@
 #include "game/i18n/Languages.h"
 #include "game/battle_ui/CongratulationWin.h"
 #include "game/config/DataConfig.h"
+#include "game/menus/FreeAmmoWin.h"
+#include "game/menus/FreeLvChengWin.h"
 #include "game/menus/LabCongratulationWin.h"
 #include "game/menus/LabTaskUI.h"
 #include "game/menus/LaboratoryWin.h"
 #include "game/menus/LevelUpWin.h"
 #include "game/menus/LvChengWin.h"
 #include "game/menus/MainUI.h"
+#include "game/menus/MainUI_FreeTrial.h"
 #include "game/menus/NewAmmoWin.h"
 #include "game/menus/TanksWin.h"
 #include "game/menus/TiaoZhanWin.h"
@@ -90,6 +93,25 @@ protected:
             clickIn("LevelUpWinUI", "win/btnOK");
             runSeconds(0.5);
         }
+        ASSERT_TRUE(openWindowNames().empty()) << describeOpen();
+    }
+
+    // Frames until a battle controller has loaded a chapter (at most ten seconds of frames).
+    bool battleStarted() {
+        for (int i = 0; i < 600; ++i) {
+            if (BattleCtrl::inst() != nullptr && BattleCtrl::inst()->chapterId() > 0)
+                return true;
+            runFrames(1);
+        }
+        return false;
+    }
+    // From a battle back to the main scene and its screen, the way the end of a run goes back.
+    void backToTheMenus() {
+        GameCtrl::GoMainScene({});
+        runSeconds(1.0);
+        ASSERT_EQ(engine().scenes().activeSceneName(), "Tankorb_Main");
+        ASSERT_EQ(BattleCtrl::inst(), nullptr);
+        ASSERT_NE(MainUI::inst(), nullptr);
         ASSERT_TRUE(openWindowNames().empty()) << describeOpen();
     }
 
@@ -397,15 +419,7 @@ TEST_P(MenuClicksTest, AStartButtonBeginsABattleOfItsModeWithTheHudAndAChapter) 
             clickIn(s.component, s.path);
             runSeconds(s.wait);
         }
-        const bool started = [&] {
-            for (int i = 0; i < 600; ++i) {
-                if (BattleCtrl::inst() != nullptr && BattleCtrl::inst()->chapterId() > 0)
-                    return true;
-                runFrames(1);
-            }
-            return false;
-        }();
-        ASSERT_TRUE(started) << "no chapter loaded; scene " << engine().scenes().activeSceneName();
+        ASSERT_TRUE(battleStarted()) << "no chapter loaded; scene " << engine().scenes().activeSceneName();
         EXPECT_EQ(BattleCtrl::mode, c.mode);
         EXPECT_EQ(MainUI::inst(), nullptr);
         ASSERT_NE(BattleUI::inst(), nullptr);
@@ -419,13 +433,51 @@ TEST_P(MenuClicksTest, AStartButtonBeginsABattleOfItsModeWithTheHudAndAChapter) 
         EXPECT_EQ(engine().scenes().activeSceneName(), "Tankorb_Battle" + std::to_string(scene));
         EXPECT_NE(openComponent("BattleUI"), nullptr) << describeOpen();
         EXPECT_TRUE(openWindowNames().empty()) << describeOpen();
-        // Back to the menus for the next case, the way the end of a run goes back.
-        GameCtrl::GoMainScene({});
-        runSeconds(1.0);
-        ASSERT_EQ(engine().scenes().activeSceneName(), "Tankorb_Main");
-        ASSERT_EQ(BattleCtrl::inst(), nullptr);
-        ASSERT_NE(MainUI::inst(), nullptr);
-        ASSERT_TRUE(openWindowNames().empty()) << describeOpen();
+        backToTheMenus();
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+TEST_P(MenuClicksTest, AFreeTrialOfferBeforeANormalBattleClosesByItsButtonAndTheBattleStarts) {
+    struct Case {
+        const char* name;
+        bool* offerFlag;
+        const std::type_info* window;
+        const char* component;
+    };
+    const Case cases[] = {
+        {"ammunition", &MainUI_FreeTrial::needCheckFreeAmmo, &typeid(FreeAmmoWin), "FreeAmmoWinUI"},
+        {"fortress", &MainUI_FreeTrial::needCheckFreeLvCheng, &typeid(FreeLvChengWin), "FreeLvChengWinUI"},
+    };
+    PlayerData::me().finishChapter = DataConfig::CHAPTER_COUNT_NEW_PLAYER + 1; // past the new player
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The offer is drawn at random on each start: start until it comes (the draws follow the
+        // engine's seed), going back from every battle that began without it.
+        bool offered = false;
+        for (int attempt = 0; attempt < 30 && !offered; ++attempt) {
+            *c.offerFlag = true;
+            clickIn("MainUI", "btnStartGame/btnStart");
+            runSeconds(0.5);
+            offered = openWindowNames() == std::vector<std::string>{c.window->name()};
+            if (!offered) {
+                ASSERT_TRUE(battleStarted()) << describeOpen();
+                backToTheMenus();
+                if (HasFatalFailure())
+                    return;
+            }
+        }
+        ASSERT_TRUE(offered) << "no offer in thirty starts";
+        EXPECT_NE(MainUI::inst(), nullptr) << "the battle waits for the offer";
+        clickIn(c.component, "win/btnClose");
+        ASSERT_TRUE(battleStarted()) << describeOpen();
+        EXPECT_EQ(BattleCtrl::mode, BattleCtrl::MODE_NORMAL);
+        EXPECT_TRUE(openWindowNames().empty()) << describeOpen();
+        EXPECT_NE(openComponent("BattleUI"), nullptr) << describeOpen();
+        backToTheMenus();
+        if (HasFatalFailure())
+            return;
     }
 }
 
