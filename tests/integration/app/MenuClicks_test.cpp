@@ -41,6 +41,7 @@
 #include "game/ui/BaseWindow.h"
 #include "game/ui/LayerManager.h"
 #include "support/EngineFixture.h"
+#include "uikit/UiComponent.h"
 #include "uikit/UiObject.h"
 #include "uikit/UiPackageItem.h"
 #include "uikit/UiRoot.h"
@@ -193,8 +194,8 @@ struct MenuClicksStep {
 };
 
 // A window reached by touches from the main screen: the steps that open it, the class that must be
-// the one open window then (or, for the laboratory's task screen, null: it is a screen), and the
-// steps that close it, after which nothing but the main screen is left. The cases run in order on
+// the one open window then (or null: for the laboratory's task screen, which is a screen, named
+// then, and for a button that opens nothing), and the steps that close it, after which nothing but the main screen is left. The cases run in order on
 // one game, as one player would touch them.
 struct MenuClicksWindowCase {
     const char* name;
@@ -221,6 +222,7 @@ const std::vector<MenuClicksWindowCase>& menuClicksWindowCases() {
         {"lab tasks from the laboratory",
          {{"MainUI", "btnsRightTop/btnLab", 0.5}, {"LaboratoryWinUI", "win/btnGetTask", 0.5}}, nullptr,
          "LabTaskUI", {{"LabTaskUI", "btnBack", 0.5}}},
+        {"home (opens nothing)", {{"MainUI", "btnHome", 0.5}}, nullptr, nullptr, {}},
         // The case before chose a lab to activate: from now on the lab button opens its tasks.
         {"lab tasks straight from the lab button while an activation runs",
          {{"MainUI", "btnsRightTop/btnLab", 0.5}}, nullptr, "LabTaskUI", {{"LabTaskUI", "btnBack", 0.5}}},
@@ -240,7 +242,9 @@ TEST_P(MenuClicksTest, EveryMenuWindowOpensByItsButtonAndClosesByItsCloseButton)
             EXPECT_EQ(openWindowNames(), std::vector<std::string>{c.window->name()}) << describeOpen();
         } else {
             EXPECT_TRUE(openWindowNames().empty()) << describeOpen();
-            EXPECT_NE(openComponent(c.screenComponent), nullptr) << describeOpen();
+            if (c.screenComponent) {
+                EXPECT_NE(openComponent(c.screenComponent), nullptr) << describeOpen();
+            }
         }
         for (const MenuClicksStep& s : c.close) {
             clickIn(s.component, s.path);
@@ -479,6 +483,34 @@ TEST_P(MenuClicksTest, AFreeTrialOfferBeforeANormalBattleClosesByItsButtonAndThe
         if (HasFatalFailure())
             return;
     }
+}
+
+TEST_P(MenuClicksTest, TheSettingsLanguageChoiceSwitchesTheGameByTouchesOnItsPopup) {
+    const std::string other = std::string(GetParam()) == "cn" ? "en" : "cn";
+    clickIn("MainUI", "btnSet");
+    runSeconds(0.5);
+    ASSERT_EQ(openWindowNames(), std::vector<std::string>{typeid(SettingWin).name()}) << describeOpen();
+    clickIn("SettingWinUI", "win/lang/head");
+    uikit::UiObject* list = BaseComponent::GetChild(openComponent("SettingWinUI"), "win/lang/popup/list");
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->parent()->visible()) << "the popup opens";
+    auto* items = list->as<uikit::UiComponent>();
+    ASSERT_NE(items, nullptr);
+    ASSERT_EQ(items->children().size(), 2u) << "English and Chinese";
+    // The items are in the order English, Chinese.
+    click(*items->children()[other == "en" ? 0 : 1], "the item of " + other);
+    runSeconds(0.5);
+    EXPECT_EQ(Languages::currLang(), other);
+    EXPECT_EQ(GameData::GetString(GameData::OPT_LANGUAGE), other);
+    EXPECT_TRUE(openWindowNames().empty()) << "choosing a language closes the window: " << describeOpen();
+    EXPECT_EQ(objectsOverTheScreens(), 0) << describeOpen();
+    // The menus still answer touches in the other language.
+    clickIn("MainUI", "btnSet");
+    runSeconds(0.5);
+    EXPECT_EQ(openWindowNames(), std::vector<std::string>{typeid(SettingWin).name()}) << describeOpen();
+    clickIn("SettingWinUI", "win/btnClose");
+    runSeconds(0.5);
+    EXPECT_TRUE(openWindowNames().empty()) << describeOpen();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, MenuClicksTest, ::testing::Values("cn", "en"),
