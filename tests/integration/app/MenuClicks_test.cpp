@@ -16,6 +16,7 @@
 #include "game/core/GameCtrl.h"
 #include "game/i18n/Languages.h"
 #include "game/battle_ui/CongratulationWin.h"
+#include "game/cash/PlayerCashPoint.h"
 #include "game/config/DataConfig.h"
 #include "game/menus/FreeAmmoWin.h"
 #include "game/menus/FreeLvChengWin.h"
@@ -114,6 +115,17 @@ protected:
         ASSERT_EQ(BattleCtrl::inst(), nullptr);
         ASSERT_NE(MainUI::inst(), nullptr);
         ASSERT_TRUE(openWindowNames().empty()) << describeOpen();
+    }
+
+    // The start group of the main screen that shows ("btnStartGame", "btnStartGameCashPoint");
+    // fails unless exactly one shows.
+    [[nodiscard]] static std::string shownStartGroup() {
+        std::vector<std::string> shown;
+        for (const char* group : {"btnStartGame", "btnStartGameCashPoint"})
+            if (uikit::UiObject* o = BaseComponent::GetChild(openComponent("MainUI"), group); o && o->visible())
+                shown.emplace_back(group);
+        EXPECT_EQ(shown.size(), 1u) << "start groups shown";
+        return shown.empty() ? std::string("btnStartGame") : shown.front();
     }
 
     // The screen pixel of the centre of `o` as drawn (origin bottom left).
@@ -405,6 +417,8 @@ TEST_P(MenuClicksTest, AStartButtonBeginsABattleOfItsModeWithTheHudAndAChapter) 
         std::vector<MenuClicksStep> touches;
         int mode;
         int fortress; // 0: any fortress (the challenge draws one from all)
+        // With the cash layer on, the paths name buttons of whichever start group is shown.
+        bool cashLayer = false;
     };
     const Case cases[] = {
         {"next level", {{"MainUI", "btnStartGame/btnStart", 0.0}}, BattleCtrl::MODE_NORMAL, 3},
@@ -413,14 +427,30 @@ TEST_P(MenuClicksTest, AStartButtonBeginsABattleOfItsModeWithTheHudAndAChapter) 
          {{"MainUI", "btnStartGame/btnTZ", 0.5}, {"TiaoZhanWinUI", "win/btnStart", 0.0}},
          BattleCtrl::MODE_TIAOZHAN,
          0},
+        {"next level, cash layer on",
+         {{"MainUI", "btnStart", 0.0}},
+         BattleCtrl::MODE_NORMAL,
+         3,
+         true},
+        {"endless, cash layer on",
+         {{"MainUI", "btnEndless", 0.0}},
+         BattleCtrl::MODE_ENDLESS,
+         3,
+         true},
     };
     setLevel(kMenuClicksGateLevel);
     PlayerLvCheng::inst().set_usingId(3);
     const int fortresses = DataConfig::LV_CHENG_COUNT();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.cashLayer) {
+            // The switch turning on while the screen is up, as the red-packet switch turns it on.
+            PlayerCashPoint::isEnabled = true;
+            MainUI::inst()->ResetCashPointEnable();
+            runSeconds(0.2);
+        }
         for (const MenuClicksStep& s : c.touches) {
-            clickIn(s.component, s.path);
+            clickIn(s.component, c.cashLayer ? shownStartGroup() + "/" + s.path : std::string(s.path));
             runSeconds(s.wait);
         }
         ASSERT_TRUE(battleStarted()) << "no chapter loaded; scene " << engine().scenes().activeSceneName();
@@ -437,6 +467,9 @@ TEST_P(MenuClicksTest, AStartButtonBeginsABattleOfItsModeWithTheHudAndAChapter) 
         EXPECT_EQ(engine().scenes().activeSceneName(), "Tankorb_Battle" + std::to_string(scene));
         EXPECT_NE(openComponent("BattleUI"), nullptr) << describeOpen();
         EXPECT_TRUE(openWindowNames().empty()) << describeOpen();
+        // Off again before the menus come back: the main screen would greet the layer with the
+        // newcomer's packet.
+        PlayerCashPoint::isEnabled = false;
         backToTheMenus();
         if (HasFatalFailure())
             return;
