@@ -3,21 +3,24 @@
 // touch is a press and a release injected at a screen pixel through the engine's input, so it
 // reaches a button only through the UI toolkit's hit test. Each button is found where it is drawn
 // (its global rectangle) and touched at its centre; a touch that would land on something else
-// fails the test. Covered: the start button loads the battle scene of the fortress in use with the
-// HUD and a chapter; every window that a button opens (on the main screen or inside a window)
-// opens by that touch and goes away by its close or back button, leaving nothing open; the level
-// gate of the laboratory and the challenge refuses below level 5 and opens at it. Every case runs
-// in both languages, whose texts differ in width.
+// fails the test. Covered: every window that a button opens, on the main screen or inside a
+// window, opens by that touch and goes away by its close, back or OK button, leaving nothing open
+// (the side buttons beside the tank stand included); the windows that open by themselves (level
+// up, new ammunition, the free-trial offers) close by theirs; the level gate of the laboratory and
+// the challenge refuses with its tip below level 5 and opens at it; the start buttons load the
+// battle scene of their mode (the fortress in use for a normal or endless run) with the HUD and a
+// chapter; the settings' language popup switches the game. Every case runs in both languages,
+// whose texts differ in width.
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/SceneManager.h"
 #include "game/battle/BattleCtrl.h"
 #include "game/battle_ui/BattleUI.h"
-#include "game/core/GameCtrl.h"
-#include "game/i18n/Languages.h"
 #include "game/battle_ui/CongratulationWin.h"
 #include "game/cash/PlayerCashPoint.h"
 #include "game/config/DataConfig.h"
+#include "game/core/GameCtrl.h"
+#include "game/i18n/Languages.h"
 #include "game/menus/FreeAmmoWin.h"
 #include "game/menus/FreeLvChengWin.h"
 #include "game/menus/LabCongratulationWin.h"
@@ -122,7 +125,8 @@ protected:
     [[nodiscard]] static std::string shownStartGroup() {
         std::vector<std::string> shown;
         for (const char* group : {"btnStartGame", "btnStartGameCashPoint"})
-            if (uikit::UiObject* o = BaseComponent::GetChild(openComponent("MainUI"), group); o && o->visible())
+            if (uikit::UiObject* o = BaseComponent::GetChild(openComponent("MainUI"), group);
+                o && o->visible())
                 shown.emplace_back(group);
         EXPECT_EQ(shown.size(), 1u) << "start groups shown";
         return shown.empty() ? std::string("btnStartGame") : shown.front();
@@ -207,8 +211,8 @@ struct MenuClicksStep {
 
 // A window reached by touches from the main screen: the steps that open it, the class that must be
 // the one open window then (or null: for the laboratory's task screen, which is a screen, named
-// then, and for a button that opens nothing), and the steps that close it, after which nothing but the main screen is left. The cases run in order on
-// one game, as one player would touch them.
+// then, and for a button that opens nothing), and the steps that close it, after which nothing but the main
+// screen is left. The cases run in order on one game, as one player would touch them.
 struct MenuClicksWindowCase {
     const char* name;
     std::vector<MenuClicksStep> open;
@@ -219,25 +223,48 @@ struct MenuClicksWindowCase {
 
 const std::vector<MenuClicksWindowCase>& menuClicksWindowCases() {
     static const std::vector<MenuClicksWindowCase> cases = {
-        {"fortress", {{"MainUI", "btnsLeftTop/btnLvCheng", 0.5}}, &typeid(LvChengWin), nullptr,
+        {"fortress",
+         {{"MainUI", "btnsLeftTop/btnLvCheng", 0.5}},
+         &typeid(LvChengWin),
+         nullptr,
          {{"LvChengWinUI", "win/btnClose", 0.5}}},
-        {"sign-in", {{"MainUI", "btnsLeftTop/btnSign", 1.5}}, &typeid(SignWin), nullptr,
+        {"sign-in",
+         {{"MainUI", "btnsLeftTop/btnSign", 1.5}},
+         &typeid(SignWin),
+         nullptr,
          {{"SignWinUI", "win/btnClose", 0.5}}},
-        {"settings", {{"MainUI", "btnSet", 0.5}}, &typeid(SettingWin), nullptr,
+        {"settings",
+         {{"MainUI", "btnSet", 0.5}},
+         &typeid(SettingWin),
+         nullptr,
          {{"SettingWinUI", "win/btnClose", 0.5}}},
-        {"tanks", {{"MainUI", "show/btnSee", 0.5}}, &typeid(TanksWin), nullptr,
+        {"tanks",
+         {{"MainUI", "show/btnSee", 0.5}},
+         &typeid(TanksWin),
+         nullptr,
          {{"TanksWinUI", "win/btnBack", 0.5}}},
-        {"challenge", {{"MainUI", "btnStartGame/btnTZ", 0.5}}, &typeid(TiaoZhanWin), nullptr,
+        {"challenge",
+         {{"MainUI", "btnStartGame/btnTZ", 0.5}},
+         &typeid(TiaoZhanWin),
+         nullptr,
          {{"TiaoZhanWinUI", "win/btnClose", 0.5}}},
-        {"laboratory", {{"MainUI", "btnsRightTop/btnLab", 0.5}}, &typeid(LaboratoryWin), nullptr,
+        {"laboratory",
+         {{"MainUI", "btnsRightTop/btnLab", 0.5}},
+         &typeid(LaboratoryWin),
+         nullptr,
          {{"LaboratoryWinUI", "win/btnClose", 0.5}}},
         {"lab tasks from the laboratory",
-         {{"MainUI", "btnsRightTop/btnLab", 0.5}, {"LaboratoryWinUI", "win/btnGetTask", 0.5}}, nullptr,
-         "LabTaskUI", {{"LabTaskUI", "btnBack", 0.5}}},
+         {{"MainUI", "btnsRightTop/btnLab", 0.5}, {"LaboratoryWinUI", "win/btnGetTask", 0.5}},
+         nullptr,
+         "LabTaskUI",
+         {{"LabTaskUI", "btnBack", 0.5}}},
         {"home (opens nothing)", {{"MainUI", "btnHome", 0.5}}, nullptr, nullptr, {}},
         // The case before chose a lab to activate: from now on the lab button opens its tasks.
         {"lab tasks straight from the lab button while an activation runs",
-         {{"MainUI", "btnsRightTop/btnLab", 0.5}}, nullptr, "LabTaskUI", {{"LabTaskUI", "btnBack", 0.5}}},
+         {{"MainUI", "btnsRightTop/btnLab", 0.5}},
+         nullptr,
+         "LabTaskUI",
+         {{"LabTaskUI", "btnBack", 0.5}}},
     };
     return cases;
 }
@@ -322,14 +349,17 @@ TEST_P(MenuClicksTest, TheWindowsThatOpenByThemselvesCloseByTheirButtons) {
     };
     const Case cases[] = {
         {"level-up",
-         [] {
-             PlayerData::me().AddExp(PlayerData::me().expNextLevel());
-         },
+         [] { PlayerData::me().AddExp(PlayerData::me().expNextLevel()); },
          &typeid(LevelUpWin),
          {{"LevelUpWinUI", "win/btnOK", 0.5}},
          nullptr,
          {}},
-        {"new ammunition, OK", ammoUnlockable, &typeid(NewAmmoWin), {{"NewAmmoWinUI", "win/btnOK", 0.5}}, nullptr, {}},
+        {"new ammunition, OK",
+         ammoUnlockable,
+         &typeid(NewAmmoWin),
+         {{"NewAmmoWinUI", "win/btnOK", 0.5}},
+         nullptr,
+         {}},
         {"new ammunition, go to the tanks window",
          [] {
              PlayerData::me().AddDiamond(uint64_t{1}); // the next kind that can now be unlocked
@@ -427,16 +457,8 @@ TEST_P(MenuClicksTest, AStartButtonBeginsABattleOfItsModeWithTheHudAndAChapter) 
          {{"MainUI", "btnStartGame/btnTZ", 0.5}, {"TiaoZhanWinUI", "win/btnStart", 0.0}},
          BattleCtrl::MODE_TIAOZHAN,
          0},
-        {"next level, cash layer on",
-         {{"MainUI", "btnStart", 0.0}},
-         BattleCtrl::MODE_NORMAL,
-         3,
-         true},
-        {"endless, cash layer on",
-         {{"MainUI", "btnEndless", 0.0}},
-         BattleCtrl::MODE_ENDLESS,
-         3,
-         true},
+        {"next level, cash layer on", {{"MainUI", "btnStart", 0.0}}, BattleCtrl::MODE_NORMAL, 3, true},
+        {"endless, cash layer on", {{"MainUI", "btnEndless", 0.0}}, BattleCtrl::MODE_ENDLESS, 3, true},
     };
     setLevel(kMenuClicksGateLevel);
     PlayerLvCheng::inst().set_usingId(3);
