@@ -10,9 +10,10 @@
 // the challenge refuses with its tip below level 5 and opens at it; the start buttons load the
 // battle scene of their mode (the fortress in use for a normal or endless run) with the HUD and a
 // chapter; the settings' language popup switches the game. Every case runs in both languages,
-// whose texts differ in width.
+// whose texts differ in width, on the desktop window's first size, a tall phone and a wide window.
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/SceneManager.h"
 #include "game/battle/BattleCtrl.h"
 #include "game/battle_ui/BattleUI.h"
@@ -52,6 +53,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <typeinfo>
@@ -63,20 +65,50 @@ namespace {
 // The level from which the laboratory and the challenge open.
 constexpr int kMenuClicksGateLevel = 5;
 
-class MenuClicksTest : public testsupport::EngineFixture, public ::testing::WithParamInterface<const char*> {
+// A language and a screen in pixels: the desktop window's first size, a tall phone and a wide
+// window (the design is scaled to fit, with room to spare on one side).
+struct MenuClicksParam {
+    const char* lang;
+    int width, height;
+};
+
+void PrintTo(const MenuClicksParam& p, std::ostream* os) {
+    *os << p.lang << ' ' << p.width << 'x' << p.height;
+}
+
+// A headless picture of a chosen size: it draws nothing (as the headless renderer), and the UI
+// takes its screen size from it every frame, as from a window.
+class MenuClicksScreen final : public engine::Renderer {
+public:
+    explicit MenuClicksScreen(glm::ivec2 size) : size_(size) {}
+    [[nodiscard]] std::string name() const override {
+        return "headless " + std::to_string(size_.x) + "x" + std::to_string(size_.y);
+    }
+    void render(engine::Scene&) override {}
+    [[nodiscard]] glm::ivec2 screenSize() const override { return size_; }
+
+private:
+    glm::ivec2 size_;
+};
+
+class MenuClicksTest : public testsupport::EngineFixture,
+                       public ::testing::WithParamInterface<MenuClicksParam> {
 protected:
     MenuClicksTest() { useSourceAssets = true; }
 
     void SetUp() override {
         EngineFixture::SetUp();
-        GameData::SetString(GameData::OPT_LANGUAGE, GetParam());
+        GameData::SetString(GameData::OPT_LANGUAGE, GetParam().lang);
+        engine().setRenderer(
+            std::make_unique<MenuClicksScreen>(glm::ivec2(GetParam().width, GetParam().height)));
         RegisterGameBehaviours();
         engine::PhysicsWorld::install(engine());
         GameCtrl::dateUrls = {"http://127.0.0.1:9/"}; // no time server: a closed loopback port
         auto loaded = engine().scenes().loadScene("Tankorb_Main");
         ASSERT_TRUE(loaded.ok) << loaded.error;
         ASSERT_EQ(GameCtrl::startupError(), "");
-        ASSERT_EQ(Languages::currLang(), GetParam());
+        ASSERT_EQ(Languages::currLang(), GetParam().lang);
+        ASSERT_EQ(uikit::UiRoot::inst().screenSize(), glm::ivec2(GetParam().width, GetParam().height));
         ASSERT_NE(MainUI::inst(), nullptr);
         // The sign-in window opens by itself on the first main screen of a run; it is closed the
         // way a player closes it, by its close button once that shows.
@@ -541,7 +573,7 @@ TEST_P(MenuClicksTest, AFreeTrialOfferBeforeANormalBattleClosesByItsButtonAndThe
 }
 
 TEST_P(MenuClicksTest, TheSettingsLanguageChoiceSwitchesTheGameByTouchesOnItsPopup) {
-    const std::string other = std::string(GetParam()) == "cn" ? "en" : "cn";
+    const std::string other = std::string(GetParam().lang) == "cn" ? "en" : "cn";
     clickIn("MainUI", "btnSet");
     runSeconds(0.5);
     ASSERT_EQ(openWindowNames(), std::vector<std::string>{typeid(SettingWin).name()}) << describeOpen();
@@ -568,9 +600,15 @@ TEST_P(MenuClicksTest, TheSettingsLanguageChoiceSwitchesTheGameByTouchesOnItsPop
     EXPECT_TRUE(openWindowNames().empty()) << describeOpen();
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, MenuClicksTest, ::testing::Values("cn", "en"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                             return std::string(info.param);
+INSTANTIATE_TEST_SUITE_P(LanguagesAndScreens, MenuClicksTest,
+                         ::testing::Values(MenuClicksParam{"cn", 540, 960}, MenuClicksParam{"en", 540, 960},
+                                           MenuClicksParam{"cn", 1080, 2340},
+                                           MenuClicksParam{"en", 1080, 2340},
+                                           MenuClicksParam{"cn", 1280, 720},
+                                           MenuClicksParam{"en", 1280, 720}),
+                         [](const ::testing::TestParamInfo<MenuClicksParam>& info) {
+                             return std::string(info.param.lang) + "_" + std::to_string(info.param.width) +
+                                    "x" + std::to_string(info.param.height);
                          });
 
 } // namespace
