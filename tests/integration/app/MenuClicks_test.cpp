@@ -46,6 +46,7 @@
 #include "game/ui/BaseWindow.h"
 #include "game/ui/LayerManager.h"
 #include "support/EngineFixture.h"
+#include "uikit/UiButton.h"
 #include "uikit/UiComponent.h"
 #include "uikit/UiObject.h"
 #include "uikit/UiPackageItem.h"
@@ -208,6 +209,39 @@ protected:
         ASSERT_NE(o, nullptr) << component << " has no " << path;
         click(*o, component + "/" + path);
     }
+    // The buttons in `o` that a person sees (shown with all their parents, enabled and touchable)
+    // whose centre the hit test gives to something else.
+    [[nodiscard]] static std::vector<std::string> coveredButtons(const uikit::UiObject& o,
+                                                                 const std::string& at) {
+        std::vector<std::string> covered;
+        if (!o.shown() || !o.touchable() || !o.enabled())
+            return covered;
+        const std::string path = at.empty() ? o.name() : at + "/" + o.name();
+        if (o.as<uikit::UiButton>() != nullptr && o.size().x > 0 && o.size().y > 0) {
+            const uikit::UiObject* hit = uikit::UiRoot::inst().hitTest(centreOf(o));
+            if (hit == nullptr || !hit->isDescendantOf(&o))
+                covered.push_back(path + " (under " + (hit ? hit->name() : std::string("nothing")) +
+                                  ancestry(hit) + ")");
+        }
+        if (const auto* c = o.as<uikit::UiComponent>())
+            for (const auto& child : c->children())
+                for (std::string& p : coveredButtons(*child, path))
+                    covered.push_back(std::move(p));
+        return covered;
+    }
+
+    // The object on top of the UI layers (the last child of the highest layer that has one):
+    // the window or screen a person touches now.
+    [[nodiscard]] static uikit::UiObject* topObject() {
+        for (auto layer = LayerManager::arr.rbegin(); layer != LayerManager::arr.rend(); ++layer) {
+            const auto& children = LayerManager::getInst().getLayer(*layer)->children();
+            for (auto child = children.rbegin(); child != children.rend(); ++child)
+                if (!(*child)->isDisposed())
+                    return child->get();
+        }
+        return nullptr;
+    }
+
     // The classes of the open windows, oldest first.
     [[nodiscard]] static std::vector<std::string> openWindowNames() {
         std::vector<std::string> names;
@@ -303,11 +337,18 @@ const std::vector<MenuClicksWindowCase>& menuClicksWindowCases() {
 
 TEST_P(MenuClicksTest, EveryMenuWindowOpensByItsButtonAndClosesByItsCloseButton) {
     setLevel(kMenuClicksGateLevel);
+    EXPECT_EQ(coveredButtons(*openComponent("MainUI"), ""), std::vector<std::string>{})
+        << "buttons covered on the main screen";
     for (const MenuClicksWindowCase& c : menuClicksWindowCases()) {
         SCOPED_TRACE(c.name);
         for (const MenuClicksStep& s : c.open) {
             clickIn(s.component, s.path);
             runSeconds(s.wait);
+        }
+        if (const char* shown = c.window ? c.close.front().component : c.screenComponent) {
+            uikit::UiObject* top = openComponent(shown);
+            ASSERT_NE(top, nullptr) << describeOpen();
+            EXPECT_EQ(coveredButtons(*top, ""), std::vector<std::string>{}) << "buttons covered in " << shown;
         }
         if (c.window) {
             EXPECT_EQ(openWindowNames(), std::vector<std::string>{c.window->name()}) << describeOpen();
@@ -406,6 +447,9 @@ TEST_P(MenuClicksTest, TheWindowsThatOpenByThemselvesCloseByTheirButtons) {
         c.cause();
         runSeconds(2.5); // the level-up window shows its button two seconds after opening
         EXPECT_EQ(openWindowNames(), std::vector<std::string>{c.window->name()}) << describeOpen();
+        if (uikit::UiObject* top = topObject()) {
+            EXPECT_EQ(coveredButtons(*top, ""), std::vector<std::string>{}) << "buttons covered on top";
+        }
         for (const MenuClicksStep& s : c.close) {
             clickIn(s.component, s.path);
             runSeconds(s.wait);
@@ -461,6 +505,9 @@ TEST_P(MenuClicksTest, WindowsOpenedFromInsideWindowsOpenByTheirButtonsAndLeaveN
             for (const std::type_info* t : step.then)
                 expected.emplace_back(t->name());
             EXPECT_EQ(openWindowNames(), expected) << describeOpen();
+            if (uikit::UiObject* top = topObject()) {
+                EXPECT_EQ(coveredButtons(*top, ""), std::vector<std::string>{}) << "buttons covered on top";
+            }
             if (step.screen) {
                 EXPECT_NE(openComponent(step.screen), nullptr) << describeOpen();
             }
@@ -560,6 +607,7 @@ TEST_P(MenuClicksTest, AFreeTrialOfferBeforeANormalBattleClosesByItsButtonAndThe
             }
         }
         ASSERT_TRUE(offered) << "no offer in thirty starts";
+        EXPECT_EQ(coveredButtons(*topObject(), ""), std::vector<std::string>{}) << "buttons covered on top";
         EXPECT_NE(MainUI::inst(), nullptr) << "the battle waits for the offer";
         clickIn(c.component, "win/btnClose");
         ASSERT_TRUE(battleStarted()) << describeOpen();
