@@ -17,7 +17,7 @@
 #include "game/sdk/DesktopSdk.h"
 #include "game/ui/BaseWindow.h"
 #include "game/ui/LayerManager.h"
-#include "support/WindowFixture.h"
+#include "support/UiRenderFixture.h"
 #include "uikit/UiComponent.h"
 #include "uikit/UiController.h"
 #include "uikit/UiRoot.h"
@@ -32,28 +32,12 @@
 namespace Tankorb {
 namespace {
 
-class BattleResultRenderTest : public testsupport::WindowFixture {
+class BattleResultRenderTest : public testsupport::UiRenderFixture {
 protected:
-    BattleResultRenderTest() {
-        useSourceAssets = true;
-        windowConfig.width = 375;
-        windowConfig.height = 667;
-    }
     void SetUp() override {
-        WindowFixture::SetUp();
+        UiRenderFixture::SetUp();
         if (IsSkipped())
             return;
-        std::string error;
-        renderer = engine::GlRenderer::create(window(), &error);
-        ASSERT_TRUE(renderer) << error;
-        auto fonts = engine::FontTable::load(std::string(TANKORB_SOURCE_ASSETS) + "/fonts.json");
-        ASSERT_TRUE(fonts.value) << fonts.error;
-        raster = std::make_unique<engine::TextRasterizer>(std::move(*fonts.value));
-        cache = std::make_unique<engine::TextCache>(*raster, 64);
-        renderer->setTextCache(cache.get());
-        uikit::UiTextMeasure::useRasterizer(*raster);
-        uikit::UiRoot::inst().setScreenSize({375, 667});
-        ASSERT_FALSE(GameStrings::Load());
         ASSERT_FALSE(DataConfig::LoadConfigs());
         GameCtrl::InitLanguage("en");
         (void)LayerManager::getInst();
@@ -63,34 +47,15 @@ protected:
         engine::GameObject& camera = scene().createObject("Main Camera");
         camera.data() = {{"camera", {{"clearColor", {1, 1, 1, 1}}}}};
     }
-    void TearDown() override {
-        uikit::UiTextMeasure::set({});
-        renderer.reset();
-        cache.reset();
-        raster.reset();
-        WindowFixture::TearDown();
-    }
     engine::GlRenderer::Capture draw(const char* shot) {
         uikit::UiRoot& root = uikit::UiRoot::inst();
         for (int i = 0; i < 40; ++i) // past the opening animation
             root.update(1.0f / 60.0f);
-        renderer->setUiDrawList(&root.buildDrawList());
-        renderer->render(scene());
-        if (const char* dir = std::getenv("TANKORB_SAVE_SHOTS"))
-            (void)renderer->saveScreenshot(std::string(dir) + "/" + shot + ".png");
-        return renderer->capture();
-    }
-    // The colour at a point of the design (750 x 1334, y down).
-    static glm::u8vec4 at(const engine::GlRenderer::Capture& c, float x, float y) {
-        return c.at(static_cast<int>(x * 0.5f), static_cast<int>((1334.0f - y) * 0.5f));
+        return drawFrame(shot);
     }
     static std::string rgb(glm::u8vec4 p) {
         return std::to_string(p.r) + "," + std::to_string(p.g) + "," + std::to_string(p.b);
     }
-
-    std::unique_ptr<engine::GlRenderer> renderer;
-    std::unique_ptr<engine::TextRasterizer> raster;
-    std::unique_ptr<engine::TextCache> cache;
 };
 
 TEST_F(BattleResultRenderTest, TheSuccessWindowDrawsItsVideoAndGetButtonsWhereTheyStand) {

@@ -22,7 +22,7 @@
 #include "game/ui/LayerManager.h"
 #include "support/RecordingJavaBridge.h"
 #include "support/RewardUiFixture.h"
-#include "support/WindowFixture.h"
+#include "support/UiRenderFixture.h"
 #include "uikit/UiRoot.h"
 #include "uikit/UiTextMeasure.h"
 
@@ -175,54 +175,14 @@ TEST_F(PauseWinTest, NoBodyMovesWhilePausedAndTheyFallOnceResumed) {
 
 // --- what the player sees ---
 
-class PauseWinRenderTest : public testsupport::WindowFixture {
+class PauseWinRenderTest : public testsupport::UiRenderFixture {
 protected:
-    PauseWinRenderTest() {
-        useSourceAssets = true;
-        windowConfig.width = 375;
-        windowConfig.height = 667;
-    }
-    void SetUp() override {
-        WindowFixture::SetUp();
-        if (IsSkipped())
-            return;
-        std::string error;
-        renderer = engine::GlRenderer::create(window(), &error);
-        ASSERT_TRUE(renderer) << error;
-        auto fonts = engine::FontTable::load(std::string(TANKORB_SOURCE_ASSETS) + "/fonts.json");
-        ASSERT_TRUE(fonts.value) << fonts.error;
-        raster = std::make_unique<engine::TextRasterizer>(std::move(*fonts.value));
-        cache = std::make_unique<engine::TextCache>(*raster, 64);
-        renderer->setTextCache(cache.get());
-        uikit::UiTextMeasure::useRasterizer(*raster);
-        uikit::UiRoot::inst().setScreenSize({375, 667});
-        ASSERT_FALSE(GameStrings::Load());
-    }
-    void TearDown() override {
-        uikit::UiTextMeasure::set({});
-        renderer.reset();
-        cache.reset();
-        raster.reset();
-        WindowFixture::TearDown();
-    }
     engine::GlRenderer::Capture draw(const char* shot) {
         uikit::UiRoot& root = uikit::UiRoot::inst();
         for (int i = 0; i < 10; ++i)
             root.update(1.0f / 60.0f);
-        renderer->setUiDrawList(&root.buildDrawList());
-        renderer->render(scene());
-        if (const char* dir = std::getenv("TANKORB_SAVE_SHOTS"))
-            (void)renderer->saveScreenshot(std::string(dir) + "/" + shot + ".png");
-        return renderer->capture();
+        return drawFrame(shot);
     }
-    // The colour at a point of the design (750 x 1334, y down).
-    static glm::u8vec4 at(const engine::GlRenderer::Capture& c, float x, float y) {
-        return c.at(static_cast<int>(x * 0.5f), static_cast<int>((1334.0f - y) * 0.5f));
-    }
-
-    std::unique_ptr<engine::GlRenderer> renderer;
-    std::unique_ptr<engine::TextRasterizer> raster;
-    std::unique_ptr<engine::TextCache> cache;
 };
 
 TEST_F(PauseWinRenderTest, DrawsTheLeaveAndResumeButtonsInTheirColoursOnThePanel) {

@@ -16,7 +16,7 @@
 #include "game/player/PlayerLab.h"
 #include "game/ui/BaseComponent.h"
 #include "game/ui/BaseWindow.h"
-#include "support/WindowFixture.h"
+#include "support/UiRenderFixture.h"
 #include "uikit/UiRoot.h"
 #include "uikit/UiTextMeasure.h"
 
@@ -30,28 +30,12 @@
 namespace Tankorb {
 namespace {
 
-class LaboratoryWindowsRenderTest : public testsupport::WindowFixture {
+class LaboratoryWindowsRenderTest : public testsupport::UiRenderFixture {
 protected:
-    LaboratoryWindowsRenderTest() {
-        useSourceAssets = true;
-        windowConfig.width = 375;
-        windowConfig.height = 667;
-    }
     void SetUp() override {
-        WindowFixture::SetUp();
+        UiRenderFixture::SetUp();
         if (IsSkipped())
             return;
-        std::string error;
-        renderer = engine::GlRenderer::create(window(), &error);
-        ASSERT_TRUE(renderer) << error;
-        auto fonts = engine::FontTable::load(std::string(TANKORB_SOURCE_ASSETS) + "/fonts.json");
-        ASSERT_TRUE(fonts.value) << fonts.error;
-        raster = std::make_unique<engine::TextRasterizer>(std::move(*fonts.value));
-        cache = std::make_unique<engine::TextCache>(*raster, 64);
-        renderer->setTextCache(cache.get());
-        uikit::UiTextMeasure::useRasterizer(*raster);
-        uikit::UiRoot::inst().setScreenSize({375, 667});
-        ASSERT_FALSE(GameStrings::Load());
         engine::GameObject& camera = scene().createObject("Main Camera");
         camera.data() = {{"camera", {{"clearColor", {1, 1, 1, 1}}}}};
         RegisterSceneBehaviours();
@@ -62,11 +46,7 @@ protected:
     }
     void TearDown() override {
         LabTaskUI::CloseOpen();
-        uikit::UiTextMeasure::set({});
-        renderer.reset();
-        cache.reset();
-        raster.reset();
-        WindowFixture::TearDown();
+        UiRenderFixture::TearDown();
     }
     // Runs engine and UI frames for `frames` frames and draws.
     engine::GlRenderer::Capture drawAfter(int frames, const char* shot) {
@@ -75,24 +55,12 @@ protected:
             runFrames(1);
             root.update(1.0f / 60.0f);
         }
-        renderer->setUiDrawList(&root.buildDrawList());
-        renderer->render(scene());
-        if (const char* dir = std::getenv("TANKORB_SAVE_SHOTS"))
-            (void)renderer->saveScreenshot(std::string(dir) + "/" + shot + ".png");
-        return renderer->capture();
-    }
-    // The colour at a point of the design (750 x 1334, y down).
-    static glm::u8vec4 at(const engine::GlRenderer::Capture& c, float x, float y) {
-        return c.at(static_cast<int>(x * 0.5f), static_cast<int>((1334.0f - y) * 0.5f));
+        return drawFrame(shot);
     }
     static bool orange(glm::u8vec4 p) { return p.r > 200 && p.r > p.b + 120 && p.g > 80; }
     static bool blue(glm::u8vec4 p) { return p.b > p.r + 60 && p.b > 150; }
     static bool red(glm::u8vec4 p) { return p.r > 180 && p.r > p.g + 80 && p.r > p.b + 80; }
     static bool green(glm::u8vec4 p) { return p.g > p.r + 40 && p.g > p.b + 20; }
-
-    std::unique_ptr<engine::GlRenderer> renderer;
-    std::unique_ptr<engine::TextRasterizer> raster;
-    std::unique_ptr<engine::TextCache> cache;
 };
 
 // The body (660 x 960) stands at (45, 187) of the design.

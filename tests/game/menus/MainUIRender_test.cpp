@@ -15,7 +15,7 @@
 #include "game/player/PlayerLab.h"
 #include "game/service/SignWin.h"
 #include "game/ui/BaseComponent.h"
-#include "support/WindowFixture.h"
+#include "support/UiRenderFixture.h"
 #include "uikit/UiRoot.h"
 #include "uikit/UiTextMeasure.h"
 
@@ -29,27 +29,12 @@
 namespace Tankorb {
 namespace {
 
-class MainUIRenderTest : public testsupport::WindowFixture {
+class MainUIRenderTest : public testsupport::UiRenderFixture {
 protected:
-    MainUIRenderTest() {
-        useSourceAssets = true;
-        windowConfig.width = 375;
-        windowConfig.height = 667;
-    }
     void SetUp() override {
-        WindowFixture::SetUp();
+        UiRenderFixture::SetUp();
         if (IsSkipped())
             return;
-        std::string error;
-        renderer = engine::GlRenderer::create(window(), &error);
-        ASSERT_TRUE(renderer) << error;
-        auto fonts = engine::FontTable::load(std::string(TANKORB_SOURCE_ASSETS) + "/fonts.json");
-        ASSERT_TRUE(fonts.value) << fonts.error;
-        raster = std::make_unique<engine::TextRasterizer>(std::move(*fonts.value));
-        cache = std::make_unique<engine::TextCache>(*raster, 64);
-        renderer->setTextCache(cache.get());
-        uikit::UiTextMeasure::useRasterizer(*raster);
-        uikit::UiRoot::inst().setScreenSize({375, 667});
         engine::GameObject& camera = scene().createObject("Main Camera");
         camera.data() = {{"camera", {{"clearColor", {0, 0, 0, 1}}}}};
         RegisterSceneBehaviours();
@@ -60,35 +45,20 @@ protected:
     }
     void TearDown() override {
         screen.reset();
-        uikit::UiTextMeasure::set({});
-        renderer.reset();
-        cache.reset();
-        raster.reset();
-        WindowFixture::TearDown();
+        UiRenderFixture::TearDown();
     }
     engine::GlRenderer::Capture draw(const char* shot, int frames = 20) {
         for (int i = 0; i < frames; ++i) {
             runFrames(1);
             uikit::UiRoot::inst().update(1.0f / 60.0f);
         }
-        renderer->setUiDrawList(&uikit::UiRoot::inst().buildDrawList());
-        renderer->render(scene());
-        if (const char* dir = std::getenv("TANKORB_SAVE_SHOTS"))
-            (void)renderer->saveScreenshot(std::string(dir) + "/" + shot + ".png");
-        return renderer->capture();
-    }
-    // The colour at a point of the design (750 x 1334, y down).
-    static glm::u8vec4 at(const engine::GlRenderer::Capture& c, float x, float y) {
-        return c.at(static_cast<int>(x * 0.5f), static_cast<int>((1334.0f - y) * 0.5f));
+        return drawFrame(shot);
     }
     static std::string rgb(glm::u8vec4 p) {
         return std::to_string(p.r) + "," + std::to_string(p.g) + "," + std::to_string(p.b);
     }
 
     std::unique_ptr<MainUI> screen;
-    std::unique_ptr<engine::GlRenderer> renderer;
-    std::unique_ptr<engine::TextRasterizer> raster;
-    std::unique_ptr<engine::TextCache> cache;
 };
 
 TEST_F(MainUIRenderTest, DrawsTheStartButtonTheLevelPanelAndTheTankOnItsStand) {

@@ -15,7 +15,7 @@
 #include "game/player/PlayerLvCheng.h"
 #include "game/ui/BaseComponent.h"
 #include "game/ui/BaseWindow.h"
-#include "support/WindowFixture.h"
+#include "support/UiRenderFixture.h"
 #include "uikit/UiRoot.h"
 #include "uikit/UiTextMeasure.h"
 
@@ -28,37 +28,14 @@
 namespace Tankorb {
 namespace {
 
-class RewardWindowsRenderTest : public testsupport::WindowFixture {
+class RewardWindowsRenderTest : public testsupport::UiRenderFixture {
 protected:
-    RewardWindowsRenderTest() {
-        useSourceAssets = true;
-        windowConfig.width = 375;
-        windowConfig.height = 667;
-    }
     void SetUp() override {
-        WindowFixture::SetUp();
+        UiRenderFixture::SetUp();
         if (IsSkipped())
             return;
-        std::string error;
-        renderer = engine::GlRenderer::create(window(), &error);
-        ASSERT_TRUE(renderer) << error;
-        auto fonts = engine::FontTable::load(std::string(TANKORB_SOURCE_ASSETS) + "/fonts.json");
-        ASSERT_TRUE(fonts.value) << fonts.error;
-        raster = std::make_unique<engine::TextRasterizer>(std::move(*fonts.value));
-        cache = std::make_unique<engine::TextCache>(*raster, 64);
-        renderer->setTextCache(cache.get());
-        uikit::UiTextMeasure::useRasterizer(*raster);
-        uikit::UiRoot::inst().setScreenSize({375, 667});
-        ASSERT_FALSE(GameStrings::Load());
         engine::GameObject& camera = scene().createObject("Main Camera");
         camera.data() = {{"camera", {{"clearColor", {1, 1, 1, 1}}}}};
-    }
-    void TearDown() override {
-        uikit::UiTextMeasure::set({});
-        renderer.reset();
-        cache.reset();
-        raster.reset();
-        WindowFixture::TearDown();
     }
     // Opens a window in each language, draws it past its opening animation and hands the picture
     // to `check`.
@@ -81,15 +58,7 @@ protected:
             BaseComponent::ReleaseDisposed();
         }
     }
-    // The colour at a point of the design (750 x 1334, y down).
-    static glm::u8vec4 at(const engine::GlRenderer::Capture& c, float x, float y) {
-        return c.at(static_cast<int>(x * 0.5f), static_cast<int>((1334.0f - y) * 0.5f));
-    }
     static bool bluish(glm::u8vec4 p) { return p.b > p.r + 60 && p.b > 150; }
-
-    std::unique_ptr<engine::GlRenderer> renderer;
-    std::unique_ptr<engine::TextRasterizer> raster;
-    std::unique_ptr<engine::TextCache> cache;
 };
 
 TEST_F(RewardWindowsRenderTest, TheCongratulationWindowShowsTheDiamondAndTheBar) {
