@@ -1,6 +1,6 @@
 // Effects shown inside the HUD's graphs (the victory burst, the skill button's glow, the end of a
 // challenge run): loads a battle or general effect through the controller's loaders and shows a
-// copy in a UI graph. The spec of such a placement is a UI scale: how many UI units one unit of
+// copy in a UI graph. Such a placement is given as a UI scale: how many UI units one unit of
 // the effect spans. The graph's camera is a perspective one (engine/render/GlRenderTargets.h),
 // so the scale becomes a distance in front of it, worked out from the graph's height.
 //
