@@ -285,6 +285,7 @@ struct MenuClicksWindowCase {
     const std::type_info* window;
     const char* screenComponent; // a sprite screen that must be open instead of a window
     std::vector<MenuClicksStep> close;
+    const char* shows = nullptr; // a part of the window that the opening steps bring to view
 };
 
 const std::vector<MenuClicksWindowCase>& menuClicksWindowCases() {
@@ -309,6 +310,18 @@ const std::vector<MenuClicksWindowCase>& menuClicksWindowCases() {
          &typeid(TanksWin),
          nullptr,
          {{"TanksWinUI", "win/btnBack", 0.5}}},
+        {"tanks, ammunition tab",
+         {{"MainUI", "show/btnSee", 0.5}, {"TanksWinUI", "win/tabPaoDan", 0.3}},
+         &typeid(TanksWin),
+         nullptr,
+         {{"TanksWinUI", "win/btnBack", 0.5}},
+         "win/paodan"},
+        {"tanks, back to the tank tab",
+         {{"MainUI", "show/btnSee", 0.5}, {"TanksWinUI", "win/tabTank", 0.3}},
+         &typeid(TanksWin),
+         nullptr,
+         {{"TanksWinUI", "win/btnBack", 0.5}},
+         "win/tank"},
         {"challenge",
          {{"MainUI", "btnStartGame/btnTZ", 0.5}},
          &typeid(TiaoZhanWin),
@@ -349,6 +362,11 @@ TEST_P(MenuClicksTest, EveryMenuWindowOpensByItsButtonAndClosesByItsCloseButton)
             uikit::UiObject* top = openComponent(shown);
             ASSERT_NE(top, nullptr) << describeOpen();
             EXPECT_EQ(coveredButtons(*top, ""), std::vector<std::string>{}) << "buttons covered in " << shown;
+        }
+        if (c.shows) {
+            uikit::UiObject* part =
+                BaseComponent::GetChild(openComponent(c.close.front().component), c.shows);
+            EXPECT_TRUE(part != nullptr && part->shown()) << c.shows;
         }
         if (c.window) {
             EXPECT_EQ(openWindowNames(), std::vector<std::string>{c.window->name()}) << describeOpen();
@@ -456,6 +474,9 @@ TEST_P(MenuClicksTest, TheWindowsThatOpenByThemselvesCloseByTheirButtons) {
         }
         if (c.then) {
             EXPECT_EQ(openWindowNames(), std::vector<std::string>{c.then->name()}) << describeOpen();
+            if (uikit::UiObject* top = topObject()) {
+                EXPECT_EQ(coveredButtons(*top, ""), std::vector<std::string>{}) << "buttons covered on top";
+            }
             for (const MenuClicksStep& s : c.closeThen) {
                 clickIn(s.component, s.path);
                 runSeconds(s.wait);
