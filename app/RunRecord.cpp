@@ -4,7 +4,10 @@
 #include "game/events/EventManager.h"
 #include "game/events/GameEvents.h"
 #include "game/player/PlayerData.h"
+#include "game/player/PlayerLab.h"
+#include "game/player/PlayerSignIn.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -49,7 +52,26 @@ nlohmann::json RunRecord::report() const {
         {"runResult", ResultOf(windows())},
         {"diamondsBefore", diamondsBefore_},
         {"diamondsAfter", Tankorb::PlayerData::me().diamond.ToString()},
+        {"windowCounts", WindowCounts(windows())},
+        {"exp", Tankorb::PlayerData::me().exp},
+        {"signedDays", Tankorb::PlayerSignIn::inst().signedDayCount()},
+        {"tanksUnlocked", Tankorb::PlayerData::me().unlockTankId},
+        {"labsActivated", LabsActivated()},
     };
+}
+
+std::map<std::string, int> RunRecord::WindowCounts(const std::vector<std::string>& windows) {
+    std::map<std::string, int> counts;
+    for (const std::string& window : windows)
+        ++counts[window];
+    return counts;
+}
+
+int RunRecord::LabsActivated() {
+    // The first lab is the player's from the start; the others count once activated.
+    const std::vector<Tankorb::PlayerLab::Info>& labs = Tankorb::PlayerLab::inst().infos;
+    return static_cast<int>(std::count_if(labs.begin() + (labs.empty() ? 0 : 1), labs.end(),
+                                          [](const Tankorb::PlayerLab::Info& lab) { return !lab.isLocked; }));
 }
 
 } // namespace app

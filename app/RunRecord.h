@@ -6,6 +6,7 @@
 
 #include "game/autoplay/WindowsRecord.h"
 
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -25,7 +26,14 @@ public:
     // "none" when no result window opened.
     [[nodiscard]] static std::string ResultOf(const std::vector<std::string>& windows);
 
-    // windows, chaptersCleared, runResult, diamondsBefore, diamondsAfter (the balance now).
+    // How many times each window class opened.
+    [[nodiscard]] static std::map<std::string, int> WindowCounts(const std::vector<std::string>& windows);
+    // Labs the player activated (the first lab, given from the start, does not count).
+    [[nodiscard]] static int LabsActivated();
+
+    // windows, chaptersCleared, runResult, diamondsBefore, diamondsAfter (the balance now),
+    // windowCounts, and the player's exp, signedDays (days of the sign-in ladder), tanksUnlocked
+    // (the highest tank unlocked) and labsActivated.
     [[nodiscard]] nlohmann::json report() const;
 
 private:

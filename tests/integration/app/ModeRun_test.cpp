@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
@@ -205,6 +206,14 @@ TEST_P(ModeRunNormalTest, TwoLevelsInARowShowTheirWindowsInOrderAndPayTheirRewar
         const std::vector<std::string> windows =
             battleWindows(rep["windows"].get<std::vector<std::string>>());
         EXPECT_EQ(without(windows, "BattleResultFuhuoWin"), plan.windows) << rep.dump();
+        // The counts add up the same list, window by window.
+        std::map<std::string, int> counts;
+        for (const std::string& w : rep["windows"].get<std::vector<std::string>>())
+            ++counts[w];
+        EXPECT_EQ(rep["windowCounts"].get<decltype(counts)>(), counts);
+        EXPECT_EQ(rep["windowCounts"]["BattleResultGuliWin"], 5) << "one encouragement a cleared chapter";
+        EXPECT_EQ(rep["tanksUnlocked"], plan.tankAtEnd);
+        EXPECT_EQ(rep["labsActivated"], 0);
         if (!c.videos)
             EXPECT_EQ(std::count(windows.begin(), windows.end(), "BattleResultFuhuoWin"), 0)
                 << "without a video a loss ends the level: " << rep.dump();
