@@ -1,5 +1,7 @@
 #include "game/menus/LabTaskGetAwardAnim.h"
 
+#include "game/ui/PictureCopy.h"
+
 #include "game/core/AssetNames.h"
 #include "game/core/GameCtrl.h"
 #include "game/menus/LabGraphModel.h"
@@ -17,39 +19,6 @@
 namespace Tankorb {
 namespace {
 
-// A picture like `source` (same picture, fill and size), not in any parent; null when `source`
-// is neither a loader nor an image.
-std::shared_ptr<uikit::UiObject> labAwardCopyPicture(uikit::UiObject& source) {
-    std::shared_ptr<uikit::UiObject> out;
-    if (auto* loader = source.as<uikit::UiLoader>()) {
-        auto l = std::make_shared<uikit::UiLoader>();
-        l->setFill(loader->fill());
-        l->setAlign(loader->align());
-        l->setVerticalAlign(loader->verticalAlign());
-        l->setImageFill(loader->imageFill());
-        l->setSize(source.size()); // before the URL: the content is fitted into this box
-        if (loader->image() && loader->url().empty())
-            l->setImage(loader->image());
-        else
-            l->setUrl(loader->url());
-        out = std::move(l);
-    } else if (auto* image = source.as<uikit::UiImage>()) {
-        auto i = std::make_shared<uikit::UiImage>();
-        if (!image->texturePath().empty())
-            i->setTexture(image->texturePath());
-        else if (image->shape())
-            i->setShape(*image->shape());
-        i->setFill(image->fill());
-        out = std::move(i);
-    } else {
-        return nullptr;
-    }
-    out->setName("labAwardBottle");
-    out->setSize(source.size());
-    out->setTouchable(false);
-    return out;
-}
-
 // The centre of `o` in global UI coordinates.
 glm::vec2 labAwardCentre(const uikit::UiObject& o) {
     return (o.localToGlobal({0.0f, 0.0f}) + o.localToGlobal(o.size())) * 0.5f;
@@ -63,7 +32,7 @@ LabTaskGetAwardAnim::LabTaskGetAwardAnim(uikit::UiObject* labBottle, const LabTa
     if (!icon || !info.bottle || !layer)
         return;
     counterIcon_ = icon->shared_from_this();
-    copy = labAwardCopyPicture(*icon);
+    copy = PictureCopy::Of(*icon);
     if (!copy)
         return;
     layer->addChild(copy);

@@ -1,5 +1,7 @@
 #include "game/player/PlayerGoldDiam.h"
 
+#include "game/ui/PictureCopy.h"
+
 #include "engine/runtime/Engine.h"
 #include "engine/scene/Template.h"
 #include "engine/util/Random.h"
@@ -22,43 +24,17 @@
 namespace Tankorb {
 namespace {
 
-// A picture like `source` (same picture, size, position, pivot, scale, rotation and alpha), not
-// in any parent yet; null when `source` shows no picture (neither a loader nor an image).
+// A picture like `source` in its place (position, pivot, scale, rotation and alpha too), not in
+// any parent yet; null when `source` shows no picture.
 std::shared_ptr<uikit::UiObject> goldDiamCopyPicture(uikit::UiObject& source) {
-    std::shared_ptr<uikit::UiObject> copy;
-    if (auto* loader = source.as<uikit::UiLoader>()) {
-        auto l = std::make_shared<uikit::UiLoader>();
-        l->setFill(loader->fill());
-        l->setAlign(loader->align());
-        l->setVerticalAlign(loader->verticalAlign());
-        l->setColor(loader->color());
-        l->setImageFill(loader->imageFill());
-        l->setSize(source.size()); // before the URL: the content is fitted into this box
-        if (loader->image() && loader->url().empty())
-            l->setImage(loader->image());
-        else
-            l->setUrl(loader->url());
-        copy = std::move(l);
-    } else if (auto* image = source.as<uikit::UiImage>()) {
-        auto i = std::make_shared<uikit::UiImage>();
-        if (!image->texturePath().empty())
-            i->setTexture(image->texturePath());
-        else if (image->shape())
-            i->setShape(*image->shape());
-        i->setColor(image->color());
-        i->setFill(image->fill());
-        copy = std::move(i);
-    } else {
+    std::shared_ptr<uikit::UiObject> copy = PictureCopy::Of(source);
+    if (!copy)
         return nullptr;
-    }
-    copy->setName(source.name() + "_copy");
-    copy->setSize(source.size());
     copy->setPivot(source.pivot().x, source.pivot().y, source.pivotAsAnchor());
     copy->setPosition(source.position());
     copy->setScale(source.scale());
     copy->setRotation(source.rotation());
     copy->setAlpha(source.alpha());
-    copy->setTouchable(false);
     return copy;
 }
 
