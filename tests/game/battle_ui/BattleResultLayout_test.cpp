@@ -14,6 +14,7 @@
 #include "game/i18n/GameStrings.h"
 #include "game/ui/BaseSprite.h"
 #include "support/ServiceUiFixture.h"
+#include "support/TextFit.h"
 #include "uikit/UiLabel.h"
 #include "uikit/UiPackage.h"
 #include "uikit/UiTextField.h"
@@ -123,19 +124,7 @@ protected:
     // grows with its text.
     static testing::AssertionResult fits(const uikit::UiTextField& field, std::string_view text,
                                          glm::vec2 room) {
-        uikit::UiTextField probe;
-        probe.setFont(field.font());
-        probe.setFontSize(field.fontSize());
-        probe.setBold(field.bold());
-        probe.setSingleLine(field.singleLine());
-        probe.setSize(field.size());
-        probe.setText(text);
-        const glm::vec2 used = probe.layout().textSize();
-        const glm::vec2 box = room.x > 0 ? room : field.size();
-        if (used.x <= box.x + 0.5f && used.y <= box.y + 0.5f)
-            return testing::AssertionSuccess();
-        return testing::AssertionFailure() << "\"" << text << "\" needs " << used.x << " x " << used.y
-                                           << " in " << box.x << " x " << box.y;
+        return testsupport::FitsItsBox(field, text, room);
     }
     std::unique_ptr<engine::TextRasterizer> raster;
 };

@@ -7,6 +7,7 @@
 #include "game/player/LargeNum.h"
 #include "game/ui/BaseSprite.h"
 #include "support/ServiceUiFixture.h"
+#include "support/TextFit.h"
 #include "uikit/UiComponent.h"
 #include "uikit/UiLabel.h"
 #include "uikit/UiPackage.h"
@@ -47,19 +48,7 @@ protected:
     }
     // Lays `text` out at the field's designed size (no shrinking).
     static testing::AssertionResult fits(const uikit::UiTextField& f, const std::string& text) {
-        uikit::UiTextField probe;
-        probe.setFont(f.font());
-        probe.setFontSize(f.fontSize());
-        probe.setBold(f.bold());
-        probe.setSingleLine(f.singleLine());
-        probe.setMarkup(f.markup());
-        probe.setSize(f.size());
-        probe.setText(text);
-        const glm::vec2 used = probe.layout().textSize();
-        if (used.x <= f.size().x + 0.5f && used.y <= f.size().y + 0.5f)
-            return testing::AssertionSuccess();
-        return testing::AssertionFailure() << "\"" << text << "\" needs " << used.x << " x " << used.y
-                                           << " in " << f.size().x << " x " << f.size().y;
+        return testsupport::FitsItsBox(f, text);
     }
 
     std::unique_ptr<engine::TextRasterizer> raster;

@@ -32,6 +32,7 @@
 #include "game/ui/BaseWindow.h"
 #include "game/ui/LayerManager.h"
 #include "support/ServiceUiFixture.h"
+#include "support/TextFit.h"
 #include "uikit/UiButton.h"
 #include "uikit/UiComponent.h"
 #include "uikit/UiPackage.h"
@@ -248,21 +249,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, ServiceWindowsLayoutTest,
 // Lays the text of `field` out in a copy at its designed size (no shrinking) and reports when it
 // does not fit the field's box.
 testing::AssertionResult fitsItsBox(const uikit::UiTextField& field, std::string_view text) {
-    uikit::UiTextField probe;
-    probe.setFont(field.font());
-    probe.setFontSize(field.fontSize());
-    probe.setBold(field.bold());
-    probe.setSingleLine(field.singleLine());
-    probe.setLineSpacing(field.lineSpacing());
-    probe.setMarkup(field.markup());
-    probe.setSize(field.size());
-    probe.setText(text);
-    const glm::vec2 used = probe.layout().textSize();
-    const glm::vec2 box = field.size();
-    if (used.x <= box.x + 0.5f && used.y <= box.y + 0.5f)
-        return testing::AssertionSuccess();
-    return testing::AssertionFailure() << "\"" << text << "\" needs " << used.x << " x " << used.y
-                                       << " in a box of " << box.x << " x " << box.y;
+    return testsupport::FitsItsBox(field, text);
 }
 
 // The text field an entry of the UI strings names: the element itself, or a button's title.
