@@ -43,6 +43,9 @@ TanksWin_Tank::TanksWin_Tank(uikit::UiObject* obj_) : BaseComponent(obj_) {
                 tipLocked->setVisible(ready);
         },
         [this] { videoTankId_ = currentTankID; }));
+    // The watcher reports changes of readiness: until the first one, the hint follows its answer now.
+    if (tipLocked)
+        tipLocked->setVisible(ad->isReady());
     ad->AutoRefresh();
 
     list = AddComp(new MenuCarousel(GetChild("list"), true));
