@@ -1,6 +1,7 @@
 #include "engine/util/Clock.h"
 
 #include <ctime>
+#include <utility>
 
 namespace engine {
 
@@ -8,16 +9,23 @@ using namespace std::chrono;
 
 Clock::Clock() = default;
 
+Clock::LocalTime Clock::frozenNow() const {
+    if (!elapsed_) {
+        return *fixed_;
+    }
+    return *fixed_ + (elapsed_() - elapsedBase_);
+}
+
 Clock::Instant Clock::now() const {
     if (fixed_) {
-        return fromLocal(*fixed_);
+        return fromLocal(frozenNow());
     }
     return system_clock::now() + offset_;
 }
 
 Clock::LocalTime Clock::localNow() const {
     if (fixed_) {
-        return *fixed_;
+        return frozenNow();
     }
     return toLocal(system_clock::now() + offset_);
 }
@@ -28,6 +36,18 @@ Clock::LocalTime Clock::today() const {
 
 void Clock::setFixed(LocalTime t) {
     fixed_ = t;
+    if (elapsed_) {
+        elapsedBase_ = elapsed_();
+    }
+}
+
+void Clock::follow(ElapsedSource elapsed) {
+    // The time reached so far stays: following starts (or stops) from here.
+    if (fixed_) {
+        fixed_ = frozenNow();
+    }
+    elapsed_ = std::move(elapsed);
+    elapsedBase_ = elapsed_ ? elapsed_() : milliseconds{0};
 }
 
 void Clock::advance(milliseconds d) {
@@ -46,6 +66,8 @@ void Clock::setOffset(milliseconds d) {
 void Clock::reset() {
     fixed_.reset();
     offset_ = milliseconds{0};
+    elapsed_ = nullptr;
+    elapsedBase_ = milliseconds{0};
 }
 
 Clock::LocalTime Clock::toLocal(Instant t) {

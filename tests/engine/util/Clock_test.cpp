@@ -81,6 +81,57 @@ TEST_F(ClockTest, FixedClockIsFrozenAndAdvancesAcrossMidnight) {
     EXPECT_EQ(clock.today(), local(2024, 3, 1));
 }
 
+TEST_F(ClockTest, FollowingClockRunsWithItsSourceFromWhereItStood) {
+    milliseconds elapsed{5000}; // the source has already run before the clock follows it
+    Clock clock;
+    clock.setFixed(local(2026, 3, 1, 23, 59, 0));
+    clock.follow([&elapsed] { return elapsed; });
+    EXPECT_TRUE(clock.isFollowing());
+    EXPECT_EQ(clock.localNow(), local(2026, 3, 1, 23, 59, 0)) << "the source's past does not count";
+
+    // Each step: the source moves by `step`, or the clock is advanced or set; then the time.
+    struct Step {
+        const char* what;
+        milliseconds sourceStep;
+        milliseconds advance;
+        std::optional<Clock::LocalTime> set;
+        Clock::LocalTime expected;
+    };
+    const Step steps[] = {
+        {"the source runs 30 s", seconds{30}, {}, {}, local(2026, 3, 1, 23, 59, 30)},
+        {"across midnight", seconds{45}, {}, {}, local(2026, 3, 2, 0, 0, 15)},
+        {"a day forward by advance", {}, hours{24}, {}, local(2026, 3, 3, 0, 0, 15)},
+        {"and the source still counts", milliseconds{1500}, {}, {}, local(2026, 3, 3, 0, 0, 16, 500)},
+        {"set anew: runs on from the new time", {}, {}, local(2027, 1, 1, 8), local(2027, 1, 1, 8)},
+        {"the source after the new time", minutes{2}, {}, {}, local(2027, 1, 1, 8, 2)},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        elapsed += s.sourceStep;
+        if (s.advance.count() != 0) {
+            clock.advance(s.advance);
+        }
+        if (s.set) {
+            clock.setFixed(*s.set);
+        }
+        EXPECT_EQ(clock.localNow(), s.expected) << Clock::formatLocal(clock.localNow());
+        EXPECT_EQ(clock.today(), Clock::LocalTime(date::floor<date::days>(s.expected)));
+        EXPECT_EQ(clock.now(), Clock::fromLocal(s.expected));
+    }
+
+    // Stopping keeps the time reached; the source no longer moves it.
+    clock.follow(nullptr);
+    EXPECT_FALSE(clock.isFollowing());
+    elapsed += hours{5};
+    EXPECT_EQ(clock.localNow(), local(2027, 1, 1, 8, 2));
+
+    // reset() forgets the source as well.
+    clock.follow([&elapsed] { return elapsed; });
+    clock.reset();
+    EXPECT_FALSE(clock.isFollowing());
+    EXPECT_FALSE(clock.isFixed());
+}
+
 TEST_F(ClockTest, OffsetClockRunsAheadOfTheSystemClockAndResetReturnsToIt) {
     Clock clock;
     auto near = [](Clock::Instant a, Clock::Instant b) {
