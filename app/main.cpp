@@ -2,7 +2,9 @@
 // SDK and the settings, boots the engine with the first scene and runs it.
 #include "app/BattleRun.h"
 #include "app/ModeRun.h"
+#include "app/RunDates.h"
 #include "app/RunRecord.h"
+#include "app/WholeGame.h"
 #include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -14,6 +16,7 @@
 #include "engine/text/FontTable.h"
 #include "engine/text/TextCache.h"
 #include "engine/text/TextRasterizer.h"
+#include "engine/util/Clock.h"
 #include "engine/window/SdlPlatform.h"
 #include "engine/window/SdlWindow.h"
 #include "game/startup/GameBehaviours.h"
@@ -64,6 +67,10 @@ struct Options {
     app::BattleRunOptions battle;
     // --run MODE ("" : no mode run).
     std::string run;
+    // --start-date YYYY-MM-DD ("" : a headless run's fixed day, the wall clock windowed).
+    std::string startDate;
+    // --days-per-hour N (0: the day turns only with the clock).
+    double daysPerHour = 0.0;
 };
 
 // A headless battle run with no --quit-after stops after this much game time at the latest, so
@@ -151,6 +158,31 @@ CLI::Validator seconds(bool zeroAllowed) {
             if (ec != std::errc{} || ptr != end || !std::isfinite(value) || value < 0.0 ||
                 (!zeroAllowed && value == 0.0))
                 return fmt::format("must be a number of seconds, {}, not \"{}\"", range, text);
+            return {};
+        },
+        "");
+}
+
+// A day of the calendar as YYYY-MM-DD.
+CLI::Validator calendarDay() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            if (!app::RunDates::ParseDay(text))
+                return fmt::format("must be a date YYYY-MM-DD, not \"{}\"", text);
+            return {};
+        },
+        "");
+}
+
+// A rate: a finite number above 0.
+CLI::Validator positiveNumber() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            double value = 0.0;
+            const char* end = text.data() + text.size();
+            auto [ptr, ec] = std::from_chars(text.data(), end, value);
+            if (ec != std::errc{} || ptr != end || !std::isfinite(value) || value <= 0.0)
+                return fmt::format("must be a number above 0, not \"{}\"", text);
             return {};
         },
         "");
@@ -278,6 +310,14 @@ int main(int argc, char** argv) {
         ->check(seconds(true));
     app.add_option("--screenshot", opt.screenshot, "PNG of the last frame before exit (not with --headless)")
         ->type_name("FILE");
+    app.add_option("--start-date", opt.startDate,
+                   "the day the run starts on (default: 2026-03-02 headless, today windowed)")
+        ->type_name("YYYY-MM-DD")
+        ->check(calendarDay());
+    app.add_option("--days-per-hour", opt.daysPerHour,
+                   "turn the clock a day forward every 1/N hour of game time")
+        ->type_name("N")
+        ->check(positiveNumber());
     app.add_option("--report", opt.report, "JSON summary at exit (a file, or - for standard output)")
         ->type_name("FILE|-");
     auto* battle = app.add_option("--battle", opt.battle.chapterId,
@@ -348,8 +388,7 @@ int main(int argc, char** argv) {
     const bool modeRun = !opt.run.empty();
     opt.battle.autoplay = opt.autoplay;
     opt.battle.seed = opt.seed;
-    if (opt.autoplay && !battleRun && !modeRun)
-        engine::log("tankorb: the built-in player plays a battle (--battle) or a run (--run)");
+    const bool wholeGame = opt.autoplay && !battleRun && !modeRun;
 
     // Settings and the desktop SDK come first: start-up reads the channel and the time servers.
     if (!opt.settings.empty()) {
@@ -366,10 +405,6 @@ int main(int argc, char** argv) {
         Qs::DesktopSdk::SetChannel(Qs::DesktopSdk::kReleaseChannel);
     // A desktop convention: a first start speaks the desktop's language unless told otherwise.
     Tankorb::GameCtrl::firstStartLanguage = opt.lang.empty() ? localeLanguage() : opt.lang;
-    // A headless battle needs no network clock: with no time-server requests in flight the
-    // virtual clock never waits for the wall clock, and the run goes as fast as the CPU allows.
-    if ((battleRun || modeRun) && opt.headless)
-        Tankorb::GameCtrl::hasDetectDateTime = true;
 
     engine::EngineConfig config;
     config.assetRoot = opt.assets.empty() ? defaultAssets(argv[0]) : fs::path(opt.assets);
@@ -402,6 +437,15 @@ int main(int argc, char** argv) {
     }
 
     engine::Engine engine(config);
+    // The dates come first: start-up reads today. A headless battle, mode run or built-in player
+    // needs no time server: with no requests in flight the virtual clock never waits for the
+    // wall clock, the run goes as fast as the CPU allows, and its dates are the settable clock's.
+    app::RunDates::Options dates;
+    dates.headless = opt.headless;
+    if (!opt.startDate.empty())
+        dates.startDay = app::RunDates::ParseDay(opt.startDate);
+    dates.networkClockFromClock = opt.headless && (battleRun || modeRun || opt.autoplay);
+    app::RunDates::SetUp(engine, dates);
     if (auto opened = engine.prefs().open(dataDir / "prefs.sqlite"); !opened.ok)
         return fatal("cannot open the save data: " + opened.error);
 
@@ -441,9 +485,11 @@ int main(int argc, char** argv) {
         engine::setLogEnabled(true);
 
     // What the run does, from the end of start-up on.
+    app::RunDates::StartTurningDays(engine, opt.daysPerHour);
     app::RunRecord record;
     std::optional<app::BattleRun> battleRunner;
     std::optional<app::ModeRun> modeRunner;
+    std::optional<app::WholeGame> wholeGameRunner;
     double runFor = opt.quitAfter;
     if (battleRun) {
         battleRunner.emplace(opt.battle);
@@ -467,6 +513,11 @@ int main(int argc, char** argv) {
         modeRunner->start();
         if (runFor < 0.0 && opt.headless)
             runFor = opt.autoplay ? kPlayedRunTimeLimit : kUnplayedRunTimeLimit;
+    }
+
+    if (wholeGame) {
+        wholeGameRunner.emplace(opt.seed);
+        wholeGameRunner->start();
     }
 
     engine.run(runFor);
@@ -505,6 +556,8 @@ int main(int argc, char** argv) {
             {"wallSeconds", wallSeconds},
             {"frames", engine.time().frameCount()},
             {"language", Tankorb::Languages::currLang()},
+            {"today", engine::Clock::formatLocal(engine.clock().today()).substr(0, 10)},
+            {"clock", engine::Clock::formatLocal(engine.clock().localNow())},
         };
         if (int signal = engine::Engine::stopSignal())
             report["stoppedBy"] = signalName(signal);
@@ -513,6 +566,8 @@ int main(int argc, char** argv) {
             report.update(battleRunner->report(engine));
         if (modeRunner)
             report.update(modeRunner->report());
+        if (wholeGameRunner)
+            report.update(wholeGameRunner->report());
         if (!writeReport(opt.report, report))
             return fatal("cannot write the report " + opt.report);
     }

@@ -65,11 +65,30 @@ std::optional<ScreenAutoPlayer::Choice> ScreenAutoPlayer::ChooseTap(const BaseWi
     return std::nullopt;
 }
 
+std::string ScreenAutoPlayer::RunModeName(int mode) {
+    switch (mode) {
+    case BattleCtrl::MODE_NORMAL:
+        return "normal";
+    case BattleCtrl::MODE_ENDLESS:
+        return "endless";
+    case BattleCtrl::MODE_TIAOZHAN:
+        return "tz";
+    default:
+        return "none";
+    }
+}
+
 ScreenAutoPlayer::ScreenAutoPlayer(Settings settings, std::shared_ptr<Outcome> outcome)
     : settings_(settings), outcome_(outcome ? std::move(outcome) : std::make_shared<Outcome>()),
       random_(settings.seed ^ 0x5eedf1a9e7ull),
       finger_(std::make_shared<Tapper>(engine::Engine::get().input(), settings.seed, settings.timing)),
-      battleOutcome_(outcome_, &outcome_->battle) {}
+      battleOutcome_(outcome_, &outcome_->battle) {
+    if (settings.playMenus) {
+        MenuPlanner::Settings menus = settings.menus;
+        menus.seed = settings.seed;
+        planner_ = std::make_unique<MenuPlanner>(menus);
+    }
+}
 
 ScreenAutoPlayer::~ScreenAutoPlayer() = default;
 
@@ -84,7 +103,7 @@ std::vector<BaseWindow*> ScreenAutoPlayer::gameWindows() {
 
 void ScreenAutoPlayer::update() {
     const double now = engine::Engine::get().time().unscaledTime();
-    followBattle();
+    followBattle(now);
     // The finger is moved here only, once a frame, for this player and the battle player alike.
     if (finger_->Busy())
         finger_->Update(now);
@@ -95,14 +114,34 @@ void ScreenAutoPlayer::update() {
                 ++outcome_->relivesTaken;
             engine::log("ScreenAutoPlayer tapped " + pendingTap_);
         }
+        if (pendingForPlanner_ && planner_) {
+            if (finger_->Tapped(pendingRequest_))
+                planner_->Tapped(pendingTap_, now);
+            outcome_->errands = planner_->errandsStarted();
+        }
         pendingRequest_ = 0;
         pendingTap_.clear();
         pendingRelive_ = false;
+        pendingForPlanner_ = false;
     }
     if (finger_->Busy())
         return;
-    if (tapWindows(now) || closeInterstitial())
+    if (tapWindows(now) || closeInterstitial() || tapScreens(now))
         finger_->Update(now);
+}
+
+bool ScreenAutoPlayer::tapScreens(double now) {
+    // The battle's player has the finger while a battle is up.
+    if (!planner_ || BattleCtrl::inst() != nullptr)
+        return false;
+    std::optional<MenuPlanner::Tap> tap = planner_->OnScreen(now);
+    if (!tap)
+        return false;
+    pendingTap_ = tap->label;
+    pendingRelive_ = false;
+    pendingForPlanner_ = true;
+    pendingRequest_ = finger_->Tap(tap->button->shared_from_this(), pendingTap_);
+    return true;
 }
 
 bool ScreenAutoPlayer::tapWindows(double now) {
@@ -118,13 +157,23 @@ bool ScreenAutoPlayer::tapWindows(double now) {
         if (now - seen.lastTap < settings_.watchAfterTap)
             return false; // the top window is still answering the last tap
         const bool reliveLeft = outcome_->relivesTaken < settings_.relives;
-        std::optional<Choice> tap = ChooseTap(*window, reliveLeft, seen.prefersVideo);
+        std::optional<Choice> tap;
+        if (planner_) {
+            const MenuPlanner::Answer answer = planner_->InWindow(*window);
+            if (answer.kind == MenuPlanner::Answer::Kind::Leave)
+                return false; // the planner waits for this window to settle
+            if (answer.kind == MenuPlanner::Answer::Kind::Tap)
+                tap = Choice{answer.button, answer.name};
+        }
+        if (!tap)
+            tap = ChooseTap(*window, reliveLeft, seen.prefersVideo);
         if (!tap)
             continue;
         seen.lastTap = now;
         std::shared_ptr<uikit::UiObject> target = tap->button->shared_from_this();
         pendingTap_ = WindowsRecord::ClassNameOf(*window) + "/" + tap->name;
         pendingRelive_ = tap->name == kVideoButton && isReliveOffer(*window);
+        pendingForPlanner_ = planner_ != nullptr;
         pendingRequest_ = finger_->Tap(target, pendingTap_);
         return true;
     }
@@ -150,6 +199,7 @@ bool ScreenAutoPlayer::closeInterstitial() {
         if (close && TapFinder::TapPoint(*close)) {
             pendingTap_ = "interstitial/btnClose";
             pendingRelive_ = false;
+            pendingForPlanner_ = false;
             pendingRequest_ = finger_->Tap(close->shared_from_this(), pendingTap_);
             return true;
         }
@@ -157,11 +207,14 @@ bool ScreenAutoPlayer::closeInterstitial() {
     return false;
 }
 
-void ScreenAutoPlayer::followBattle() {
+void ScreenAutoPlayer::followBattle(double now) {
     BattleCtrl* ctrl = BattleCtrl::inst();
     if (!ctrl || battleObject_.get() == &ctrl->gameObject())
         return;
     battleObject_ = ctrl->gameObject().handle();
+    ++outcome_->runs[RunModeName(BattleCtrl::mode)];
+    if (planner_)
+        planner_->BattleStarted(now);
     BattleAutoPlayer::Settings battle;
     battle.wholeRun = true;
     battle.framesAfterVerdict = -1;

@@ -6,6 +6,9 @@
 // windows; an interstitial's close button. In battle it hands the finger to a BattleAutoPlayer
 // that it adds to each battle scene as it comes up, which aims and touches the HUD.
 //
+// With `playMenus` it plays the whole game from the main screen: a MenuPlanner chooses the
+// errands of the menus and has the first say in the windows it knows; this player taps for it.
+//
 // It lives on an object kept across scene loads, made by whoever starts the run. The outcome is
 // shared with the creator, who reads it after the engine stopped.
 #pragma once
@@ -14,7 +17,10 @@
 #include "engine/scene/ObjectHandle.h"
 #include "engine/util/Random.h"
 #include "game/autoplay/BattleAutoPlayer.h"
+#include "game/autoplay/MenuPlanner.h"
 #include "game/autoplay/Tapper.h"
+
+#include <map>
 
 #include <cstdint>
 #include <memory>
@@ -47,6 +53,10 @@ public:
         Tapper::Timing timing{};
         // Seconds the player leaves a window alone after tapping in it.
         double watchAfterTap = 1.5;
+        // The whole game: the menus are played too (MenuPlanner).
+        bool playMenus = false;
+        MenuPlanner::Settings menus{}; // its seed is this player's
+
     };
 
     struct Outcome {
@@ -56,6 +66,10 @@ public:
         int relivesTaken = 0;
         // The battles played, summed over the battle scenes.
         BattleAutoPlayer::Outcome battle;
+        // Battle scenes that came up, by mode ("normal", "endless", "tz").
+        std::map<std::string, int> runs;
+        // With the menus: the errands started, by name (MenuPlanner).
+        std::map<std::string, int> errands;
     };
 
     // What the player taps in a window: the button object and its name.
@@ -68,6 +82,9 @@ public:
     // window between a ready video and the plain reward.
     [[nodiscard]] static std::optional<Choice> ChooseTap(const BaseWindow& window, bool reliveLeft,
                                                          bool preferVideo);
+
+    // The name of a battle mode in the record: "normal", "endless", "tz" ("none" for another).
+    [[nodiscard]] static std::string RunModeName(int mode);
 
     // `outcome` may be null (then the player keeps its own).
     explicit ScreenAutoPlayer(Settings settings, std::shared_ptr<Outcome> outcome = nullptr);
@@ -84,7 +101,9 @@ private:
     // Taps a window's button or an ad's close button; false when there is nothing to tap.
     bool tapWindows(double now);
     bool closeInterstitial();
-    void followBattle();
+    // The planner's tap on a screen, with no window to tap.
+    bool tapScreens(double now);
+    void followBattle(double now);
 
     Settings settings_;
     std::shared_ptr<Outcome> outcome_;
@@ -101,6 +120,8 @@ private:
     uint64_t pendingRequest_ = 0;
     std::string pendingTap_;
     bool pendingRelive_ = false;
+    bool pendingForPlanner_ = false;
+    std::unique_ptr<MenuPlanner> planner_; // with playMenus only
     // The object of the controller the battle player was added for (empty once its scene is
     // gone), and the battle outcome every battle scene adds to.
     engine::ObjectHandle<engine::GameObject> battleObject_;

@@ -1,0 +1,143 @@
+// The whole game played by the built-in player through the real binary: `tankorb --headless
+// --autoplay --seed S` with no battle or run starts on the main screen and plays as a first-time
+// player, only by touches: levels from the start button, the windows on the way back (level-up,
+// new shells, sign-in), the tanks window for a shell it can unlock, the laboratory, the challenge
+// and now and then an endless run. A second run on the same save goes on from there without a
+// second sign-in on the same day; the same seed, start date and save play the same game.
+#include "support/ProgramRun.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <future>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+constexpr const char* kWholeGameSeed = "11";
+
+fs::path wholeGamePath(const std::string& name) {
+    return fs::temp_directory_path() / ("tankorb-wholegame-" + std::to_string(::getpid()) + "-" + name);
+}
+
+// A fresh, empty folder.
+fs::path wholeGameDir(const std::string& name) {
+    fs::path dir = wholeGamePath(name);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+// A played run on `dir`: its report (an empty object, and a failure, when there is none).
+json playWholeGame(const fs::path& dir, const std::string& seconds, std::vector<std::string> more = {}) {
+    std::vector<std::string> args = {"--headless", "--autoplay", "--seed",   kWholeGameSeed, "--data-dir",
+                                     dir.string(), "--quit-after", seconds, "--report",     "-"};
+    args.insert(args.end(), more.begin(), more.end());
+    testsupport::ProgramResult r =
+        testsupport::runProgram(testsupport::gameBinaryPath(), args, std::chrono::seconds(240));
+    EXPECT_EQ(r.status, 0) << r.err;
+    try {
+        return json::parse(r.out);
+    } catch (const json::exception&) {
+        ADD_FAILURE() << "no report: " << r.out << "\n" << r.err;
+        return json::object();
+    }
+}
+
+int countOf(const json& report, const std::string& tap) {
+    if (!report.contains("taps"))
+        return 0;
+    const auto& taps = report["taps"];
+    return static_cast<int>(std::count(taps.begin(), taps.end(), tap));
+}
+
+int windowsOf(const json& report, const std::string& window) {
+    return report.contains("windowCounts") ? report["windowCounts"].value(window, 0) : 0;
+}
+
+// One first run of half an hour from a fresh save, then two runs on copies of its save with the
+// same seed: the tests of this suite read them.
+class WholeGameTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        const fs::path firstDir = wholeGameDir("first");
+        first_ = new json(playWholeGame(firstDir, "1800"));
+        const fs::path a = wholeGameDir("again-a"), b = wholeGameDir("again-b");
+        for (const fs::path& copy : {a, b})
+            fs::copy(firstDir, copy, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        auto runA = std::async(std::launch::async, [a] { return playWholeGame(a, "600"); });
+        auto runB = std::async(std::launch::async, [b] { return playWholeGame(b, "600"); });
+        againA_ = new json(runA.get());
+        againB_ = new json(runB.get());
+    }
+    static void TearDownTestSuite() {
+        delete first_;
+        delete againA_;
+        delete againB_;
+        for (const char* name : {"first", "again-a", "again-b"})
+            fs::remove_all(wholeGamePath(name));
+    }
+
+    static inline json* first_ = nullptr;
+    static inline json* againA_ = nullptr;
+    static inline json* againB_ = nullptr;
+};
+
+TEST_F(WholeGameTest, AFreshSavePlaysLevelsSignsInAndSeesALevelUpFromTheMainScreen) {
+    const json& r = *first_;
+    EXPECT_GE(r.value("finishChapter", 0), 5);
+    // The first sign-in, claimed in the window that opened by itself.
+    EXPECT_EQ(r.value("signedDays", 0), 1);
+    EXPECT_EQ(windowsOf(r, "SignWin"), 1);
+    EXPECT_EQ(countOf(r, "SignWin/btnGet") + countOf(r, "SignWin/btnPlay"), 1);
+    EXPECT_GE(windowsOf(r, "LevelUpWin"), 1);
+    EXPECT_GE(r.value("level", 0), 2);
+    // Every level started from the main screen's button, and the report says what the player has.
+    EXPECT_GE(countOf(r, "MainUI/btnStart"), r.value("finishChapter", 0));
+    EXPECT_GE(r["runs"].value("normal", 0), r.value("finishChapter", 0));
+    EXPECT_GE(r.value("tanksUnlocked", 0), 2);
+    for (const char* member : {"exp", "labsActivated", "errands", "windows"})
+        EXPECT_TRUE(r.contains(member)) << member;
+}
+
+TEST_F(WholeGameTest, TheMenusErrandsAreRunByTouches) {
+    const json& r = *first_;
+    // A shell kind unlocked in the tanks window, the laboratory visited from level 5, and an
+    // endless run started by its button.
+    EXPECT_GE(countOf(r, "TanksWin/btnUnlock"), 1);
+    EXPECT_GE(r["errands"].value("shell", 0), 1);
+    if (r.value("level", 0) >= 5) {
+        EXPECT_GE(countOf(r, "MainUI/btnsRightTop/btnLab"), 1);
+    }
+    EXPECT_EQ(r["runs"].value("endless", 0), countOf(r, "MainUI/btnEndless"));
+    EXPECT_EQ(r["runs"].value("tz", 0), countOf(r, "TiaoZhanWin/btnStart"));
+    // Nothing but the player's taps ended a window: each result window was left by a tap.
+    EXPECT_GE(r.value("shots", 0), 5 * r.value("finishChapter", 0));
+}
+
+TEST_F(WholeGameTest, ASecondRunGoesOnFromTheSaveWithoutASecondSignInOnTheSameDay) {
+    const json& first = *first_;
+    const json& again = *againA_;
+    EXPECT_GT(again.value("finishChapter", 0), first.value("finishChapter", 0));
+    EXPECT_GE(again.value("level", 0), first.value("level", 0));
+    EXPECT_EQ(again.value("today", ""), first.value("today", ""));
+    EXPECT_EQ(again.value("signedDays", 0), 1);
+    EXPECT_EQ(windowsOf(again, "SignWin"), 0);
+    EXPECT_EQ(countOf(again, "MainUI/btnsLeftTop/btnSign"), 0);
+}
+
+TEST_F(WholeGameTest, TheSameSeedStartDateAndSavePlayTheSameGame) {
+    json a = *againA_;
+    json b = *againB_;
+    ASSERT_TRUE(a.contains("wallSeconds") && b.contains("wallSeconds"));
+    a.erase("wallSeconds");
+    b.erase("wallSeconds");
+    EXPECT_EQ(a, b) << "first: " << a.dump() << "\nsecond: " << b.dump();
+}
+
+} // namespace
