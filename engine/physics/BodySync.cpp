@@ -16,6 +16,7 @@
 #include <btBulletDynamicsCommon.h>
 #include <exception>
 #include <stdexcept>
+#include <unordered_set>
 
 namespace engine {
 
@@ -266,12 +267,16 @@ void BodySync::gather() {
 }
 
 void BodySync::forgetResizedContacts() {
+    // The bodies of the records resized: a manifold is matched by its bodies' addresses, never
+    // read through them (a manifold may still name a body destroyed in this gather).
+    std::unordered_set<const btCollisionObject*> resizedBodies;
+    for (const BodyRecord* r : order_)
+        if (r->resized && r->object)
+            resizedBodies.insert(r->object.get());
     const int n = dispatcher_.getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = dispatcher_.getManifoldByIndexInternal(i);
-        const auto* a = static_cast<const BodyRecord*>(m->getBody0()->getUserPointer());
-        const auto* b = static_cast<const BodyRecord*>(m->getBody1()->getUserPointer());
-        if ((a && a->resized) || (b && b->resized))
+        if (resizedBodies.count(m->getBody0()) != 0 || resizedBodies.count(m->getBody1()) != 0)
             m->clearManifold();
     }
     // A pair touching before the resize goes on touching through it: its contact does not start

@@ -3,7 +3,8 @@
 // player, only by touches: levels from the start button, the windows on the way back (level-up,
 // new shells, sign-in), the tanks window for a shell it can unlock, the laboratory, the challenge
 // and now and then an endless run. A second run on the same save goes on from there without a
-// second sign-in on the same day; the same seed, start date and save play the same game.
+// second sign-in on the same day; the same seed, start date and save play the same game; with
+// --days-per-hour the player signs in on every new day it sees, through the sign-in button.
 #include "support/ProgramRun.h"
 
 #include <algorithm>
@@ -138,6 +139,21 @@ TEST_F(WholeGameTest, TheSameSeedStartDateAndSavePlayTheSameGame) {
     a.erase("wallSeconds");
     b.erase("wallSeconds");
     EXPECT_EQ(a, b) << "first: " << a.dump() << "\nsecond: " << b.dump();
+}
+
+TEST(WholeGameDaysTest, EveryNewDayIsSignedInThroughTheSignInButton) {
+    const fs::path dir = wholeGameDir("days");
+    // A day every 120 s of game time: the main screen sees several of them between the battles.
+    const json r = playWholeGame(dir, "900", {"--days-per-hour", "30"});
+    EXPECT_EQ(r.value("today", ""), "2026-03-09");
+    const int days = r.value("signedDays", 0);
+    EXPECT_GE(days, 3);
+    // The first day's window opened by itself; every later day's through the button, once.
+    EXPECT_EQ(windowsOf(r, "SignWin"), days);
+    EXPECT_EQ(countOf(r, "MainUI/btnsLeftTop/btnSign"), days - 1);
+    EXPECT_EQ(r["errands"].value("signIn", 0), days - 1);
+    EXPECT_EQ(countOf(r, "SignWin/btnGet") + countOf(r, "SignWin/btnPlay"), days);
+    fs::remove_all(dir);
 }
 
 } // namespace
