@@ -6,6 +6,7 @@
 #include "game/player/PlayerData.h"
 #include "game/player/PlayerLab.h"
 #include "game/player/PlayerSignIn.h"
+#include "game/ui/BaseWindow.h"
 
 #include <algorithm>
 #include <array>
@@ -57,6 +58,7 @@ nlohmann::json RunRecord::report() const {
         {"signedDays", Tankorb::PlayerSignIn::inst().signedDayCount()},
         {"tanksUnlocked", Tankorb::PlayerData::me().unlockTankId},
         {"labsActivated", LabsActivated()},
+        {"windowsOpen", Tankorb::BaseWindow::OpenCount()},
     };
 }
 

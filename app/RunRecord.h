@@ -33,7 +33,7 @@ public:
 
     // windows, chaptersCleared, runResult, diamondsBefore, diamondsAfter (the balance now),
     // windowCounts, and the player's exp, signedDays (days of the sign-in ladder), tanksUnlocked
-    // (the highest tank unlocked) and labsActivated.
+    // (the highest tank unlocked), labsActivated and windowsOpen (windows open at the end).
     [[nodiscard]] nlohmann::json report() const;
 
 private:

@@ -22,7 +22,14 @@ void WholeGame::start() {
 }
 
 nlohmann::json WholeGame::report() const {
+    nlohmann::json samples = nlohmann::json::array();
+    for (const auto& s : played_->mainScreens)
+        samples.push_back({{"battles", s.battles},
+                           {"gameSeconds", s.gameSeconds},
+                           {"uiObjects", s.uiObjects},
+                           {"sceneObjects", s.sceneObjects}});
     return {
+        {"mainScreens", samples},
         {"taps", played_->taps},
         {"runs", played_->runs},
         {"errands", played_->errands},

@@ -19,7 +19,8 @@ public:
 
     // Puts the player on the screen (after start-up: the main screen is up).
     void start();
-    // taps, runs (battles by mode), errands, shots, touches, skills, relivesTaken.
+    // taps, runs (battles by mode), errands, shots, touches, skills, relivesTaken, and
+    // mainScreens: what was alive on the main screen after each battle.
     [[nodiscard]] nlohmann::json report() const;
 
 private:

@@ -39,8 +39,20 @@ glm::mat3 rotationScale(float degrees, glm::vec2 s) {
 
 } // namespace
 
-UiObject::UiObject() = default;
-UiObject::~UiObject() = default;
+namespace {
+size_t liveUiObjects = 0;
+} // namespace
+
+UiObject::UiObject() {
+    ++liveUiObjects;
+}
+UiObject::~UiObject() {
+    --liveUiObjects;
+}
+
+size_t UiObject::LiveCount() {
+    return liveUiObjects;
+}
 
 void UiObject::setPosition(float x, float y) {
     if (position_.x == x && position_.y == y)

@@ -59,6 +59,10 @@ public:
     UiObject(const UiObject&) = delete;
     UiObject& operator=(const UiObject&) = delete;
 
+    // UI objects alive in the process now (made and not destroyed yet): the soak test watches it
+    // for objects that pile up. One thread: the UI's.
+    [[nodiscard]] static size_t LiveCount();
+
     // --- identity ---
     [[nodiscard]] const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }

@@ -104,6 +104,8 @@ std::vector<BaseWindow*> ScreenAutoPlayer::gameWindows() {
 void ScreenAutoPlayer::update() {
     const double now = engine::Engine::get().time().unscaledTime();
     followBattle(now);
+    if (planner_)
+        sampleMainScreen(now);
     // The finger is moved here only, once a frame, for this player and the battle player alike.
     if (finger_->Busy())
         finger_->Update(now);
@@ -128,6 +130,21 @@ void ScreenAutoPlayer::update() {
         return;
     if (tapWindows(now) || closeInterstitial() || tapScreens(now))
         finger_->Update(now);
+}
+
+void ScreenAutoPlayer::sampleMainScreen(double now) {
+    if (battles_ == 0 || sampledAfter_ == battles_ || BattleCtrl::inst() != nullptr ||
+        !MenuPlanner::MainScreenAlone())
+        return;
+    sampledAfter_ = battles_;
+    Outcome::MainScreenSample sample;
+    sample.battles = battles_;
+    sample.gameSeconds = now;
+    sample.uiObjects = uikit::UiObject::LiveCount();
+    sample.sceneObjects = engine::Engine::get().scene().objectCount();
+    outcome_->mainScreens.push_back(sample);
+    engine::logf("ScreenAutoPlayer: main screen after {} battles: {} UI objects, {} scene objects", sample.battles,
+                 sample.uiObjects, sample.sceneObjects);
 }
 
 bool ScreenAutoPlayer::tapScreens(double now) {
@@ -212,6 +229,7 @@ void ScreenAutoPlayer::followBattle(double now) {
     if (!ctrl || battleObject_.get() == &ctrl->gameObject())
         return;
     battleObject_ = ctrl->gameObject().handle();
+    ++battles_;
     ++outcome_->runs[RunModeName(BattleCtrl::mode)];
     if (planner_)
         planner_->BattleStarted(now);

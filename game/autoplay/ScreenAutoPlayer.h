@@ -70,6 +70,15 @@ public:
         std::map<std::string, int> runs;
         // With the menus: the errands started, by name (MenuPlanner).
         std::map<std::string, int> errands;
+        // With the menus: what was alive when the main screen first stood alone after each
+        // battle (a soak test looks for objects that pile up).
+        struct MainScreenSample {
+            int battles = 0; // battle scenes so far
+            double gameSeconds = 0.0;
+            size_t uiObjects = 0;
+            size_t sceneObjects = 0;
+        };
+        std::vector<MainScreenSample> mainScreens;
     };
 
     // What the player taps in a window: the button object and its name.
@@ -104,6 +113,8 @@ private:
     // The planner's tap on a screen, with no window to tap.
     bool tapScreens(double now);
     void followBattle(double now);
+    // The first time the main screen stands alone after a battle: a sample of what is alive.
+    void sampleMainScreen(double now);
 
     Settings settings_;
     std::shared_ptr<Outcome> outcome_;
@@ -122,6 +133,8 @@ private:
     bool pendingRelive_ = false;
     bool pendingForPlanner_ = false;
     std::unique_ptr<MenuPlanner> planner_; // with playMenus only
+    int battles_ = 0;
+    int sampledAfter_ = -1; // the battle count of the last sample
     // The object of the controller the battle player was added for (empty once its scene is
     // gone), and the battle outcome every battle scene adds to.
     engine::ObjectHandle<engine::GameObject> battleObject_;

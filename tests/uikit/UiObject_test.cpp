@@ -229,3 +229,22 @@ TEST_F(UiObjectTest, DisposeReleasesTimersTweensAndListenersAndLeavesTheParent) 
 }
 
 } // namespace
+
+namespace {
+
+// The count of live objects follows every object made and destroyed, children and their parent
+// included, and does not count a disposed object that something still holds.
+TEST_F(UiObjectTest, TheLiveCountFollowsObjectsMadeAndDestroyed) {
+    const size_t before = UiObject::LiveCount();
+    auto parent = std::make_shared<UiComponent>();
+    parent->addChild(std::make_shared<UiObject>());
+    parent->addChild(std::make_shared<uikit::UiImage>());
+    EXPECT_EQ(UiObject::LiveCount(), before + 3);
+    std::shared_ptr<UiObject> held = parent->children().front();
+    parent.reset();
+    EXPECT_EQ(UiObject::LiveCount(), before + 1) << "the held child lives on, the rest is gone";
+    held.reset();
+    EXPECT_EQ(UiObject::LiveCount(), before);
+}
+
+} // namespace
