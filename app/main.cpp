@@ -1,6 +1,7 @@
 // tankorb: the game program. Reads the command line, opens the save data, configures the desktop
 // SDK and the settings, boots the engine with the first scene and runs it.
 #include "app/BattleRun.h"
+#include "app/FlushWitness.h"
 #include "app/ModeRun.h"
 #include "app/RunDates.h"
 #include "app/RunRecord.h"
@@ -71,6 +72,8 @@ struct Options {
     std::string startDate;
     // --days-per-hour N (0: the day turns only with the clock).
     double daysPerHour = 0.0;
+    // --flush-witness FILE ("" : none).
+    std::string flushWitness;
 };
 
 // A headless battle run with no --quit-after stops after this much game time at the latest, so
@@ -318,6 +321,9 @@ int main(int argc, char** argv) {
                    "turn the clock a day forward every 1/N hour of game time")
         ->type_name("N")
         ->check(positiveNumber());
+    app.add_option("--flush-witness", opt.flushWitness,
+                   "after every flush of the save, what the save file holds (JSON, for the crash test)")
+        ->type_name("FILE");
     app.add_option("--report", opt.report, "JSON summary at exit (a file, or - for standard output)")
         ->type_name("FILE|-");
     auto* battle = app.add_option("--battle", opt.battle.chapterId,
@@ -372,7 +378,8 @@ int main(int argc, char** argv) {
     if (opt.headless && !opt.screenshot.empty())
         return usageError("--screenshot needs a window: a headless run draws nothing to save");
     for (auto [option, path] : {std::pair{"--report", &opt.report}, std::pair{"--screenshot", &opt.screenshot},
-                                std::pair{"--settings", &opt.settings}, std::pair{"--sdk", &opt.sdk}}) {
+                                std::pair{"--settings", &opt.settings}, std::pair{"--sdk", &opt.sdk},
+                                std::pair{"--flush-witness", &opt.flushWitness}}) {
         if (std::string error = folderGivenAsFile(option, *path); !error.empty())
             return usageError(error);
     }
@@ -448,6 +455,9 @@ int main(int argc, char** argv) {
     app::RunDates::SetUp(engine, dates);
     if (auto opened = engine.prefs().open(dataDir / "prefs.sqlite"); !opened.ok)
         return fatal("cannot open the save data: " + opened.error);
+    std::optional<app::FlushWitness> witness;
+    if (!opt.flushWitness.empty())
+        witness.emplace(engine.prefs(), opt.flushWitness);
 
     if (!opt.headless) {
         std::string error;
@@ -571,6 +581,8 @@ int main(int argc, char** argv) {
         if (!writeReport(opt.report, report))
             return fatal("cannot write the report " + opt.report);
     }
+    if (witness && !witness->error().empty())
+        exitErrors.push_back(witness->error());
     for (const std::string& error : exitErrors)
         fatal(error);
     return exitErrors.empty() ? 0 : 1;

@@ -56,6 +56,7 @@ struct Preferences::Impl {
     // Keys changed since the last flush; the value (or its absence) in `values` is what to write.
     std::set<std::string, std::less<>> dirty;
     bool clearPending = false;
+    FlushWatcher flushWatcher;
 
     std::filesystem::path file;
     sqlite3* db = nullptr;
@@ -360,6 +361,9 @@ bool Preferences::flush() {
         s.clearPending = false;
         return true;
     }
+    if (s.flushWatcher) {
+        s.flushWatcher(false);
+    }
     if (!s.exec(s.db, "BEGIN IMMEDIATE")) {
         logf("Preferences: flush of {} failed: {}", s.file.string(), sqlite3_errmsg(s.db));
         return false;
@@ -376,11 +380,39 @@ bool Preferences::flush() {
     }
     s.dirty.clear();
     s.clearPending = false;
+    if (s.flushWatcher) {
+        s.flushWatcher(true);
+    }
     return true;
 }
 
 size_t Preferences::pendingChanges() const {
     return impl_->dirty.size() + (impl_->clearPending ? 1 : 0);
+}
+
+void Preferences::setFlushWatcher(FlushWatcher watcher) {
+    impl_->flushWatcher = std::move(watcher);
+}
+
+std::vector<Preferences::Row> Preferences::rows() const {
+    std::vector<Row> rows;
+    rows.reserve(impl_->values.size());
+    for (const auto& [key, value] : impl_->values) {
+        Row row;
+        row.key = key;
+        if (const int32_t* i = std::get_if<int32_t>(&value)) {
+            row.kind = kInt;
+            row.number = *i;
+        } else if (const float* f = std::get_if<float>(&value)) {
+            row.kind = kFloat;
+            row.number = std::bit_cast<uint32_t>(*f);
+        } else {
+            row.kind = kString;
+            row.text = std::get<std::string>(value);
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
 }
 
 } // namespace engine

@@ -11,10 +11,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -55,6 +57,22 @@ public:
     [[nodiscard]] bool flush();
     // The destructor flushes what is still pending (a clean stop loses nothing).
     [[nodiscard]] size_t pendingChanges() const;
+
+    // Told about every flush that writes to the file: (false) just before its transaction begins,
+    // when the values held are what the file will hold once it commits, and (true) once it has
+    // committed. A crash test keeps a witness of what each flush wrote this way. Empty: none.
+    using FlushWatcher = std::function<void(bool committed)>;
+    void setFlushWatcher(FlushWatcher watcher);
+
+    // Every value held, as the file stores it: kind 0 an integer (`number`), 1 a float (its 32
+    // bits in `number`), 2 a string (`text`); in key order.
+    struct Row {
+        std::string key;
+        int kind = 0;
+        int64_t number = 0;
+        std::string text;
+    };
+    [[nodiscard]] std::vector<Row> rows() const;
 
 private:
     struct Impl;

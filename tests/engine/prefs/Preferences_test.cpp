@@ -360,6 +360,55 @@ TEST_F(PreferencesFileTest, AFailedFlushIsReportedAndKeepsTheChangesPending) {
 // A child process writes generations of keys and flushes in a loop; it is killed at random
 // moments. Every reopen must find all keys of one committed generation, never a mix, and the
 // generations must never go back.
+// The watcher hears of every flush that writes: before the transaction, when rows() is what the
+// file will hold, and after the commit; a flush with nothing to write, or one that fails, never
+// reports a commit.
+TEST_F(PreferencesFileTest, TheFlushWatcherSeesEveryWriteAndRowsAreWhatTheFileHolds) {
+    Preferences prefs;
+    ASSERT_TRUE(prefs.open(file()).ok);
+    std::vector<std::string> heard;
+    std::vector<size_t> rowsBefore;
+    prefs.setFlushWatcher([&](bool committed) {
+        heard.push_back(committed ? "commit" : "begin");
+        if (!committed) {
+            rowsBefore.push_back(prefs.rows().size());
+        }
+    });
+    prefs.setInt("i", -7);
+    prefs.setFloat("f", -0.0f);
+    prefs.setString("s", "x");
+    ASSERT_TRUE(prefs.flush());
+    ASSERT_TRUE(prefs.flush()); // nothing changed: nothing heard
+    prefs.deleteKey("s");
+    ASSERT_TRUE(prefs.flush());
+    EXPECT_EQ(heard, (std::vector<std::string>{"begin", "commit", "begin", "commit"}));
+    EXPECT_EQ(rowsBefore, (std::vector<size_t>{3, 2}));
+
+    const std::vector<Preferences::Row> rows = prefs.rows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].key, "f");
+    EXPECT_EQ(rows[0].kind, 1);
+    EXPECT_EQ(rows[0].number, 0x80000000LL) << "a float as its bits";
+    EXPECT_EQ(rows[1].key, "i");
+    EXPECT_EQ(rows[1].kind, 0);
+    EXPECT_EQ(rows[1].number, -7);
+    EXPECT_EQ(rowsOnDisk(), 2);
+
+    // A failing write: the transaction cannot begin while another connection holds the lock.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA busy_timeout=0; BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    heard.clear();
+    prefs.setInt("i", 8);
+    EXPECT_FALSE(prefs.flush());
+    EXPECT_EQ(heard, std::vector<std::string>{"begin"});
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    prefs.setFlushWatcher(nullptr);
+    EXPECT_TRUE(prefs.flush());
+    EXPECT_EQ(heard, std::vector<std::string>{"begin"}) << "no watcher, nothing heard";
+}
+
 TEST_F(PreferencesFileTest, SurvivesBeingKilledAtAnyMoment) {
     constexpr int kKeys = 40;
     constexpr int kRounds = 25;
