@@ -474,6 +474,9 @@ int main(int argc, char** argv) {
 
     // A headless run (a test, a soak, a tool) stopped from outside ends like one that ran out of
     // time: final save, report, status 0. The handler only leaves the signal for the frame loop.
+    // A limit on file sizes (ulimit -f) makes a write that passes it fail, so the save reports
+    // the failure, instead of killing the program in the middle of it.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (opt.headless) {
         struct sigaction action {};
         action.sa_handler = onStopSignal;

@@ -56,10 +56,14 @@ std::optional<fs::path> assetRoot() {
 }
 
 // The path under the asset root when the file lies there, else the path as it is.
+// Lexical: the package's paths are built on the root, so nothing needs resolving on disk
+// (fs::relative would look up every part of both paths, for every item of a package).
 std::string shownPath(const fs::path& file) {
     if (auto root = assetRoot()) {
         std::error_code ec;
-        const fs::path rel = fs::relative(file, *root, ec);
+        const fs::path absFile = fs::absolute(file, ec).lexically_normal();
+        const fs::path absRoot = fs::absolute(*root, ec).lexically_normal();
+        const fs::path rel = absFile.lexically_relative(absRoot);
         if (!ec && !rel.empty() && *rel.begin() != "..")
             return rel.generic_string();
     }

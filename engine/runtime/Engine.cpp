@@ -1,4 +1,5 @@
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/FrameMark.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -64,6 +65,7 @@ struct Engine::Impl {
     Scene scene;
     SceneManager scenes;
 
+    FrameMark frameMarks;
     PendingProbe pendingProbe;
     double accumulator = 0.0;
     bool quit = false;
@@ -251,8 +253,14 @@ void Engine::runFrame() {
 
     // 7. render
     m.renderer->render(m.scene);
-    if (m.platform)
+    if (m.platform) {
         m.platform->present();
+        m.frameMarks.afterPresent();
+    }
+}
+
+void Engine::watchFrameMark(std::string name, std::function<bool()> ready) {
+    impl_->frameMarks.watch(std::move(name), std::move(ready));
 }
 
 void Engine::run(double seconds) {

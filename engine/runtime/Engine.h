@@ -76,6 +76,11 @@ public:
     using PendingProbe = std::function<size_t()>;
     void setPendingProbe(PendingProbe probe);
 
+    // Start-up timing from outside: after the first presented frame for which `ready` holds,
+    // "<name> swapped at ..." is written to stderr (see FrameMark; only while
+    // TANKORB_MARK_FIRST_FRAME is set, and only with a window).
+    void watchFrameMark(std::string name, std::function<bool()> ready);
+
     // Runs one frame of the given real length (headless: the fixed frame length).
     void runFrame();
     // Runs frames until quit() is called or the unscaled engine time reaches `seconds`

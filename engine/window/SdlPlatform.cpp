@@ -2,12 +2,10 @@
 
 #include "engine/runtime/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/runtime/FrameMark.h"
 #include "engine/window/SdlWindow.h"
 
 #include <SDL.h>
-#include <cstdio>
-#include <cstdlib>
-#include <ctime>
 
 namespace engine {
 
@@ -28,17 +26,9 @@ void SdlPlatform::present() {
     window_->swap();
     if (!firstFrameShown_) {
         firstFrameShown_ = true;
-        // For timing start-up from outside (scripts/first-frame-ratio): the moment the first
-        // frame was handed to the display, on the system's monotonic clock.
-        if (std::getenv("TANKORB_MARK_FIRST_FRAME")) {
-            timespec now{}, cpu{};
-            clock_gettime(CLOCK_MONOTONIC, &now);
-            clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
-            std::fprintf(stderr, "first frame swapped at %lld ns, cpu %lld ns\n",
-                         static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec,
-                         static_cast<long long>(cpu.tv_sec) * 1000000000LL + cpu.tv_nsec);
-            std::fflush(stderr);
-        }
+        // For timing start-up from outside (scripts/first-frame-ratio).
+        if (FrameMark::enabled())
+            FrameMark::write("first frame");
     }
 }
 

@@ -16,6 +16,8 @@
 #include "game/events/GameEvents.h"
 #include "game/i18n/Languages.h"
 #include "game/menus/MainUI.h"
+#include "game/menus/MainUI_BtnStartGame.h"
+#include "game/menus/MainUI_TankInShow.h"
 #include "game/player/PlayerLabTask.h"
 #include "game/sdk/pc/ADPc.h"
 #include "game/service/ServiceWindows.h"
@@ -109,6 +111,15 @@ void GameStartup::Install() {
                              float h) -> std::unique_ptr<Qs::AdPresentation> {
         return std::make_unique<DesktopAdView>(std::move(adName), kind, x, y, w, h);
     };
+    // Start-up timing (scripts/first-frame-ratio): the first frame that shows the main screen
+    // complete, with the level panel, the tank on its stand and the start buttons.
+    if (engine::Engine::exists())
+        engine::Engine::get().watchFrameMark("main screen complete", [] {
+            const MainUI* main = mainUI();
+            return main && !main->hasDispose && main->playerInfos && main->tankShow &&
+                   main->tankShow->tankModel() && main->startGames && main->startGames->obj &&
+                   main->startGames->obj->visible();
+        });
 }
 
 MainUI* GameStartup::mainUI() {

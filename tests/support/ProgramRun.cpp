@@ -82,6 +82,8 @@ ProgramResult runProgram(const std::string& program, const std::vector<std::stri
             break;
         if (options.signal != 0 && !result.signalSent &&
             (options.signalWhen.empty() || readSoFar(err).find(options.signalWhen) != std::string::npos)) {
+            if (options.beforeSignal)
+                options.beforeSignal(int(pid));
             kill(pid, options.signal);
             result.signalSent = true;
         }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -26,6 +27,9 @@ struct ProgramOptions {
     // (at once when that is empty).
     int signal = 0;
     std::string signalWhen;
+    // Runs with the child's pid when the moment to signal has come, before the signal is sent
+    // (a test may change the child's limits there and let it run on for a while).
+    std::function<void(int pid)> beforeSignal;
 };
 
 // Runs `program` with `args`; a run longer than `timeout` is killed (timedOut set).

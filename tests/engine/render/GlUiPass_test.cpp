@@ -277,6 +277,30 @@ TEST_F(GlUiPassRenderTest, AnSvgIsDrawnAgainWhenShownLarger) {
     EXPECT_GT(frame.at(200, 116).r, 240) << describe(frame.at(200, 116));
 }
 
+TEST_F(GlUiPassRenderTest, AnImageShownMuchSmallerAveragesItsPixelsThroughItsMipChain) {
+    // 64 x 62 (not a power of two, odd halves): one-pixel columns alternating opaque red and blue,
+    // and a second picture whose opaque white columns alternate with fully transparent ones.
+    const int w = 64, h = 62;
+    std::vector<uint8_t> stripes(size_t(w) * h * 4), clear(size_t(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* s = &stripes[(size_t(y) * w + x) * 4];
+            uint8_t* c = &clear[(size_t(y) * w + x) * 4];
+            const bool even = x % 2 == 0;
+            s[0] = even ? 255 : 0, s[1] = 0, s[2] = even ? 0 : 255, s[3] = 255;
+            c[0] = c[1] = c[2] = 255, c[3] = even ? 255 : 0;
+        }
+    ASSERT_EQ(testsupport::writePng(tempDir() / "UI" / "stripes.png", w, h, stripes), "");
+    ASSERT_EQ(testsupport::writePng(tempDir() / "UI" / "clear.png", w, h, clear), "");
+    image({20, 20}, {8, 8}, "UI/stripes.png");
+    image({60, 20}, {8, 8}, "UI/clear.png");
+    const auto frame = draw();
+    // Each shown pixel covers 8 x 8 texels: half red, half blue; half white at half cover.
+    const int t = 12;
+    EXPECT_TRUE(near(frame.at(24, 24), {128, 0, 128}, t)) << describe(frame.at(24, 24));
+    EXPECT_TRUE(near(frame.at(64, 24), {128, 128, 128}, t)) << describe(frame.at(64, 24));
+}
+
 TEST_F(GlUiPassRenderTest, AFileThatCannotBeDecodedIsLoggedOnceAndSkipped) {
     writeFile("UI/broken.png", "not a picture");
     image({20, 20}, {80, 80}, "UI/broken.png");

@@ -8,10 +8,15 @@
 #include "support/LoopbackHttpServer.h"
 #include "support/ProgramRun.h"
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <sys/resource.h>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
@@ -276,6 +281,53 @@ INSTANTIATE_TEST_SUITE_P(Signals, TankorbSignalTest,
                          [](const ::testing::TestParamInfo<SignalCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// When the disk refuses the writes of a playing run (here: a file-size limit put on the running
+// program once its first save is on disk), the final save fails: the program says which file it
+// could not write and ends with status 1, and the save file keeps what it held when the disk
+// began to refuse.
+TEST_F(TankorbProgramTest, AFinalSaveThatTheDiskRefusesEndsWithAFailureAndKeepsTheSave) {
+    const fs::path save = dir / "data" / "prefs.sqlite";
+    const fs::path wal = dir / "data" / "prefs.sqlite-wal";
+    std::map<std::string, int> atLimit;
+    const std::vector<std::string> keys = {"isNewPlayer", "finishChapter", "exp", "level"};
+    testsupport::ProgramOptions options;
+    options.signal = SIGTERM;
+    options.timeout = std::chrono::seconds(60);
+    options.beforeSignal = [&](int pid) {
+        // Waits for the run's first save (a reader beside the running program).
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        for (;;) {
+            engine::Preferences reader;
+            if (fs::exists(save) && reader.open(save).ok && reader.hasKey("isNewPlayer"))
+                break;
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "no save came";
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        // From now on no file of the program may grow past the end of the save's log: every
+        // later commit appends to it and fails, while its short standard error still fits.
+        std::error_code ec;
+        const auto end = std::max(fs::file_size(wal, ec), fs::file_size(save));
+        const rlimit limit{rlim_t(end), rlim_t(end)};
+        ASSERT_EQ(prlimit(pid_t(pid), RLIMIT_FSIZE, &limit, nullptr), 0) << std::strerror(errno);
+        engine::Preferences reader;
+        ASSERT_TRUE(reader.open(save).ok);
+        for (const std::string& key : keys)
+            atLimit[key] = reader.getInt(key, -1);
+        // The run plays on for a moment: its once-a-second saves fail and its changes pile up.
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    };
+    auto r = run({"--run", "normal", "--autoplay", "--seed", "3", "--quit-after", "3600"}, options);
+    ASSERT_TRUE(r.signalSent) << r.err;
+    EXPECT_FALSE(r.timedOut);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("cannot write the save data " + save.string()), std::string::npos) << r.err;
+    engine::Preferences saved;
+    ASSERT_TRUE(saved.open(save).ok);
+    for (const std::string& key : keys)
+        EXPECT_EQ(saved.getInt(key, -1), atLimit[key]) << key;
+    EXPECT_EQ(saved.getInt("isNewPlayer", 1), 0);
+}
 
 struct CommandLineCase {
     const char* name;
