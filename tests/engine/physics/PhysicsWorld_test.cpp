@@ -331,6 +331,76 @@ TEST_F(PhysicsWorldTest, ScaledDynamicBodyRestsOnItsScaledShape) {
     EXPECT_NEAR(b.transform().position().y, 1.0f, 0.03f);
 }
 
+// A goal that fades (shrinks) while something touching it is destroyed in the same frame (a
+// box resting on it, a shell that hits it, an explosion's trigger around it): the resized body's
+// contacts are forgotten without reading through the destroyed body, whose contact may still be
+// listed (a read of freed memory before; the sanitizer build sees it). The fading body keeps
+// resting where it is.
+enum class DestroyedBeside { RestingBox, FastShell, Trigger };
+
+class PhysicsWorldDestroyedBesideTest : public PhysicsContext,
+                                       public ::testing::WithParamInterface<DestroyedBeside> {
+protected:
+    // The i-th object that touches the body and is destroyed.
+    GameObject& make(int i) {
+        const std::string n = std::to_string(i);
+        switch (GetParam()) {
+        case DestroyedBeside::RestingBox:
+            return box("above" + n, {0.0f, 1.13f, 0.0f}, glm::vec3(0.25f));
+        case DestroyedBeside::FastShell: {
+            GameObject& shell = sphere("shell" + n, {-3.0f, 0.5f, 0.0f}, 0.1f, 0.5f);
+            shell.getBehaviour<Rigidbody>()->setVelocity({40.0f, 0.0f, 0.0f});
+            return shell;
+        }
+        case DestroyedBeside::Trigger:
+            break;
+        }
+        GameObject& blast = scene().createObject("blast" + n);
+        blast.transform().setPosition({0.0f, 0.5f, 0.0f});
+        engine::ColliderDef d;
+        d.shape = ColliderShape::Sphere;
+        d.radius = 1.0f;
+        d.isTrigger = true;
+        blast.addBehaviour<Collider>(d);
+        return blast;
+    }
+};
+
+TEST_P(PhysicsWorldDestroyedBesideTest, ABodyDestroyedWhileTheOneItTouchesShrinksLeavesTheResizeSound) {
+    floor();
+    // Heavy: the shells bounce off it rather than knock it away.
+    auto& under = box("under", {0.0f, 0.5f, 0.0f}, glm::vec3(1.0f), 100.0f);
+    simulate(1.0);
+    const long long rescales = world().rescaleCount();
+    float scale = 1.0f;
+    for (int i = 0; i < 6; ++i) {
+        GameObject& gone = make(i);
+        simulate(0.1); // it meets the body
+        scale *= 0.97f;
+        under.transform().setLocalScale(glm::vec3(scale));
+        scene().destroyImmediate(gone);
+        simulate(1.0 / 60.0);
+    }
+    simulate(1.0);
+    EXPECT_GT(world().rescaleCount(), rescales) << "resized in place, not rebuilt";
+    EXPECT_NEAR(under.transform().position().y, 0.5f * scale, 0.03f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Touching, PhysicsWorldDestroyedBesideTest,
+                         ::testing::Values(DestroyedBeside::RestingBox, DestroyedBeside::FastShell,
+                                           DestroyedBeside::Trigger),
+                         [](const ::testing::TestParamInfo<DestroyedBeside>& info) {
+                             switch (info.param) {
+                             case DestroyedBeside::RestingBox:
+                                 return std::string("RestingBox");
+                             case DestroyedBeside::FastShell:
+                                 return std::string("FastShell");
+                             case DestroyedBeside::Trigger:
+                                 break;
+                             }
+                             return std::string("Trigger");
+                         });
+
 // A body whose object shrinks frame after frame (a fading goal): its shapes are resized where
 // the body stands instead of the body being taken out of Bullet's world and added back, and it
 // keeps colliding at its new size.

@@ -62,83 +62,71 @@ int windowsOf(const json& report, const std::string& window) {
 }
 
 // One first run of half an hour from a fresh save, then two runs on copies of its save with the
-// same seed: the tests of this suite read them.
-class WholeGameTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        const fs::path firstDir = wholeGameDir("first");
-        first_ = new json(playWholeGame(firstDir, "1800"));
-        const fs::path a = wholeGameDir("again-a"), b = wholeGameDir("again-b");
-        for (const fs::path& copy : {a, b})
-            fs::copy(firstDir, copy, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        auto runA = std::async(std::launch::async, [a] { return playWholeGame(a, "600"); });
-        auto runB = std::async(std::launch::async, [b] { return playWholeGame(b, "600"); });
-        againA_ = new json(runA.get());
-        againB_ = new json(runB.get());
+// same seed. One test: the program runs are the cost, and each part reads the same runs (ctest
+// runs every test case in a process of its own).
+TEST(WholeGameTest, FromAFreshSaveThePlayerPlaysTheMenusAndTheNextRunGoesOnTheSameWay) {
+    const fs::path firstDir = wholeGameDir("first");
+    const json first = playWholeGame(firstDir, "1800");
+    const fs::path a = wholeGameDir("again-a"), b = wholeGameDir("again-b");
+    for (const fs::path& copy : {a, b})
+        fs::copy(firstDir, copy, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    auto runA = std::async(std::launch::async, [a] { return playWholeGame(a, "600"); });
+    auto runB = std::async(std::launch::async, [b] { return playWholeGame(b, "600"); });
+    const json again = runA.get();
+    json twin = runB.get();
+    for (const fs::path& dir : {firstDir, a, b})
+        fs::remove_all(dir);
+
+    {
+        SCOPED_TRACE("a fresh save: levels, the first sign-in and a level-up");
+        const json& r = first;
+        EXPECT_GE(r.value("finishChapter", 0), 5);
+        // The first sign-in, claimed in the window that opened by itself.
+        EXPECT_EQ(r.value("signedDays", 0), 1);
+        EXPECT_EQ(windowsOf(r, "SignWin"), 1);
+        EXPECT_EQ(countOf(r, "SignWin/btnGet") + countOf(r, "SignWin/btnPlay"), 1);
+        EXPECT_GE(windowsOf(r, "LevelUpWin"), 1);
+        EXPECT_GE(r.value("level", 0), 2);
+        // Every level started from the main screen's button; the report says what the player has.
+        EXPECT_GE(countOf(r, "MainUI/btnStart"), r.value("finishChapter", 0));
+        EXPECT_GE(r["runs"].value("normal", 0), r.value("finishChapter", 0));
+        EXPECT_GE(r.value("tanksUnlocked", 0), 2);
+        EXPECT_GE(r.value("exp", -1), 0);
+        for (const char* member : {"labsActivated", "errands", "windows"})
+            EXPECT_TRUE(r.contains(member)) << member;
     }
-    static void TearDownTestSuite() {
-        delete first_;
-        delete againA_;
-        delete againB_;
-        for (const char* name : {"first", "again-a", "again-b"})
-            fs::remove_all(wholeGamePath(name));
+    {
+        SCOPED_TRACE("the errands of the menus, by touches");
+        const json& r = first;
+        // A shell kind unlocked in the tanks window, the laboratory visited from level 5, the
+        // runs of the other modes started by their buttons.
+        EXPECT_GE(countOf(r, "TanksWin/btnUnlock"), 1);
+        EXPECT_GE(r["errands"].value("shell", 0), 1);
+        if (r.value("level", 0) >= 5) {
+            EXPECT_GE(countOf(r, "MainUI/btnsRightTop/btnLab"), 1);
+        }
+        EXPECT_GE(r["runs"].value("endless", 0), 1);
+        EXPECT_EQ(r["runs"].value("endless", 0), countOf(r, "MainUI/btnEndless"));
+        EXPECT_EQ(r["runs"].value("tz", 0), countOf(r, "TiaoZhanWin/btnStart"));
+        EXPECT_EQ(r.value("windowsOpen", -1), 0);
     }
-
-    static inline json* first_ = nullptr;
-    static inline json* againA_ = nullptr;
-    static inline json* againB_ = nullptr;
-};
-
-TEST_F(WholeGameTest, AFreshSavePlaysLevelsSignsInAndSeesALevelUpFromTheMainScreen) {
-    const json& r = *first_;
-    EXPECT_GE(r.value("finishChapter", 0), 5);
-    // The first sign-in, claimed in the window that opened by itself.
-    EXPECT_EQ(r.value("signedDays", 0), 1);
-    EXPECT_EQ(windowsOf(r, "SignWin"), 1);
-    EXPECT_EQ(countOf(r, "SignWin/btnGet") + countOf(r, "SignWin/btnPlay"), 1);
-    EXPECT_GE(windowsOf(r, "LevelUpWin"), 1);
-    EXPECT_GE(r.value("level", 0), 2);
-    // Every level started from the main screen's button, and the report says what the player has.
-    EXPECT_GE(countOf(r, "MainUI/btnStart"), r.value("finishChapter", 0));
-    EXPECT_GE(r["runs"].value("normal", 0), r.value("finishChapter", 0));
-    EXPECT_GE(r.value("tanksUnlocked", 0), 2);
-    for (const char* member : {"exp", "labsActivated", "errands", "windows"})
-        EXPECT_TRUE(r.contains(member)) << member;
-}
-
-TEST_F(WholeGameTest, TheMenusErrandsAreRunByTouches) {
-    const json& r = *first_;
-    // A shell kind unlocked in the tanks window, the laboratory visited from level 5, and an
-    // endless run started by its button.
-    EXPECT_GE(countOf(r, "TanksWin/btnUnlock"), 1);
-    EXPECT_GE(r["errands"].value("shell", 0), 1);
-    if (r.value("level", 0) >= 5) {
-        EXPECT_GE(countOf(r, "MainUI/btnsRightTop/btnLab"), 1);
+    {
+        SCOPED_TRACE("the next run goes on from the save, without a second sign-in on the same day");
+        EXPECT_GT(again.value("finishChapter", 0), first.value("finishChapter", 0));
+        EXPECT_GE(again.value("level", 0), first.value("level", 0));
+        EXPECT_EQ(again.value("today", ""), first.value("today", ""));
+        EXPECT_EQ(again.value("signedDays", 0), 1);
+        EXPECT_EQ(windowsOf(again, "SignWin"), 0);
+        EXPECT_EQ(countOf(again, "MainUI/btnsLeftTop/btnSign"), 0);
     }
-    EXPECT_EQ(r["runs"].value("endless", 0), countOf(r, "MainUI/btnEndless"));
-    EXPECT_EQ(r["runs"].value("tz", 0), countOf(r, "TiaoZhanWin/btnStart"));
-    // Nothing but the player's taps ended a window: each result window was left by a tap.
-    EXPECT_GE(r.value("shots", 0), 5 * r.value("finishChapter", 0));
-}
-
-TEST_F(WholeGameTest, ASecondRunGoesOnFromTheSaveWithoutASecondSignInOnTheSameDay) {
-    const json& first = *first_;
-    const json& again = *againA_;
-    EXPECT_GT(again.value("finishChapter", 0), first.value("finishChapter", 0));
-    EXPECT_GE(again.value("level", 0), first.value("level", 0));
-    EXPECT_EQ(again.value("today", ""), first.value("today", ""));
-    EXPECT_EQ(again.value("signedDays", 0), 1);
-    EXPECT_EQ(windowsOf(again, "SignWin"), 0);
-    EXPECT_EQ(countOf(again, "MainUI/btnsLeftTop/btnSign"), 0);
-}
-
-TEST_F(WholeGameTest, TheSameSeedStartDateAndSavePlayTheSameGame) {
-    json a = *againA_;
-    json b = *againB_;
-    ASSERT_TRUE(a.contains("wallSeconds") && b.contains("wallSeconds"));
-    a.erase("wallSeconds");
-    b.erase("wallSeconds");
-    EXPECT_EQ(a, b) << "first: " << a.dump() << "\nsecond: " << b.dump();
+    {
+        SCOPED_TRACE("the same seed, start date and save play the same game");
+        json one = again;
+        ASSERT_TRUE(one.contains("wallSeconds") && twin.contains("wallSeconds"));
+        one.erase("wallSeconds");
+        twin.erase("wallSeconds");
+        EXPECT_EQ(one, twin) << "first: " << one.dump() << "\nsecond: " << twin.dump();
+    }
 }
 
 TEST(WholeGameDaysTest, EveryNewDayIsSignedInThroughTheSignInButton) {
