@@ -317,12 +317,10 @@ void MenuPlanner::Tapped(const std::string& label, double now) {
     asked_ = Errand::Count;
 }
 
-void MenuPlanner::BattleStarted(double now) {
+void MenuPlanner::BattleStarted(double) {
+    // An errand that led into a battle did what it was for: it needs no rest.
     aloneSince_ = -1.0;
-    if (active_ != Errand::Count) {
-        endedAt_[static_cast<size_t>(active_)] = now;
-        active_ = Errand::Count;
-    }
+    active_ = Errand::Count;
 }
 
 } // namespace Tankorb

@@ -13,8 +13,9 @@
 //   - "endless": now and then (after a seeded number of normal levels since the last one) ->
 //     "btnEndless";
 //   - "level": the next normal level -> "btnStart".
-// An errand that ended is not started again for a minute of game time, so that a button which
-// does not do what the player hoped for is not tapped for ever. The new-shell window leads to the
+// An errand that ended back on the main screen is not started again for a minute of game time,
+// so that a button which does not do what the player hoped for is not tapped for ever; one that
+// led into a battle needs no rest. The new-shell window leads to the
 // tanks window ("btnGo") when its kind can be unlocked now.
 //
 // The planner only chooses; the screen player (ScreenAutoPlayer) taps through its finger and
@@ -78,7 +79,7 @@ public:
     [[nodiscard]] std::optional<Tap> OnScreen(double now);
     // A tap the screen player made for the planner landed (the record of errands).
     void Tapped(const std::string& label, double now);
-    // A battle scene came up: the visit of the main screen is over, and so is the errand.
+    // A battle scene came up: the errand under way led there and is over.
     void BattleStarted(double now);
 
     // Errands started, by name.
