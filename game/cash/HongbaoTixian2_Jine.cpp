@@ -71,6 +71,8 @@ void HongbaoTixian2_Jine::Refresh(const std::vector<TixianConfigActivity>& tiers
         // The picker decides the selection: a paid-out tier must not light up when tapped.
         button->setChangeStateOnClick(false);
         button->setSelected(false);
+        // A paid-out tier looks grayed but still takes the tap that says it is paid out.
+        button->setGrayed(tier.isComplete);
         // A button from the pool still holds the listener of its last tier.
         button->clearClickListeners();
         button->onClick([this, i] { Select(i); });

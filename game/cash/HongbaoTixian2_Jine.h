@@ -1,8 +1,9 @@
 // The tier picker of the withdrawal window (Jine = amount), on the window's child "jine0": the
 // list "amountList" holds one button per tier, at most MAX_SHOWN of them, in tier order. A goal
 // tier (type 1) is wide and carries the mark "{0}级坦克" with the goal tank; the others share
-// the rest of the row. The first tier not paid out yet starts selected; a tap on a paid-out tier
-// shows "已不可再提现" and selects nothing, a tap on another selects it alone.
+// the rest of the row. A paid-out tier looks grayed. The first tier not paid out yet starts
+// selected; a tap on a paid-out tier shows "已不可再提现" and selects nothing, a tap on another
+// selects it alone.
 //
 //   jine = AddComp(new HongbaoTixian2_Jine(GetChild("jine0")));
 //   jine->Refresh(HongbaoData::tixianConfigs);

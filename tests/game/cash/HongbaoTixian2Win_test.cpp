@@ -130,8 +130,11 @@ TEST_F(HongbaoTixian2WinTest, ThePickerShowsAtMostFourTiersAndSelectsTheFirstNot
             titles.push_back(b->text());
         EXPECT_EQ(titles, c.titles);
         EXPECT_EQ(w->jine->selectedIndex(), c.selected);
-        for (int i = 0; i < static_cast<int>(w->jine->items.size()); ++i)
+        for (int i = 0; i < static_cast<int>(w->jine->items.size()); ++i) {
             EXPECT_EQ(w->jine->items[static_cast<size_t>(i)]->selected(), i == c.selected) << i;
+            EXPECT_EQ(w->jine->items[static_cast<size_t>(i)]->grayed(), c.tiers[static_cast<size_t>(i)].isComplete)
+                << i << ": a paid-out tier looks grayed";
+        }
         w->CloseImmediate();
         BaseComponent::ReleaseDisposed();
     }
