@@ -20,6 +20,7 @@
 #include "support/ServiceUiFixture.h"
 #include "uikit/UiButton.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -257,6 +258,39 @@ TEST_F(HongbaoTixian2WinVsServerTest, AFailedPayoutChangesNothingAndShowsTheServ
         EXPECT_EQ(w->GetChild("infos/total")->text(), "合计：2.00元");
         EXPECT_EQ(withdrawals(server), c.serverWithdrawals);
         EXPECT_TRUE(BaseWindow::IsAlive(w));
+        w->CloseImmediate();
+        BaseComponent::ReleaseDisposed();
+    }
+}
+
+TEST_F(HongbaoTixian2WinVsServerTest, ARefusedLoginPostsItsEventAndSendsNoPayout) {
+    struct Case {
+        const char* name;
+        bool login;
+        bool userInfoResult;
+    };
+    const Case cases[] = {{"login refused", false, true}, {"user record refused", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CashServerProcess server;
+        use(server);
+        setBalance(0.5f);
+        fetchConfiguration();
+        Qs::DesktopSdk::Config config = Qs::DesktopSdk::config();
+        config.login = c.login;
+        config.userInfoResult = c.userInfoResult;
+        Qs::DesktopSdk::Configure(config);
+        HongbaoTixian2Win* w = open();
+        tapOn(*w->jine->items[1]);
+        tapOn(*w->btnTixian);
+        sdkAnswers();
+        EXPECT_EQ(tips(), std::vector<std::string>{"微信登录后才可提现哦"});
+        const std::vector<std::string> posted = events(server.player("u1", "a1", "p1"));
+        EXPECT_NE(std::find(posted.begin(), posted.end(), "wxLogin=fail"), posted.end());
+        EXPECT_EQ(std::find(posted.begin(), posted.end(), "wxLogin=success"), posted.end());
+        EXPECT_EQ(withdrawals(server), 0u);
+        EXPECT_EQ(WechatUserRecord::Get(), "");
+        clearTips();
         w->CloseImmediate();
         BaseComponent::ReleaseDisposed();
     }
