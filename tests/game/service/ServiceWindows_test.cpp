@@ -33,6 +33,7 @@
 #include "game/ui/LayerManager.h"
 #include "support/ServiceUiFixture.h"
 #include "support/TextFit.h"
+#include "support/TutorialState.h"
 #include "uikit/UiButton.h"
 #include "uikit/UiComponent.h"
 #include "uikit/UiPackage.h"
@@ -119,6 +120,8 @@ TEST_F(ServiceWindowsTest, TheExitHookOpensOneConfirmationAndTheTipHookShowsTheT
 class ServiceWindowsInGameTest : public ServiceWindowsTest {
 protected:
     void startGame() {
+        // A player past the tutorial: its overlays take the back key.
+        testsupport::PassTutorial();
         RegisterGameBehaviours();
         GameCtrl::dateUrls = {"http://127.0.0.1:9/"};
         Qs::DesktopSdk::SetChannel("bh");
