@@ -16,7 +16,7 @@ class UiGraphEffect;
 class GuideUI_Battle_SkillTip : public GuideBaseUITip<GuideUI_Battle_Skill> {
 public:
     static constexpr float SCALE_ROBOT = 160.0f;
-    static constexpr float SCALE_HOLE = 80.0f;
+    static constexpr float SCALE_HOLE = 240.0f;
 
     explicit GuideUI_Battle_SkillTip(GuideUI_Battle_Skill* overlay);
 
