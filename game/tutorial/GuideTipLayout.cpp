@@ -17,11 +17,12 @@ void GuideTipLayout::Place(uikit::UiComponent* panel, const uikit::UiObject* mar
     const glm::vec2 lo = panel->globalToLocal(marked->localToGlobal({0.0f, 0.0f}));
     const glm::vec2 hi = panel->globalToLocal(marked->localToGlobal(marked->size()));
     const glm::vec2 centre = (lo + hi) * 0.5f;
+    const glm::vec2 pointAt = lo + (hi - lo) * glm::vec2(POINT_AT_X, POINT_AT_Y);
 
     float handBottom = hi.y;
     if (uikit::UiObject* hand = panel->getChild("hand")) {
         const glm::vec2 size = hand->size();
-        glm::vec2 at = centre - glm::vec2(size.x * FINGER_X, size.y * FINGER_Y);
+        glm::vec2 at = pointAt - glm::vec2(size.x * FINGER_X, size.y * FINGER_Y);
         at = glm::clamp(at, glm::vec2(MARGIN), glm::max(glm::vec2(MARGIN), screen - size - glm::vec2(MARGIN)));
         hand->setPosition(at);
         handBottom = std::max(handBottom, at.y + size.y);
