@@ -5,14 +5,17 @@
 #include "game/battle_ui/BattleUI_BtnSkill.h"
 #include "game/events/GameEvents.h"
 #include "game/tutorial/GuideBaseUI.h"
+#include "game/tutorial/GuideUI_Battle_Goal.h"
 #include "game/tutorial/GuideUI_Battle_Shoot.h"
 #include "game/tutorial/GuideUI_Battle_TrialAmmo.h"
+#include "game/tutorial/GuideUI_Battle_Tricks.h"
 #include "game/tutorial/PlayerGuide.h"
 #include "support/BattleHudFixture.h"
 #include "support/EventRecorder.h"
 #include "uikit/UiPackageItem.h"
 
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -171,6 +174,34 @@ TEST_F(GuideBattleTest, TheTrialCardShowsTheShellAndATapAnywhereLoadsIt) {
     EXPECT_TRUE(guideLayer().empty());
     EXPECT_TRUE(chapterPanelShown());
     EXPECT_EQ(eventCount("SHOOTED"), 0) << "the tap went to the card";
+}
+
+TEST_F(GuideBattleTest, TheGoalAndTrickOverlaysGoOnWithATapAnywhere) {
+    struct Case {
+        const char* name;
+        std::function<GuideBaseUI*()> open;
+        bool hidesPanel;
+    };
+    const Case cases[] = {
+        {"goals", [] { return GuideBaseUI::Open(new GuideUI_Battle_Goal(hudChild("chapterInfo"))); }, true},
+        {"tricks", [] { return GuideBaseUI::Open(new GuideUI_Battle_Tricks()); }, false},
+    };
+    setDone({1, 6, 7});
+    playChapter(BattleCtrl::MODE_NORMAL, 901, 2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::EventRecorder looks({GameEvents::GUIDE_NEXT});
+        ASSERT_NE(c.open(), nullptr);
+        runFrames(1);
+        EXPECT_EQ(chapterPanelShown(), !c.hidesPanel);
+        const int shots = eventCount("SHOOTED");
+        touch(screenOfGlobal({375.0f, 600.0f})); // in the marked area
+        runFrames(1);
+        EXPECT_EQ(looks.take(), std::vector<std::string>{"GUIDE_NEXT"});
+        EXPECT_EQ(eventCount("SHOOTED"), shots) << "the tap went to the overlay";
+        EXPECT_TRUE(guideLayer().empty());
+        EXPECT_TRUE(chapterPanelShown());
+    }
 }
 
 TEST_F(GuideBattleTest, ATrialCardForAShellTheConfigurationLacksGoesOnAtOnce) {

@@ -16,6 +16,7 @@
 #include "game/menus/LabTaskList.h"
 #include "game/menus/LabTaskUI.h"
 #include "game/menus/LaboratoryWin.h"
+#include "game/menus/LevelUpWin.h"
 #include "game/menus/MainUI.h"
 #include "game/menus/MainUI_BtnStartGame.h"
 #include "game/menus/MainUI_Guide.h"
@@ -288,6 +289,23 @@ TEST_F(GuideMainScreenTest, AStepThatShowsClosesTheSignInAndExitWindows) {
     play(0.6f); // past the closing animations
     EXPECT_EQ(MainUI_Guide::guideNow, PlayerGuide::GUIDE_MAIN_LAB_OPEN);
     EXPECT_EQ(BaseWindow::OpenCount(), 0u);
+}
+
+TEST_F(GuideMainScreenTest, ReachingTheLaboratoryLevelOnTheMainScreenShowsTheLabStepWhenTheLevelUpWindowCloses) {
+    setDone({1});
+    setLevel(PlayerLab::NEED_LEVEL - 1);
+    open();
+    ASSERT_TRUE(guideLayer().empty()) << "no laboratory step below its level";
+    PlayerData::me().set_level(PlayerLab::NEED_LEVEL); // a lab task's experience, say
+    play(2.0f);
+    ASSERT_NE(LevelUpWin::inst, nullptr);
+    EXPECT_TRUE(guideLayer().empty()) << "not over the level-up window";
+    uikit::UiObject* ok = LevelUpWin::inst->GetChild("btnOK");
+    ASSERT_NE(ok, nullptr);
+    tapOn(*ok);
+    play(0.6f);
+    EXPECT_EQ(MainUI_Guide::guideNow, PlayerGuide::GUIDE_MAIN_LAB_OPEN);
+    EXPECT_EQ(guideLayer(), (std::vector<std::string>{"GuideUI_Main_LabOpen", "GuideUI_Main_LabOpenTip"}));
 }
 
 TEST_F(GuideMainScreenTest, TheOverlayOfTheMainScreenGoesWithIt) {
