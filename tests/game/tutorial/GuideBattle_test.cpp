@@ -218,5 +218,23 @@ TEST_F(GuideBattleTest, ATrialCardForAShellTheConfigurationLacksGoesOnAtOnce) {
     EXPECT_TRUE(chapterPanelShown());
 }
 
+TEST_F(GuideBattleTest, TheTrialStepOfAShellTheConfigurationLacksIsPassedWithoutLoopingOrAnOverlay) {
+    // Chapter 13 asks for a trial of shell 2, which this configuration does not have.
+    editConfig = [](nlohmann::json& kwib) {
+        nlohmann::json& ammos = kwib["ammos"];
+        for (auto it = ammos.begin(); it != ammos.end(); ++it)
+            if ((*it)["id"] == 2) {
+                ammos.erase(it);
+                break;
+            }
+    };
+    setDone({1, 6});
+    playChapter(BattleCtrl::MODE_NORMAL, 13);
+    EXPECT_TRUE(PlayerGuide::inst().isGuideDone(PlayerGuide::GUIDE_BATTLE_AMMO_TRIAL_2));
+    EXPECT_TRUE(guideLayer().empty());
+    EXPECT_EQ(hudEventCount("GUIDE_SHOW"), 0) << "nothing was shown";
+    EXPECT_TRUE(chapterPanelShown());
+}
+
 } // namespace
 } // namespace Tankorb
