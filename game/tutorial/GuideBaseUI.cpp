@@ -4,9 +4,11 @@
 #include "game/events/GameEvents.h"
 #include "game/ui/LayerManager.h"
 #include "uikit/UiComponent.h"
+#include "uikit/UiImage.h"
 #include "uikit/UiObject.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 namespace Tankorb {
@@ -17,6 +19,8 @@ engine::StaticState::Registrar resetGuideBaseUI{[] { guideBaseUIOpen.reset(); }}
 
 // How far the bright frame stands out of the hole, UI units.
 constexpr float kGuideFrameOutset = 8.0f;
+// Where the hole goes when there is no marked area: this far up and left of the screen.
+constexpr float kGuideNoHole = 1000.0f;
 } // namespace
 
 GuideBaseUI::~GuideBaseUI() {
@@ -103,44 +107,36 @@ void GuideBaseUI::layoutShade() {
     if (!comp)
         return;
     const glm::vec2 screen = comp->size();
-    uikit::UiObject* top = GetChild("shadeT");
-    uikit::UiObject* bottom = GetChild("shadeB");
-    uikit::UiObject* left = GetChild("shadeL");
-    uikit::UiObject* right = GetChild("shadeR");
-    if (!op || !op->visible()) {
-        // No hole: the top strip shades the whole screen.
-        if (top) {
-            top->setPosition(0.0f, 0.0f);
-            top->setSize(screen);
+    // The hole, kept on the screen; without a marked area it lies off the screen.
+    glm::vec2 lo(-kGuideNoHole), hi(-kGuideNoHole);
+    const bool hole = op && op->visible();
+    if (hole) {
+        lo = glm::clamp(op->position(), glm::vec2(0.0f), screen);
+        hi = glm::clamp(op->position() + op->size(), lo, screen);
+    }
+    // The picture: a clear rounded box with a border wide enough to cover the screen round it,
+    // so the darkness is one piece with no seams; its inner edge is the hole's edge.
+    if (auto* shade = GetChild("shade") ? GetChild("shade")->as<uikit::UiImage>() : nullptr) {
+        const float border = shade->shape() ? shade->shape()->borderWidth : 0.0f;
+        shade->setPosition(lo - glm::vec2(border));
+        shade->setSize(hi - lo + glm::vec2(2.0f * border));
+    }
+    // The strips that take the taps round the hole (all of the screen without one).
+    if (!hole)
+        lo = hi = glm::vec2(0.0f, screen.y);
+    const std::array<std::pair<const char*, glm::vec4>, 4> strips{{
+        {"shadeT", {0.0f, 0.0f, screen.x, lo.y}},
+        {"shadeB", {0.0f, hi.y, screen.x, screen.y - hi.y}},
+        {"shadeL", {0.0f, lo.y, lo.x, hi.y - lo.y}},
+        {"shadeR", {hi.x, lo.y, screen.x - hi.x, hi.y - lo.y}},
+    }};
+    for (const auto& [name, box] : strips)
+        if (uikit::UiObject* strip = GetChild(name)) {
+            strip->setPosition(box.x, box.y);
+            strip->setSize(box.z, box.w);
         }
-        for (uikit::UiObject* strip : {bottom, left, right})
-            if (strip)
-                strip->setSize(0.0f, 0.0f);
-        if (uikit::UiObject* frame = GetChild("frame"))
-            frame->setVisible(false);
-        return;
-    }
-    // The hole, kept on the screen.
-    const glm::vec2 lo = glm::clamp(op->position(), glm::vec2(0.0f), screen);
-    const glm::vec2 hi = glm::clamp(op->position() + op->size(), lo, screen);
-    if (top) {
-        top->setPosition(0.0f, 0.0f);
-        top->setSize(screen.x, lo.y);
-    }
-    if (bottom) {
-        bottom->setPosition(0.0f, hi.y);
-        bottom->setSize(screen.x, screen.y - hi.y);
-    }
-    if (left) {
-        left->setPosition(0.0f, lo.y);
-        left->setSize(lo.x, hi.y - lo.y);
-    }
-    if (right) {
-        right->setPosition(hi.x, lo.y);
-        right->setSize(screen.x - hi.x, hi.y - lo.y);
-    }
     if (uikit::UiObject* frame = GetChild("frame")) {
-        frame->setVisible(true);
+        frame->setVisible(hole);
         frame->setPosition(lo - glm::vec2(kGuideFrameOutset));
         frame->setSize(hi - lo + glm::vec2(2.0f * kGuideFrameOutset));
     }

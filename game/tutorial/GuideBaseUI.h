@@ -1,9 +1,10 @@
 // The base of every tutorial overlay: a screen on the layer "Guide", as big as the root, that
 // darkens everything but its marked area "op" (a graph) over the control the step points at.
 //
-// The shade is four touchable strips around "op" ("shadeT", "shadeB", "shadeL", "shadeR") and a
-// bright frame ("frame") round it, laid out again whenever the area moves, so the hole always has
-// the area's size. The strips swallow taps outside the hole. Inside it, "op" decides: an
+// The shade is one picture ("shade": a clear rounded box whose wide border covers the rest of the
+// screen) with its inner edge on "op", four touchable strips round "op" ("shadeT", "shadeB",
+// "shadeL", "shadeR", empty graphs) and a bright frame ("frame"), laid out again whenever the
+// area moves, so the hole always has the area's size. The strips swallow taps outside the hole. Inside it, "op" decides: an
 // untouchable "op" lets the tap through to the control below (the start button, the skill
 // button, the battle's shooting area); a touchable one takes it for the overlay's own handler.
 //
