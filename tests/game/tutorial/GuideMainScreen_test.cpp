@@ -6,9 +6,11 @@
 #include "engine/prefs/Preferences.h"
 #include "engine/runtime/Engine.h"
 #include "engine/util/Clock.h"
+#include "engine/util/Random.h"
 #include "game/ads/AD_Banner.h"
 #include "game/ads/AdNames.h"
 #include "game/cash/PlayerCashPoint.h"
+#include "game/config/DataConfig.h"
 #include "game/core/GameCtrl.h"
 #include "game/core/TankorbUI.h"
 #include "game/events/EventManager.h"
@@ -19,9 +21,11 @@
 #include "game/menus/LevelUpWin.h"
 #include "game/menus/MainUI.h"
 #include "game/menus/MainUI_BtnStartGame.h"
+#include "game/menus/MainUI_FreeTrial.h"
 #include "game/menus/MainUI_Guide.h"
 #include "game/player/PlayerData.h"
 #include "game/player/PlayerLab.h"
+#include "game/sdk/DesktopSdk.h"
 #include "game/service/SignWin.h"
 #include "game/service/TipExitGameWin.h"
 #include "game/tutorial/GuideBaseUI.h"
@@ -244,11 +248,16 @@ TEST_F(GuideMainScreenTest, TheEndlessStepWaitsForTheCashLayerAndOpensWhenItIsSw
     EXPECT_TRUE(shows.take().empty());
 }
 
-TEST_F(GuideMainScreenTest, AnOpenOverlayHoldsBackTheSignInTheBackKeyAndTheBanner) {
+TEST_F(GuideMainScreenTest, AnOpenOverlayHoldsBackTheSignInTheBackKeyTheAdsAndTheFreeOffers) {
     SignWin::set_showed(false);
     int confirms = 0;
     GameCtrl::showExitConfirm = [&] { ++confirms; };
     GameCtrl::isAdEnabled = true;
+    // A player whose start may bring a free offer: past the new-player chapters, videos ready.
+    PlayerData::me().finishChapter = DataConfig::CHAPTER_COUNT_NEW_PLAYER + 1;
+    Qs::DesktopSdk::Config sdk;
+    sdk.adsReadyAll = true;
+    Qs::DesktopSdk::Configure(sdk);
     open();
     play(1.2f); // past the sign-in window's delay and the back key's first second
     ASSERT_NE(GuideUI_Main_StartGame::inst, nullptr);
@@ -262,16 +271,40 @@ TEST_F(GuideMainScreenTest, AnOpenOverlayHoldsBackTheSignInTheBackKeyAndTheBanne
     AD_Banner banner(std::string(AdNames::BANNER_BANNER));
     banner.ShowAD();
     EXPECT_FALSE(logged("ADUtils: OpenAd->adName is banner"));
+    EXPECT_TRUE(GameCtrl::isShowingLayerUpperWindow()) << "what keeps the native ads shut";
+
+    // No free offer over the step: the battle goes on at once, whatever the draw.
+    for (uint64_t seed = 1; seed <= 20; ++seed) {
+        engine().random().seed(seed);
+        MainUI_FreeTrial::needCheckFreeAmmo = true;
+        MainUI_FreeTrial::needCheckFreeLvCheng = true;
+        int goesOn = 0;
+        MainUI_FreeTrial::CheckTrial([&goesOn] { ++goesOn; });
+        EXPECT_EQ(goesOn, 1);
+        EXPECT_EQ(BaseWindow::OpenCount(), 0u) << "seed " << seed;
+        BaseWindow::DisposeAll();
+    }
 
     EventManager::GetInstance().DispatchEvent(GameEvents::GUIDE_DONE);
     play(1.1f);
     EXPECT_FALSE(GameCtrl::isShowingLayerGuide());
+    EXPECT_FALSE(GameCtrl::isShowingLayerUpperWindow());
     engine().input().injectBackKey();
     play(0.05f);
     EXPECT_EQ(confirms, 1) << "without the overlay the back key asks again";
     banner.ShowAD();
     EXPECT_TRUE(logged("ADUtils: OpenAd->adName is banner"));
     banner.CloseAD();
+    int offers = 0; // and the same draws bring offers again
+    for (uint64_t seed = 1; seed <= 20; ++seed) {
+        engine().random().seed(seed);
+        MainUI_FreeTrial::needCheckFreeAmmo = true;
+        MainUI_FreeTrial::needCheckFreeLvCheng = true;
+        MainUI_FreeTrial::CheckTrial([] {});
+        offers += BaseWindow::OpenCount() > 0 ? 1 : 0;
+        BaseWindow::DisposeAll();
+    }
+    EXPECT_GT(offers, 0);
     GameCtrl::showExitConfirm = nullptr;
 }
 
