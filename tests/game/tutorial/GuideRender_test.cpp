@@ -1,7 +1,7 @@
 // The tutorial's overlays as the player sees them, drawn through OpenGL: the shade darkens the
 // screen, and the hole over the step's control shows it as it is. Steps 1 (the start button),
 // 6 (the shooting area) and 7 (the skill button), in both languages. Each probe compares the
-// same pixel with and without the overlay.
+// same pixel with and without the overlay. The trial card shades the battle round its card.
 // Set TANKORB_SAVE_SHOTS to a folder to keep the pictures.
 #include "engine/render/GlRenderer.h"
 #include "game/battle/BattleCtrl.h"
@@ -18,6 +18,7 @@
 #include "game/tutorial/GuideBaseUI.h"
 #include "game/tutorial/GuideUI_Battle_Shoot.h"
 #include "game/tutorial/GuideUI_Battle_Skill.h"
+#include "game/tutorial/GuideUI_Battle_TrialAmmo.h"
 #include "game/tutorial/GuideUI_Main_StartGame.h"
 #include "game/tutorial/PlayerGuide.h"
 #include "game/ui/BaseComponent.h"
@@ -142,6 +143,25 @@ TEST_F(GuideRenderTest, TheShotAndSkillStepsShadeTheBattleButTheirControls) {
     const glm::vec2 button = middleOf(*skill);
     // Beside the hand, on the button's dark face; the backdrop round it is shaded.
     expectHole(plain, skillStep, button + glm::vec2(-55.0f, -30.0f), {{375, 667}, {375, 1300}, {100, 900}});
+    EventManager::GetInstance().DispatchEvent(GameEvents::GUIDE_DONE);
+
+    // The trial card: no hole, a cream card with the shell's picture over the shaded battle.
+    GuideBaseUI::Open(new GuideUI_Battle_TrialAmmo(panel, 2));
+    const engine::GlRenderer::Capture card = draw("guide_step10");
+    const glm::u8vec4 face = at(card, 160, 880);
+    EXPECT_GT(face.r, 230) << "the card's face: " << rgb(face);
+    EXPECT_GT(face.g, 200) << rgb(face);
+    for (const glm::vec2 p : {glm::vec2(40, 200), glm::vec2(700, 1250), glm::vec2(375, 1200)}) {
+        const glm::u8vec4 c = at(plain, p.x, p.y), d = at(card, p.x, p.y);
+        EXPECT_LT(luma(d) * 2, luma(c)) << "shaded at " << p.x << "," << p.y;
+    }
+    int red = 0; // shell 2, the red blast shell, in the middle of the card
+    for (float x = 275; x < 475; x += 3)
+        for (float y = 510; y < 710; y += 3) {
+            const glm::u8vec4 p = at(card, x, y);
+            red += p.r > p.g + 60 && p.r > p.b + 60 ? 1 : 0;
+        }
+    EXPECT_GT(red, 50);
 }
 
 } // namespace
