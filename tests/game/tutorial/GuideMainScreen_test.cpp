@@ -176,6 +176,23 @@ TEST_F(GuideMainScreenTest, AFreshInstallShowsTheStartStepWithItsHoleOverTheStar
     EXPECT_FALSE(battleScenes.empty()) << "the start button took the tap";
 }
 
+TEST_F(GuideMainScreenTest, RefreshMovesTheHoleAndTheTipToWhereTheStartButtonIsNow) {
+    open();
+    GuideUI_Main_StartGame* overlay = GuideUI_Main_StartGame::inst;
+    ASSERT_NE(overlay, nullptr);
+    uikit::UiObject* start = mainChild("btnStartGame/btnStart");
+    ASSERT_NE(start, nullptr);
+    start->setPosition(start->x() + 40.0f, start->y() - 300.0f); // the group swapped for another
+    overlay->Refresh();
+    expectRect(globalRect(*overlay->op), globalRect(*start));
+    uikit::UiObject* tipOp = overlay->tip->GetChild("op");
+    ASSERT_NE(tipOp, nullptr);
+    expectRect(globalRect(*tipOp), globalRect(*start));
+    EXPECT_EQ(tipOp->alpha(), 0.0f) << "the tip's own marked area is invisible";
+    const glm::vec4 bubble = globalRect(*overlay->tip->GetChild("tip"));
+    EXPECT_LE(bubble.y + bubble.w, globalRect(*start).y);
+}
+
 TEST_F(GuideMainScreenTest, FromTheLaboratoryLevelTheThreeLabStepsLeadIntoTheLabAndItsTasks) {
     setDone({1});
     setLevel(PlayerLab::NEED_LEVEL);
