@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/prefs/CredentialStore.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Renderer.h"
@@ -458,6 +459,15 @@ int main(int argc, char** argv) {
     std::optional<app::FlushWitness> witness;
     if (!opt.flushWitness.empty())
         witness.emplace(engine.prefs(), opt.flushWitness);
+    // Login records go to the desktop's protected storage, filed under this save folder; without
+    // one they are kept for the run only.
+    {
+        fs::path profile = fs::weakly_canonical(dataDir, ec);
+        if (ec)
+            profile = fs::absolute(dataDir);
+        if (auto secrets = engine.credentials().openSecretService("tankorb", profile.string()); !secrets.ok)
+            engine::log("credentials: kept for this run only: " + secrets.error);
+    }
 
     if (!opt.headless) {
         std::string error;

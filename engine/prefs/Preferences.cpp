@@ -205,7 +205,10 @@ Preferences::OpenResult Preferences::open(const std::filesystem::path& file) {
     }
     // WAL with synchronous=NORMAL: a commit is atomic whenever the process dies; only a power
     // loss can take back the most recent commits, never leave a mix of two.
+    // secure_delete: a deleted or overwritten value is zeroed in its page, not left behind in
+    // free space where a look at the file would still find it.
     if (!impl_->exec(db, "PRAGMA journal_mode=WAL") || !impl_->exec(db, "PRAGMA synchronous=NORMAL") ||
+        !impl_->exec(db, "PRAGMA secure_delete=ON") ||
         !impl_->exec(db, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, "
                          "kind INTEGER NOT NULL, value) WITHOUT ROWID")) {
         return fail(db, {});
@@ -382,6 +385,20 @@ bool Preferences::flush() {
     s.clearPending = false;
     if (s.flushWatcher) {
         s.flushWatcher(true);
+    }
+    return true;
+}
+
+bool Preferences::checkpoint() {
+    Impl& s = *impl_;
+    if (!s.db) {
+        return true;
+    }
+    int logFrames = 0;
+    int copied = 0;
+    if (sqlite3_wal_checkpoint_v2(s.db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logFrames, &copied) != SQLITE_OK) {
+        logf("Preferences: checkpoint of {} failed: {}", s.file.string(), sqlite3_errmsg(s.db));
+        return false;
     }
     return true;
 }

@@ -55,6 +55,11 @@ public:
     // it touches no file. Returns false (and logs) when the write failed; the changes then stay
     // pending for the next flush.
     [[nodiscard]] bool flush();
+    // Copies what the journal (WAL) holds into the file and empties the journal, so that older
+    // versions of changed or deleted values are no longer on disk (with secure_delete, which the
+    // file is opened with, their pages are zeroed). False (and logged) when it failed; in
+    // memory only it does nothing. Changes not flushed yet are not written.
+    [[nodiscard]] bool checkpoint();
     // The destructor flushes what is still pending (a clean stop loses nothing).
     [[nodiscard]] size_t pendingChanges() const;
 

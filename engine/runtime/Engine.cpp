@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/net/HttpClient.h"
+#include "engine/prefs/CredentialStore.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/resources/Resources.h"
@@ -56,6 +57,7 @@ struct Engine::Impl {
     Random random;
     Resources resources;
     Preferences prefs;
+    CredentialStore credentials;
     HttpClient http;
     Input input;
     AudioSystem audio;
@@ -113,6 +115,9 @@ Resources& Engine::resources() {
 }
 Preferences& Engine::prefs() {
     return impl_->prefs;
+}
+CredentialStore& Engine::credentials() {
+    return impl_->credentials;
 }
 SceneManager& Engine::scenes() {
     return impl_->scenes;

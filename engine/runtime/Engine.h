@@ -16,6 +16,7 @@ class Clock;
 class Random;
 class Resources;
 class Preferences;
+class CredentialStore;
 class SceneManager;
 class Input;
 class AudioSystem;
@@ -52,6 +53,9 @@ public:
     [[nodiscard]] Random& random();
     [[nodiscard]] Resources& resources();
     [[nodiscard]] Preferences& prefs();
+    // Secrets (login tokens): memory only until the program connects it to the desktop's
+    // protected storage (CredentialStore::openSecretService), so tests never reach a keyring.
+    [[nodiscard]] CredentialStore& credentials();
     [[nodiscard]] SceneManager& scenes();
     [[nodiscard]] Scene& scene(); // the active scene
     [[nodiscard]] Input& input();

@@ -132,6 +132,8 @@ public:
     [[nodiscard]] int useSkillCount() const { return useSkillCount_; }
     [[nodiscard]] int usingTankId() const { return usingTankId_; }
     [[nodiscard]] int usingAmmoId() const { return usingAmmoId_; }
+    // The shell kind of the next ordinary shots (the tutorial's trial card lends one).
+    void set_usingAmmoId(int id) { usingAmmoId_ = id; }
     [[nodiscard]] int distIndex() const { return distIndex_; }
     [[nodiscard]] float shootDistance() const;
     // The screen point (pixels, origin bottom left) of the last shot that was fired: where the

@@ -15,8 +15,8 @@
 #include "game/battle_ui/PauseWin.h"
 #include "game/core/AssetNames.h"
 #include "game/core/GameCtrl.h"
-#include "game/events/EventManager.h"
 #include "game/events/GameEvents.h"
+#include "game/tutorial/PlayerGuide.h"
 #include "uikit/UiComponent.h"
 #include "uikit/UiController.h"
 #include "uikit/UiGraph.h"
@@ -51,7 +51,7 @@ void BattleUI::Close() {
 }
 
 void BattleUI::CheckNextGuide() {
-    EventManager::GetInstance().DispatchEvent(GameEvents::GUIDE_NEXT);
+    PlayerGuide::CheckNextGuide({});
 }
 
 void BattleUI::onUIComplete() {
@@ -89,7 +89,7 @@ void BattleUI::onUIComplete() {
         shoot->onPointerDown([this](uikit::UiPointerEvent& event) { onTouchShoot(event); });
 
     if (mode == BattleCtrl::MODE_NORMAL)
-        guide = AddComp(new BattleUI_Guide());
+        guide = AddComp(new BattleUI_Guide(this));
 
     AddEventListener(GameEvents::CHAPTER_VICTORY, EventListener::Of<&BattleUI::onChapterVictory>(this));
     AddEventListener(GameEvents::CHAPTER_LOADED, EventListener::Of<&BattleUI::onChapterLoaded>(this));

@@ -1,21 +1,38 @@
-// The HUD's tutorial hook (normal mode only). Every "GUIDE_NEXT" closes the step that is open
-// ("GUIDE_DONE"), then, in the normal mode, asks for the battle step to open. Choosing the step
-// (which chapters teach what, what is done) belongs to the tutorial's model, which this hook does
-// not hold yet: until it is there no step opens, and the hook sends nothing beyond "GUIDE_DONE".
-// The HUD offers the steps what they point at: the skill button with its energy fill for the
-// skill step (BattleUI_BtnSkill::SetEnergyFullForGuide), the shot counter and the shooting area.
+// The HUD's tutorial check (normal mode only). Every "GUIDE_NEXT" closes the step that is open
+// ("GUIDE_DONE"), then looks again: on level 1, chapter 5, while the skill step is not done, the
+// skill gauge is filled for it; then the battle step of the chapter loaded
+// (PlayerGuide::GetGuideBattle) opens over the HUD, is marked done and is announced with
+// "GUIDE_SHOW" (the step id as an int). The overlays point at the HUD's own controls: the
+// shooting area, the shot counter and the skill button; they hide the chapter panel while open.
 #pragma once
 
 #include "game/ui/BaseComponent.h"
 
 namespace Tankorb {
 
+class BattleUI;
+class GuideBaseUI;
+
 class BattleUI_Guide : public BaseComponent {
 public:
-    BattleUI_Guide();
+    static constexpr int SKILL_GUIDE_LEVEL = 1;
+    static constexpr int SKILL_GUIDE_SUB_LEVEL = 5;
+
+    // `hud` is the HUD that owns this check (it outlives it).
+    explicit BattleUI_Guide(BattleUI* hud);
+
+    // Looks for the step to open now; guideNow is the step opened, 0 for none.
+    void CheckGuide();
+    void Dispose() override;
+
+    int guideNow = 0;
 
 private:
     void onGuideNext();
+    [[nodiscard]] GuideBaseUI* openOverlay(int step);
+
+    BattleUI* hud_ = nullptr;
+    GuideBaseUI* shown_ = nullptr; // the overlay this check opened (the overlay registry owns it)
 };
 
 } // namespace Tankorb

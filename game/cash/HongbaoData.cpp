@@ -408,6 +408,8 @@ void HongbaoData::Reset() {
     tixianConf.reset();
     callbackDone_SendTixian = nullptr;
     showTip = nullptr;
+    showTixianWin = nullptr;
+    showHwTixianWin = nullptr;
     reportInFlight_ = false;
     switchRead_ = false;
     configDone_ = false;

@@ -70,6 +70,12 @@ public:
     // Shows a floating tip (the tips window of the UI layer installs itself here). While empty,
     // the text is only logged. Called with TIP_CHECK_NETWORK.
     static inline std::function<void(const std::string& text)> showTip;
+    // Open the withdrawal window (HongbaoTixianWin::Show; the argument runs with true when the
+    // player closes it) and the overseas balance window (HwHongbao_TixianWin). Installed by the
+    // UI's start-up, so that screens and windows open them without including their headers;
+    // empty until then.
+    static inline std::function<void(std::function<void(bool)> callbackOnClose)> showTixianWin;
+    static inline std::function<void()> showHwTixianWin;
 
     // Makes the cash-point model report its balance through SendAmountToServer when its setters
     // change a value (PlayerCashPoint::sendAmountToServer), and the three events above owed again

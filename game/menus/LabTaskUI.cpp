@@ -16,6 +16,7 @@
 #include "game/menus/LabTaskList.h"
 #include "game/player/PlayerLab.h"
 #include "game/player/PlayerLabTask.h"
+#include "game/tutorial/PlayerGuide.h"
 #include "uikit/UiComponent.h"
 #include "uikit/UiController.h"
 #include "uikit/UiGraph.h"
@@ -130,8 +131,7 @@ void LabTaskUI::onUIComplete() {
     refreshBottles();
 
     inst = this;
-    if (checkNextGuide)
-        checkNextGuide(GUIDE_MAIN_LAB_TASK);
+    PlayerGuide::CheckNextGuide({PlayerGuide::GUIDE_MAIN_LAB_TASK});
 }
 
 void LabTaskUI::refreshBottles() {

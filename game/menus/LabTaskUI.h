@@ -38,11 +38,6 @@ public:
 
     // Bottles a test build adds whenever the screen opens.
     static constexpr int TEST_BOTTLES = 10;
-    // The tutorial's step of this screen: "the task list".
-    static constexpr int GUIDE_MAIN_LAB_TASK = 16;
-    // Asks the tutorial to show step `id` if it is not done yet; installed by the tutorial
-    // (unset: nothing is asked).
-    static inline std::function<void(int guideId)> checkNextGuide;
 
     // Disposes the screen now and deletes it at the end of the frame. A second call does nothing.
     void Close();

@@ -8,6 +8,7 @@
 #include "game/menus/LabGraphModel.h"
 #include "game/menus/LabTaskUI.h"
 #include "game/player/PlayerLab.h"
+#include "game/tutorial/PlayerGuide.h"
 #include "uikit/UiComponent.h"
 #include "uikit/UiController.h"
 #include "uikit/UiGraph.h"
@@ -43,8 +44,7 @@ LaboratoryWin::LaboratoryWin() {
     if (lab->doingId() > 0) {
         // An activation is under way: its task screen instead of this window, and the tutorial's
         // step of this window is over.
-        if (setGuideDone)
-            setGuideDone(GUIDE_MAIN_LAB_ACTIVATE);
+        PlayerGuide::inst().SetGuideDone(PlayerGuide::GUIDE_MAIN_LAB_ACTIVATE);
         new LabTaskUI();
         Dispose();
         return;
@@ -114,8 +114,7 @@ void LaboratoryWin::onUIComplete() {
     ScrollToLab(StartLabId());
 
     inst = this;
-    if (checkNextGuide)
-        checkNextGuide(GUIDE_MAIN_LAB_ACTIVATE);
+    PlayerGuide::CheckNextGuide({PlayerGuide::GUIDE_MAIN_LAB_ACTIVATE});
 }
 
 void LaboratoryWin::renderItem(int index, uikit::UiObject& item) {

@@ -42,13 +42,6 @@ public:
     static constexpr int STATE_LOCKED = 2;
     static constexpr int STATE_MORE = 3;
 
-    // The tutorial's step of this window: "activate a lab".
-    static constexpr int GUIDE_MAIN_LAB_ACTIVATE = 15;
-    // The tutorial's entry points, installed by the tutorial (unset: there is no tutorial and
-    // nothing is asked). checkNextGuide(id) asks it to show step `id` if it is not done yet;
-    // setGuideDone(id) marks step `id` done without showing it.
-    static inline std::function<void(int guideId)> checkNextGuide;
-    static inline std::function<void(int guideId)> setGuideDone;
 
     // The lab the carousel starts on: a random locked lab among the cards, else the last unlocked
     // one, else lab 1.

@@ -8,6 +8,7 @@
 #include "game/core/GameCtrl.h"
 #include "game/i18n/GameStrings.h"
 #include "game/player/PlayerData.h"
+#include "game/tutorial/PlayerGuide.h"
 #include "uikit/UiComponent.h"
 #include "uikit/UiController.h"
 #include "uikit/UiList.h"
@@ -108,8 +109,8 @@ void LevelUpWin::closeWindow() {
         done();
     if (!hasDispose)
         Close();
-    // The tutorial's laboratory step (14) is asked for by the main screen's tutorial check,
-    // which runs after this callback.
+    // The laboratory step, for a level reached while the main screen's check already ran.
+    PlayerGuide::CheckNextGuide({PlayerGuide::GUIDE_MAIN_LAB_OPEN});
 }
 
 void LevelUpWin::Dispose() {

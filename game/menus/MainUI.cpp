@@ -15,6 +15,7 @@
 #include "game/menus/MainUI_BtnsRightTop.h"
 #include "game/menus/MainUI_FreeTrial.h"
 #include "game/menus/MainUI_Guide.h"
+#include "game/tutorial/GuideUI_Main_StartGame.h"
 #include "game/menus/MainUI_TankInShow.h"
 #include "game/menus/MainUI_TipLevel.h"
 #include "game/player/PlayerData.h"
@@ -177,6 +178,8 @@ void MainUI::ResetCashPointEnable() {
         if (group && group->obj)
             group->obj->setVisible(group == wanted);
     startGames = wanted;
+    if (GuideUI_Main_StartGame::inst)
+        GuideUI_Main_StartGame::inst->Refresh();
     if (PlayerCashPoint::isEnabled && guide && !GameCtrl::isShowingLayerGuide())
         guide->CheckGuide();
     if (MainUI_TipLevel::inst)

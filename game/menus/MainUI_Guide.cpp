@@ -3,7 +3,19 @@
 #include "engine/core/StaticState.h"
 #include "game/cash/PlayerCashPoint.h"
 #include "game/events/GameEvents.h"
+#include "game/menus/LabTaskList.h"
+#include "game/menus/LabTaskUI.h"
 #include "game/menus/LaboratoryWin.h"
+#include "game/menus/MainUI.h"
+#include "game/menus/MainUI_BtnStartGame.h"
+#include "game/menus/MainUI_BtnsRightTop.h"
+#include "game/service/ButtonNeedUserLevel.h"
+#include "game/tutorial/GuideUI_Main_LabActivate.h"
+#include "game/tutorial/GuideUI_Main_LabOpen.h"
+#include "game/tutorial/GuideUI_Main_LabTask.h"
+#include "game/tutorial/GuideUI_Main_StartEndlessGame.h"
+#include "game/tutorial/GuideUI_Main_StartGame.h"
+#include "game/tutorial/PlayerGuide.h"
 
 #include <any>
 
@@ -12,8 +24,13 @@ namespace {
 engine::StaticState::Registrar resetMainGuide{[] {
     MainUI_Guide::guideNow = MainUI_Guide::GUIDE_NONE;
     MainUI_Guide::mainUI = nullptr;
-    MainUI_Guide::tutorial = {};
 }};
+
+// The start group shown now, or null.
+MainUI_BtnStartGame* mainGuideStartGroup() {
+    MainUI* ui = MainUI::inst();
+    return ui && !ui->hasDispose ? ui->startGames : nullptr;
+}
 } // namespace
 
 MainUI_Guide::MainUI_Guide(MainUI* mainUI_) {
@@ -29,17 +46,53 @@ MainUI_Guide::~MainUI_Guide() {
 
 bool MainUI_Guide::canShow(int step) {
     switch (step) {
-    case GUIDE_MAIN_START_GAME:
-    case GUIDE_MAIN_LAB_OPEN:
+    case PlayerGuide::GUIDE_MAIN_START_GAME:
+    case PlayerGuide::GUIDE_MAIN_LAB_OPEN:
         return true;
-    case GUIDE_MAIN_LAB_ACTIVATE:
+    case PlayerGuide::GUIDE_MAIN_LAB_ACTIVATE:
         return LaboratoryWin::inst != nullptr;
-    case GUIDE_MAIN_LAB_TASK:
-        return tutorial.isLabTaskOpen && tutorial.isLabTaskOpen();
-    case GUIDE_MAIN_START_ENDLESS_GAME:
+    case PlayerGuide::GUIDE_MAIN_LAB_TASK:
+        return LabTaskUI::inst != nullptr;
+    case PlayerGuide::GUIDE_MAIN_START_ENDLESS_GAME:
         return PlayerCashPoint::isEnabled;
     default:
         return false;
+    }
+}
+
+GuideBaseUI* MainUI_Guide::openOverlay(int step) {
+    switch (step) {
+    case PlayerGuide::GUIDE_MAIN_START_GAME:
+        return GuideBaseUI::Open(new GuideUI_Main_StartGame([]() -> uikit::UiObject* {
+            MainUI_BtnStartGame* group = mainGuideStartGroup();
+            return group ? group->btnStart : nullptr;
+        }));
+    case PlayerGuide::GUIDE_MAIN_START_ENDLESS_GAME:
+        return GuideBaseUI::Open(new GuideUI_Main_StartEndlessGame([]() -> uikit::UiObject* {
+            MainUI_BtnStartGame* group = mainGuideStartGroup();
+            return group ? group->btnEndless : nullptr;
+        }));
+    case PlayerGuide::GUIDE_MAIN_LAB_OPEN:
+        return GuideBaseUI::Open(new GuideUI_Main_LabOpen([]() -> uikit::UiObject* {
+            MainUI* ui = MainUI::inst();
+            return ui && !ui->hasDispose && ui->rightBtns && ui->rightBtns->btnLab ? ui->rightBtns->btnLab->obj
+                                                                                   : nullptr;
+        }));
+    case PlayerGuide::GUIDE_MAIN_LAB_ACTIVATE:
+        return GuideBaseUI::Open(new GuideUI_Main_LabActivate([]() -> uikit::UiObject* {
+            return LaboratoryWin::inst ? LaboratoryWin::inst->btnActivate : nullptr;
+        }));
+    case PlayerGuide::GUIDE_MAIN_LAB_TASK:
+        return GuideBaseUI::Open(new GuideUI_Main_LabTask([] {
+            GuideBaseUI::Area area;
+            if (LabTaskUI::inst && LabTaskUI::inst->taskList) {
+                const LabTaskList::Area row = LabTaskUI::inst->taskList->getGuideArea();
+                area = {row.position, row.size};
+            }
+            return area;
+        }));
+    default:
+        return nullptr;
     }
 }
 
@@ -47,16 +100,16 @@ void MainUI_Guide::CheckGuide() {
     if (hasDispose)
         return;
     guideNow = GUIDE_NONE;
-    if (!tutorial.GetNextGuideMain || !tutorial.ShowGuide)
-        return;
-    const int step = tutorial.GetNextGuideMain();
+    shown_ = nullptr;
+    const int step = PlayerGuide::inst().GetNextGuideMain();
     if (!canShow(step))
         return;
+    // Done before the overlay opens: anything the opening sets off that asks the tutorial to go
+    // on finds this step behind it.
+    PlayerGuide::inst().SetGuideDone(step);
     guideNow = step;
-    tutorial.ShowGuide(step);
+    shown_ = openOverlay(step);
     DispatchEvent(GameEvents::GUIDE_SHOW, std::any(step));
-    if (tutorial.SetGuideDone)
-        tutorial.SetGuideDone(step);
 }
 
 void MainUI_Guide::onGuideNext() {
@@ -69,6 +122,10 @@ void MainUI_Guide::onGuideNext() {
 void MainUI_Guide::Dispose() {
     if (hasDispose)
         return;
+    // The overlay of a step this screen opened does not outlive it.
+    if (shown_ && GuideBaseUI::current() == shown_)
+        shown_->hide({});
+    shown_ = nullptr;
     guideNow = GUIDE_NONE;
     mainUI = nullptr;
     BaseComponent::Dispose();

@@ -9,8 +9,11 @@
 #include "game/audio/GameAudio.h"
 #include "game/battle_ui/BattleUI.h"
 #include "game/cash/HongbaoData.h"
+#include "game/cash/HongbaoTixianWin.h"
+#include "game/cash/HwHongbao_TixianWin.h"
 #include "game/cash/PlayerCashPoint.h"
 #include "game/cash/PlayerCashTask.h"
+#include "game/cash/WechatUserRecord.h"
 #include "game/core/GameCtrl.h"
 #include "game/core/TankorbUI.h"
 #include "game/events/GameEvents.h"
@@ -77,6 +80,9 @@ void setUpUI(GameCtrl& ctrl) {
     };
     // The loading window, the exit confirmation and the cash layer's tips.
     InstallServiceWindows();
+    // The withdrawal windows, for the buttons that lead to them.
+    HongbaoTixianWin::InstallShowHook();
+    HwHongbao_TixianWin::InstallShowHook();
     Languages::InstallUIHooks();
     // Button sounds are package sound items, played like every short sound (muted with it).
     uikit::UiButton::setSoundPlayer([](const std::string& url) {
@@ -94,7 +100,11 @@ void setUpUI(GameCtrl& ctrl) {
 // The cash layer listens to the player models: balance changes report to the cash server, lab
 // tasks pay cash points only while the layer is on, sign-ins and challenge runs count for the
 // cash tasks, and a read of the player at start makes the red-packet events owed again.
+// Before all that, a login record left in the save file by an older build moves to the
+// credential store.
 void connectModels() {
+    // A login record an older build kept in the save file leaves it before anything is saved.
+    WechatUserRecord::MoveFromPreferences();
     HongbaoData::Init();
     PlayerCashTask::ListenToPlayerModels();
     PlayerLabTask::isCashLayerEnabled = [] { return PlayerCashPoint::isEnabled; };

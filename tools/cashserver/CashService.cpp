@@ -344,9 +344,12 @@ ServiceReply CashService::handleLocked(std::string_view path, std::string_view c
         }
         const int error = out.body["error"].get<int>();
         if (error == 0 && faults_.error != 0) {
-            // The injected error keeps the signed fields intact and stores nothing.
+            // The injected error keeps the signed fields intact and stores nothing. Its player
+            // text is gone too: a refusal must not read like the success it replaces.
             out.body["error"] = faults_.error;
             out.body["errmsg"] = fmt::format("injected error {}", faults_.error);
+            if (out.body.contains("msg"))
+                out.body["msg"] = "";
             store_.rollback();
         } else if (error == 0) {
             store_.commit();

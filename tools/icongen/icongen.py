@@ -21,6 +21,7 @@ Everything is drawn from parameters, nothing is random: the same source writes t
                             lab makes (the hole, the robot, the heavy gun)
   lab_icon_more.svg         the laboratory window's last card: labs still to come
   energy_bottle.svg         the energy bottle that lab tasks pay and labs cost
+  guide_hand.svg            the tutorial's pointing hand: the index finger up, its tip at (33, 7)
   main_icon_*.svg           the main screen's side buttons: sign (a calendar with a tick), lab (a
                             flask), settings (a gear), home (a house), wrench (the tank stand's
                             hint) and star (the level badge)
@@ -332,6 +333,22 @@ def icon_star():
     return s.text()
 
 
+def guide_hand():
+    s = Svg(110, 140)
+    skin = s.gradient("skin", [(0, "#FFE6C7"), (1, "#F5B97F")])
+    cuff = s.gradient("cuff", [(0, "#66CCFF"), (1, "#2E8BE6")])
+    # The fist: the palm, three folded fingers on top and the thumb across its left side.
+    s.rect(22, 56, 74, 70, skin, 22, INK, 4)
+    for x in (44, 61, 78):
+        s.rect(x, 50, 18, 34, skin, 9, INK, 4)
+    s.path("M24,84 Q6,86 10,102 Q14,114 34,110 L48,104 Q54,96 46,90 Z", skin, INK, 4)
+    # The pointing finger, its tip at the top left: where the hand points.
+    s.rect(22, 4, 22, 84, skin, 11, INK, 4)
+    s.ellipse(33, 16, 6, 5, "#FFFFFF80")
+    s.rect(28, 118, 64, 20, cuff, 6, "#1F63B0", 3)
+    return s.text()
+
+
 def menu_icons():
     return {"main_icon_sign.svg": icon_sign(), "main_icon_lab.svg": icon_lab(),
             "main_icon_settings.svg": icon_settings(), "main_icon_home.svg": icon_home(),
@@ -488,6 +505,7 @@ def files():
     out["lab_icon_more.svg"] = lab_more()
     out["energy_bottle.svg"] = energy_bottle()
     out.update(menu_icons())
+    out["guide_hand.svg"] = guide_hand()
     return out
 
 

@@ -21,6 +21,7 @@
 #include "game/events/GameEvents.h"
 #include "game/startup/GameStartup.h"
 #include "support/BattleHudFixture.h"
+#include "support/TutorialState.h"
 #include "uikit/UiGraph.h"
 
 #include <algorithm>
@@ -35,6 +36,8 @@ class BattleUITest : public testsupport::BattleHudFixture {
 protected:
     void SetUp() override {
         BattleHudFixture::SetUp();
+        // A player past the tutorial: no step's overlay hides the chapter panel.
+        testsupport::PassTutorial();
         // A small chapter: a wooden block on a deck, with shells enough for several shots.
         addChapter(
             901, 8, 1,
@@ -221,8 +224,8 @@ TEST_F(BattleUITest, ShotsAndLoadsAskTheTutorialToLookAgainAndTheHookClosesTheOp
         EXPECT_GE(afterOpen, 1); // the first chapter's load
         touch({270.0f, 600.0f});
         EXPECT_EQ(hudEventCount("GUIDE_NEXT"), afterOpen + 1);
-        // Only the normal mode has the hook: each look closes the step that is open, and with no
-        // tutorial model to choose one, no step opens.
+        // Only the normal mode has the hook: each look closes the step that is open, and with
+        // every step done, no step opens.
         EXPECT_EQ(hudEventCount("GUIDE_DONE"), mode == BattleCtrl::MODE_NORMAL ? afterOpen + 1 : 0);
         EXPECT_EQ(hudEventCount("GUIDE_SHOW"), 0);
         BattleUI::Close();

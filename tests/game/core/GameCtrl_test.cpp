@@ -31,6 +31,7 @@
 #include "support/EngineFixture.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/RecordingJavaBridge.h"
+#include "support/TutorialState.h"
 #include "uikit/UiComponent.h"
 #include "uikit/UiRoot.h"
 #include "uikit/UiTextField.h"
@@ -56,6 +57,8 @@ protected:
         RegisterGameBehaviours();
         // No time server answers unless a test says otherwise: a closed loopback port.
         GameCtrl::dateUrls = {"http://127.0.0.1:9/"};
+        // A player past the tutorial: its overlays take the back key and cover the layers.
+        testsupport::PassTutorial();
     }
 
     // Loads the first scene, which creates the controller and runs start-up.

@@ -82,7 +82,20 @@ TEST_F(ShippedStringsTest, HoldEveryKeyInBothLanguagesWithItsPlaceholders) {
                                                         {"tipTixianCashAmount", 1},
                                                         {"tipTixianCashPoint", 2},
                                                         {"tipTixianCashTotal", 1},
-                                                        {"tipUpgradeForCash", 0}};
+                                                        {"tipUpgradeForCash", 0},
+                                                        // The withdrawal windows.
+                                                        {"fmtTixianGoalTank", 1},
+                                                        {"fmtTixianTierAmount", 1},
+                                                        {"fmtTixianUserId", 1},
+                                                        {"tipHwTixianMustReach", 0},
+                                                        {"tipTixianDoing", 0},
+                                                        {"tipTixianDone", 0},
+                                                        {"tipTixianGoalNotReached", 0},
+                                                        {"tipTixianNeedLogin", 0},
+                                                        {"tipTixianNoMore", 0},
+                                                        {"tipTixianNotAllowed", 0},
+                                                        {"tipTixianNotEnough", 0},
+                                                        {"titleTixianDesc", 0}};
 
     for (const auto& [key, count] : keys) {
         std::set<int> expected;

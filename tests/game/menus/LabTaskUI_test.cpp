@@ -16,6 +16,7 @@
 #include "game/player/PlayerLab.h"
 #include "game/player/PlayerLabTask.h"
 #include "game/ui/BaseWindow.h"
+#include "support/EventRecorder.h"
 #include "support/RewardUiFixture.h"
 #include "uikit/UiController.h"
 #include "uikit/UiGraph.h"
@@ -33,11 +34,9 @@ class LabTaskUITest : public testsupport::RewardUiFixture {
 protected:
     void SetUp() override {
         RewardUiFixture::SetUp();
-        LabTaskUI::checkNextGuide = [this](int id) { asked.push_back(id); };
         GameCtrl::isTestEnabled = false;
     }
     void TearDown() override {
-        LabTaskUI::checkNextGuide = nullptr;
         LabTaskUI::CloseOpen();
         RewardUiFixture::TearDown();
     }
@@ -59,15 +58,16 @@ protected:
     }
 
     LabTaskUI* screen = nullptr;
-    std::vector<int> asked;
 };
 
 TEST_F(LabTaskUITest, OpeningSetsInstAsksForTheTutorialStepAndMarksTheHelpShown) {
     PlayerLab& lab = PlayerLab::inst();
     ASSERT_FALSE(lab.GetAutoShowHelp(PlayerLab::ID_ROBOT));
+    testsupport::EventRecorder looks({GameEvents::GUIDE_NEXT});
     open(PlayerLab::ID_ROBOT, 7);
     EXPECT_EQ(LabTaskUI::inst, screen);
-    EXPECT_EQ(asked, std::vector<int>{LabTaskUI::GUIDE_MAIN_LAB_TASK});
+    // Its tutorial step (16) is not done: the tutorial is asked to look again.
+    EXPECT_EQ(looks.take(), std::vector<std::string>{"GUIDE_NEXT"});
     EXPECT_TRUE(lab.GetAutoShowHelp(PlayerLab::ID_ROBOT));
     EXPECT_FALSE(screen->GetChild("btnHelp")->visible());
     EXPECT_EQ(screen->doLab, DataConfig::GetLab(PlayerLab::ID_ROBOT));

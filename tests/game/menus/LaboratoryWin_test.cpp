@@ -11,6 +11,7 @@
 #include "game/menus/LabTaskUI.h"
 #include "game/player/PlayerLab.h"
 #include "game/player/PlayerLabTask.h"
+#include "game/tutorial/PlayerGuide.h"
 #include "game/ui/BaseWindow.h"
 #include "support/EventRecorder.h"
 #include "support/RewardUiFixture.h"
@@ -33,12 +34,8 @@ class LaboratoryWinTest : public testsupport::RewardUiFixture {
 protected:
     void SetUp() override {
         RewardUiFixture::SetUp();
-        LaboratoryWin::checkNextGuide = [this](int id) { asked.push_back(id); };
-        LaboratoryWin::setGuideDone = [this](int id) { markedDone.push_back(id); };
     }
     void TearDown() override {
-        LaboratoryWin::checkNextGuide = nullptr;
-        LaboratoryWin::setGuideDone = nullptr;
         LabTaskUI::CloseOpen();
         RewardUiFixture::TearDown();
     }
@@ -51,14 +48,15 @@ protected:
     static void unlockRobot() { PlayerLab::inst().GetInfo(PlayerLab::ID_ROBOT)->isLocked = false; }
 
     LaboratoryWin* win = nullptr;
-    std::vector<int> asked, markedDone;
 };
 
 TEST_F(LaboratoryWinTest, OpeningSetsInstAndAsksTheTutorialForItsStepAndDisposingClearsIt) {
+    testsupport::EventRecorder looks({GameEvents::GUIDE_NEXT});
     open();
     EXPECT_EQ(LaboratoryWin::inst, win);
-    EXPECT_EQ(asked, std::vector<int>{LaboratoryWin::GUIDE_MAIN_LAB_ACTIVATE});
-    EXPECT_TRUE(markedDone.empty());
+    // Its tutorial step (15) is not done: the tutorial is asked to look again.
+    EXPECT_EQ(looks.take(), std::vector<std::string>{"GUIDE_NEXT"});
+    EXPECT_FALSE(PlayerGuide::inst().isGuideDone(PlayerGuide::GUIDE_MAIN_LAB_ACTIVATE));
     ASSERT_NE(win->list, nullptr);
     EXPECT_EQ(win->list->numItems(), LaboratoryWin::ITEM_COUNT);
     tapOn(*win->GetChild("btnClose"));
@@ -247,11 +245,12 @@ TEST_F(LaboratoryWinTest, ActivateStartsTheActivationClosesTheWindowAndOpensTheT
 
 TEST_F(LaboratoryWinTest, WhileAnActivationIsUnderWayTheTaskScreenOpensInstead) {
     PlayerLab::inst().SetDoingId(PlayerLab::ID_ROBOT);
-    asked.clear();
+    PlayerGuide::inst().SetGuideDone(PlayerGuide::GUIDE_MAIN_LAB_TASK); // the task screen's own step
+    testsupport::EventRecorder looks({GameEvents::GUIDE_NEXT});
     win = new LaboratoryWin();
     EXPECT_EQ(LaboratoryWin::inst, nullptr);
-    EXPECT_EQ(markedDone, std::vector<int>{LaboratoryWin::GUIDE_MAIN_LAB_ACTIVATE});
-    EXPECT_TRUE(asked.empty()) << "no window, no step of it";
+    EXPECT_TRUE(PlayerGuide::inst().isGuideDone(PlayerGuide::GUIDE_MAIN_LAB_ACTIVATE));
+    EXPECT_TRUE(looks.take().empty()) << "no window, no step of it";
     EXPECT_NE(LabTaskUI::inst, nullptr);
     play(0.2f);
     EXPECT_EQ(BaseWindow::OpenCount(), 0u);

@@ -15,6 +15,7 @@
 #include "game/player/PlayerLab.h"
 #include "game/service/SignWin.h"
 #include "game/ui/BaseComponent.h"
+#include "support/TutorialState.h"
 #include "support/UiRenderFixture.h"
 #include "uikit/UiRoot.h"
 #include "uikit/UiTextMeasure.h"
@@ -42,6 +43,7 @@ protected:
         scene().createObject("GameCtrl").addBehaviour<GameCtrl>();
         ASSERT_NE(GameCtrl::inst(), nullptr);
         SignWin::set_showed(true); // the screen alone
+        testsupport::PassTutorial();
     }
     void TearDown() override {
         screen.reset();

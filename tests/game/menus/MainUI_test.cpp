@@ -21,6 +21,7 @@
 #include "game/menus/TiaoZhanWin.h"
 #include "game/player/PlayerData.h"
 #include "game/player/PlayerInfos.h"
+#include "game/player/PlayerLab.h"
 #include "game/player/PlayerLvCheng.h"
 #include "game/player/PlayerModeEndless.h"
 #include "game/player/PlayerModeTiaoZhan.h"
@@ -29,11 +30,13 @@
 #include "game/service/SignWin.h"
 #include "game/service/TipFloatWin.h"
 #include "game/store/GameData.h"
+#include "game/tutorial/PlayerGuide.h"
 #include "game/ui/BaseWindow.h"
 #include "game/ui/LayerManager.h"
 #include "support/EventRecorder.h"
 #include "support/RewardUiFixture.h"
 #include "uikit/UiComponent.h"
+#include "uikit/UiPackageItem.h"
 #include "uikit/UiProgressBar.h"
 
 #include <algorithm>
@@ -59,6 +62,8 @@ protected:
         engine().clock().setFixed(*engine::Clock::parseLocal("2026-12-20 10:00:00"));
         // The battle screen of the scene that loads: its fortress id is all these tests look at.
         TankorbUI::createBattleScreen = [this](int sceneId) { battleScenes.push_back(sceneId); };
+        // The screen alone: the tutorial's steps are behind the player (its own test sets them).
+        setGuidesDone({1, 14, 15, 16, 17});
     }
     void TearDown() override {
         screen.reset();
@@ -83,6 +88,23 @@ protected:
         return static_cast<int>(
             std::count_if(logLines().begin(), logLines().end(),
                           [&](const std::string& l) { return l.find(line) != std::string::npos; }));
+    }
+    // Exactly these tutorial steps are done.
+    static void setGuidesDone(const std::vector<int>& done) {
+        for (int id = 1; id <= PlayerGuide::GUID_COUNT; ++id)
+            PlayerGuide::inst().guides[id] = std::find(done.begin(), done.end(), id) != done.end();
+    }
+    // The package components of the overlays on the layer "Guide", bottom to top.
+    [[nodiscard]] static std::vector<std::string> guideOverlays() {
+        std::vector<std::string> names;
+        for (const auto& o : LayerManager::getInst().getLayer(LayerManager::Guide)->children())
+            if (!o->isDisposed() && o->packageItem()) {
+                const std::string& name = o->packageItem()->name;
+                const bool tipPanel = name.size() > 3 && name.compare(name.size() - 3, 3, "Tip") == 0;
+                if (!tipPanel)
+                    names.push_back(name);
+            }
+        return names;
     }
     void setDay(const char* date) {
         engine().clock().setFixed(*engine::Clock::parseLocal(std::string(date) + " 10:00:00"));
@@ -418,49 +440,62 @@ TEST_F(MainUITest, SwitchingTheCashLayerOnShowsTheLevelTipAtOnce) {
 TEST_F(MainUITest, TheTutorialCheckShowsAStepOnlyWhenItsConditionHolds) {
     struct Case {
         const char* name;
-        int next;
+        std::vector<int> done; // the steps done before the screen opens
+        int userLevel;
         bool cashLayer;
         int shown;
+        const char* overlay; // the overlay's package component on the layer "Guide"
     };
-    const Case cases[] = {{"start game", 1, false, 1},          {"open the lab", 14, false, 14},
-                          {"lab window shut", 15, false, 0},    {"lab tasks shut", 16, false, 0},
-                          {"endless, layer off", 17, false, 0}, {"endless, layer on", 17, true, 17},
-                          {"a battle step", 6, false, 0},       {"none", 0, false, 0}};
-    std::vector<int> overlays, done, announced;
+    const std::vector<int> labSteps{1, 14, 15, 16, 17};
+    const Case cases[] = {
+        {"start game", {}, 1, false, 1, "GuideUI_Main_StartGame"},
+        {"open the lab", {1}, PlayerLab::NEED_LEVEL, false, 14, "GuideUI_Main_LabOpen"},
+        {"lab window shut", {1, 14}, PlayerLab::NEED_LEVEL, false, 0, nullptr},
+        {"lab tasks shut", {1, 14, 15}, PlayerLab::NEED_LEVEL, false, 0, nullptr},
+        {"endless, layer off", {1}, 1, false, 0, nullptr},
+        {"endless, layer on", {1}, 1, true, 17, "GuideUI_Main_StartEndlessGame"},
+        {"none", labSteps, PlayerLab::NEED_LEVEL, true, 0, nullptr}};
+    std::vector<int> announced;
     const EventListener onShow =
         EventListener::Bind(this, "MainUITest.guideShow", [&announced](const std::any& step) {
             announced.push_back(std::any_cast<int>(step)); // the step id as an int
         });
     EventManager::GetInstance().AddEventListener(GameEvents::GUIDE_SHOW, onShow);
-    int next = 0;
-    MainUI_Guide::tutorial.GetNextGuideMain = [&next] { return next; };
-    MainUI_Guide::tutorial.ShowGuide = [&overlays](int step) { overlays.push_back(step); };
-    MainUI_Guide::tutorial.SetGuideDone = [&done](int step) { done.push_back(step); };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        overlays.clear();
-        done.clear();
-        announced.clear();
-        next = c.next;
+        setGuidesDone(c.done);
+        PlayerData::me().set_level(c.userLevel);
         PlayerCashPoint::isEnabled = c.cashLayer;
+        BaseWindow::DisposeAll(); // a level-up window would hold the check back
+        announced.clear();
         open();
         EXPECT_EQ(MainUI_Guide::guideNow, c.shown);
         const std::vector<int> expected = c.shown ? std::vector<int>{c.shown} : std::vector<int>{};
-        EXPECT_EQ(overlays, expected);
-        EXPECT_EQ(done, expected) << "a step shown is done at once";
         EXPECT_EQ(announced, expected);
+        EXPECT_EQ(guideOverlays(), c.overlay ? std::vector<std::string>{c.overlay} : std::vector<std::string>{});
+        if (c.shown) {
+            EXPECT_TRUE(PlayerGuide::inst().isGuideDone(c.shown)) << "a step shown is done at once";
+        }
+        for (const int waiting : {15, 16, 17}) {
+            if (waiting != c.shown && std::find(c.done.begin(), c.done.end(), waiting) == c.done.end()) {
+                EXPECT_FALSE(PlayerGuide::inst().isGuideDone(waiting)) << waiting << " is left for later";
+            }
+        }
     }
 
-    next = 1;
+    setGuidesDone({});
     PlayerCashPoint::isEnabled = false;
+    PlayerData::me().set_level(PlayerLab::NEED_LEVEL);
+    BaseWindow::DisposeAll();
     open();
+    ASSERT_EQ(MainUI_Guide::guideNow, 1);
     announced.clear();
     testsupport::EventRecorder events({GameEvents::GUIDE_DONE});
-    next = 14;
     EventManager::GetInstance().DispatchEvent(GameEvents::GUIDE_NEXT);
     EXPECT_EQ(events.take(), std::vector<std::string>{"GUIDE_DONE"}) << "the step shown ends";
     EXPECT_EQ(announced, std::vector<int>{14}) << "and the next one is checked";
     EXPECT_EQ(MainUI_Guide::guideNow, 14);
+    EXPECT_EQ(guideOverlays(), std::vector<std::string>{"GuideUI_Main_LabOpen"});
     EventManager::GetInstance().RemoveEventListener(GameEvents::GUIDE_SHOW, onShow);
 }
 

@@ -17,6 +17,7 @@
 #include "game/ui/BaseWindow.h"
 #include "support/RecordingJavaBridge.h"
 #include "support/RewardUiFixture.h"
+#include "support/TutorialState.h"
 #include "uikit/UiController.h"
 
 #include <chrono>
@@ -38,6 +39,8 @@ protected:
         RegisterGameBehaviours(); // the battle scene's
         engine().clock().setFixed(date::local_days{date::year{2026} / 3 / 14} + 10h);
         GameCtrl::isAdEnabled = false; // every video ready, watched at once
+        // A player past the tutorial: the main screen's first step would cover the window.
+        testsupport::PassTutorial();
     }
     TiaoZhanWin* open() {
         win = new TiaoZhanWin();

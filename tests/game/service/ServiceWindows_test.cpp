@@ -18,6 +18,7 @@
 #include "engine/text/FontTable.h"
 #include "engine/text/TextRasterizer.h"
 #include "game/cash/HongbaoData.h"
+#include "game/config/DOLab.h"
 #include "game/config/DataConfig.h"
 #include "game/core/GameCtrl.h"
 #include "game/i18n/GameStrings.h"
@@ -33,6 +34,7 @@
 #include "game/ui/LayerManager.h"
 #include "support/ServiceUiFixture.h"
 #include "support/TextFit.h"
+#include "support/TutorialState.h"
 #include "uikit/UiButton.h"
 #include "uikit/UiComponent.h"
 #include "uikit/UiPackage.h"
@@ -119,6 +121,8 @@ TEST_F(ServiceWindowsTest, TheExitHookOpensOneConfirmationAndTheTipHookShowsTheT
 class ServiceWindowsInGameTest : public ServiceWindowsTest {
 protected:
     void startGame() {
+        // A player past the tutorial: its overlays take the back key.
+        testsupport::PassTutorial();
         RegisterGameBehaviours();
         GameCtrl::dateUrls = {"http://127.0.0.1:9/"};
         Qs::DesktopSdk::SetChannel("bh");
@@ -427,7 +431,13 @@ TEST_P(ServiceTextsTest, TextsTheMenuWindowsShowFitTheirBoxesInBothLanguages) {
             add("TanksWin_paodan", "jiesuo", TanksWin_PaoDan::UnlockText(id));
             add("NewAmmoWin_win", "name", row->name());
             add("FreeAmmoWin_win", "desc", lang == std::string("cn") ? row->desc() : row->name());
+            add("GuideUI_Battle_TrialAmmo", "desc", row->desc());
         }
+        // The tutorial's tips that the code fills.
+        add("GuideUI_Main_StartEndlessGameTip", "tip", GameStrings::Get("tipGuideStartEndless"));
+        const DOLab* robotLab = DataConfig::GetLab(2); // the robot's description beside its picture
+        ASSERT_NE(robotLab, nullptr);
+        add("GuideUI_Battle_SkillTip", "desc", robotLab->desc());
         for (int id = 1; id <= DataConfig::LV_CHENG_COUNT(); ++id) {
             const DOLvCheng* row = DataConfig::GetLvCheng(id);
             add("LvChengWin_win", "name", row->name());

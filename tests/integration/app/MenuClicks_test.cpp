@@ -46,6 +46,7 @@
 #include "game/ui/BaseWindow.h"
 #include "game/ui/LayerManager.h"
 #include "support/EngineFixture.h"
+#include "support/TutorialState.h"
 #include "uikit/UiButton.h"
 #include "uikit/UiComponent.h"
 #include "uikit/UiObject.h"
@@ -100,6 +101,8 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         GameData::SetString(GameData::OPT_LANGUAGE, GetParam().lang);
+        // A player past the tutorial: its overlays would take the taps these tests make.
+        testsupport::PassTutorial();
         engine().setRenderer(
             std::make_unique<MenuClicksScreen>(glm::ivec2(GetParam().width, GetParam().height)));
         RegisterGameBehaviours();

@@ -7,6 +7,7 @@
 // offers the relive, then the failure window; endless and challenge runs end in their results.
 #include "engine/prefs/Preferences.h"
 #include "support/ProgramRun.h"
+#include "support/TutorialState.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -158,7 +159,8 @@ public:
         return report;
     }
     // A saved player who has finished `levels` normal levels: past the new-player levels, whose
-    // chapters come with extra shells.
+    // chapters come with extra shells, and past the tutorial (its trial card waits for a tap the
+    // built-in player does not make yet).
     void savePlayerPast(int levels) {
         auto r = testsupport::runProgram(
             testsupport::gameBinaryPath(),
@@ -167,6 +169,7 @@ public:
         engine::Preferences save;
         ASSERT_TRUE(save.open(dir / "data/prefs.sqlite").ok);
         save.setInt("finishChapter", levels);
+        testsupport::PassTutorial(save);
         ASSERT_TRUE(save.flush());
     }
     fs::path dir;
