@@ -327,8 +327,9 @@ void BattleAutoPlayer::update() {
         }
         return;
     case Impl::Phase::Ready:
+        // A tutorial overlay is the screen player's to follow: the battle player waits.
         if (!settings_.autoplay || !ctrl->canShoot() || ctrl->ammoCount() <= 0 || m.finger->Busy() ||
-            now < m.retryAt || windowOpen())
+            now < m.retryAt || windowOpen() || GameCtrl::isShowingLayerGuide())
             return;
         if (!ctrl->isUseSkill() && gaugeFull()) {
             if (uikit::UiObject* button = hudObject("btnSkill")) {

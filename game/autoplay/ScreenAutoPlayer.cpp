@@ -8,10 +8,14 @@
 #include "game/autoplay/TapFinder.h"
 #include "game/autoplay/WindowsRecord.h"
 #include "game/battle/BattleCtrl.h"
+#include "game/core/GameCtrl.h"
+#include "game/tutorial/GuideBaseUI.h"
+#include "game/tutorial/GuideUI_Battle_TrialAmmo.h"
 #include "game/ui/BaseWindow.h"
 #include "game/ui/LayerManager.h"
 #include "uikit/UiComponent.h"
 #include "uikit/UiObject.h"
+#include "uikit/UiRoot.h"
 
 #include <algorithm>
 #include <array>
@@ -128,8 +132,51 @@ void ScreenAutoPlayer::update() {
     }
     if (finger_->Busy())
         return;
+    if (followGuide(now)) {
+        if (finger_->Busy())
+            finger_->Update(now);
+        return;
+    }
     if (tapWindows(now) || closeInterstitial() || tapScreens(now))
         finger_->Update(now);
+}
+
+bool ScreenAutoPlayer::followGuide(double now) {
+    GuideBaseUI* overlay = GuideBaseUI::current();
+    if (!overlay || overlay->hasDispose || !overlay->mainView || !GameCtrl::isShowingLayerGuide())
+        return false;
+    // A person reads the overlay, and watches what a tap did before the next.
+    if (now - lastGuideTap_ < settings_.watchAfterTap)
+        return true;
+    uikit::UiObject* view = overlay->mainView;
+    std::shared_ptr<uikit::UiObject> target;
+    std::optional<glm::vec2> pixel;
+    if (uikit::UiObject* ok = TapFinder::FindSeen(*view, "btnOK"); ok && TapFinder::TapPoint(*ok)) {
+        pendingTap_ = "Guide/btnOK";
+        target = ok->shared_from_this();
+    } else if (dynamic_cast<GuideUI_Battle_TrialAmmo*>(overlay) != nullptr) {
+        pendingTap_ = "Guide/card";
+        target = view->shared_from_this();
+    } else if (overlay->op && TapFinder::IsSeen(*overlay->op)) {
+        // Inside the marked area: the overlay's own handler when "op" takes touches, else the
+        // control under it.
+        const std::optional<TapFinder::Rect> area = TapFinder::ScreenRect(*overlay->op);
+        if (!area)
+            return true;
+        uikit::UiObject* under = uikit::UiRoot::inst().hitTest(area->centre());
+        if (!under)
+            return true;
+        pendingTap_ = "Guide/op";
+        target = under->shared_from_this();
+        pixel = area->centre();
+    } else {
+        return true; // nothing to tap yet: the overlay is still being laid out
+    }
+    lastGuideTap_ = now;
+    pendingRelive_ = false;
+    pendingForPlanner_ = false;
+    pendingRequest_ = pixel ? finger_->TouchAt(target, *pixel, pendingTap_) : finger_->Tap(target, pendingTap_);
+    return true;
 }
 
 void ScreenAutoPlayer::sampleMainScreen(double now) {

@@ -6,6 +6,11 @@
 // windows; an interstitial's close button. In battle it hands the finger to a BattleAutoPlayer
 // that it adds to each battle scene as it comes up, which aims and touches the HUD.
 //
+// It follows the tutorial as a first-time player does: while an overlay shows on the layer
+// "Guide" it taps the overlay's own button where it has one ("btnOK"), the trial card anywhere,
+// and otherwise inside the marked area ("op"), whatever lies under it, and nothing else; the
+// battle player waits meanwhile.
+//
 // With `playMenus` it plays the whole game from the main screen: a MenuPlanner chooses the
 // errands of the menus and has the first say in the windows it knows; this player taps for it.
 //
@@ -112,6 +117,9 @@ private:
     bool closeInterstitial();
     // The planner's tap on a screen, with no window to tap.
     bool tapScreens(double now);
+    // The tap the open tutorial overlay asks for; true while an overlay shows (nothing else is
+    // tapped then), whether a tap was made or not.
+    bool followGuide(double now);
     void followBattle(double now);
     // The first time the main screen stands alone after a battle: a sample of what is alive.
     void sampleMainScreen(double now);
@@ -134,6 +142,7 @@ private:
     bool pendingForPlanner_ = false;
     std::unique_ptr<MenuPlanner> planner_; // with playMenus only
     int battles_ = 0;
+    double lastGuideTap_ = -1.0e9;
     int sampledAfter_ = -1; // the battle count of the last sample
     // The object of the controller the battle player was added for (empty once its scene is
     // gone), and the battle outcome every battle scene adds to.

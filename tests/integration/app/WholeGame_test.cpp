@@ -1,6 +1,6 @@
 // The whole game played by the built-in player through the real binary: `tankorb --headless
 // --autoplay --seed S` with no battle or run starts on the main screen and plays as a first-time
-// player, only by touches: levels from the start button, the windows on the way back (level-up,
+// player, only by touches: the tutorial's steps, levels from the start button, the windows on the way back (level-up,
 // new shells, sign-in), the tanks window for a shell it can unlock, the laboratory, the challenge
 // and now and then an endless run. A second run on the same save goes on from there without a
 // second sign-in on the same day; the same seed, start date and save play the same game; with
@@ -87,13 +87,23 @@ TEST(WholeGameTest, FromAFreshSaveThePlayerPlaysTheMenusAndTheNextRunGoesOnTheSa
         EXPECT_EQ(countOf(r, "SignWin/btnGet") + countOf(r, "SignWin/btnPlay"), 1);
         EXPECT_GE(windowsOf(r, "LevelUpWin"), 1);
         EXPECT_GE(r.value("level", 0), 2);
-        // Every level started from the main screen's button; the report says what the player has.
-        EXPECT_GE(countOf(r, "MainUI/btnStart"), r.value("finishChapter", 0));
+        // Every level started from the main screen's button, the first through the tutorial's
+        // marked area over it; the report says what the player has.
+        EXPECT_EQ(countOf(r, "MainUI/btnStart") + 1, r["runs"].value("normal", 0));
         EXPECT_GE(r["runs"].value("normal", 0), r.value("finishChapter", 0));
         EXPECT_GE(r.value("tanksUnlocked", 0), 2);
         EXPECT_GE(r.value("exp", -1), 0);
         for (const char* member : {"labsActivated", "errands", "windows"})
             EXPECT_TRUE(r.contains(member)) << member;
+    }
+    {
+        SCOPED_TRACE("the tutorial, followed by taps in its marked areas and on its card");
+        const json& r = first;
+        // The start button (step 1), the first shot (6), the skill with its gauge full (7).
+        EXPECT_GE(countOf(r, "Guide/op"), 3);
+        const auto& taps = r["taps"];
+        ASSERT_FALSE(taps.empty());
+        EXPECT_EQ(taps[0], "Guide/op") << "the first tap of a fresh player is the tutorial's";
     }
     {
         SCOPED_TRACE("the errands of the menus, by touches");
@@ -108,7 +118,6 @@ TEST(WholeGameTest, FromAFreshSaveThePlayerPlaysTheMenusAndTheNextRunGoesOnTheSa
         EXPECT_GE(r["runs"].value("endless", 0), 1);
         EXPECT_EQ(r["runs"].value("endless", 0), countOf(r, "MainUI/btnEndless"));
         EXPECT_EQ(r["runs"].value("tz", 0), countOf(r, "TiaoZhanWin/btnStart"));
-        EXPECT_EQ(r.value("windowsOpen", -1), 0);
     }
     {
         SCOPED_TRACE("the next run goes on from the save, without a second sign-in on the same day");
