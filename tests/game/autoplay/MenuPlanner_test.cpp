@@ -1,5 +1,5 @@
 // The menu planner on the real main screen (the first scene, the controller's start-up, the
-// screen's own components): which errand it picks from what the screen shows and the player
+// screen's own components) of a player past the tutorial: which errand it picks from what the screen shows and the player
 // has (the sign-in mark, a shell kind to unlock, the laboratory's work, the challenge), that it
 // waits for the screen to settle, rests an errand that ended, sends the player on an endless run
 // after a seeded number of levels, and what it taps in the windows of its errands.
@@ -21,6 +21,7 @@
 #include "game/player/PlayerSignIn.h"
 #include "game/startup/GameBehaviours.h"
 #include "game/store/GameData.h"
+#include "game/tutorial/PlayerGuide.h"
 #include "game/ui/BaseWindow.h"
 #include "support/EngineFixture.h"
 
@@ -52,6 +53,10 @@ protected:
         RegisterGameBehaviours();
         engine::PhysicsWorld::install(engine());
         GameCtrl::dateUrls = {"http://127.0.0.1:9/"}; // no time server: a closed loopback port
+        // A player past the tutorial: no overlay covers the screen (following it is the screen
+        // player's, tested with the whole game).
+        for (int step = 1; step <= PlayerGuide::GUID_COUNT; ++step)
+            PlayerGuide::inst().SetGuideDone(step);
         auto loaded = engine().scenes().loadScene("Tankorb_Main");
         ASSERT_TRUE(loaded.ok) << loaded.error;
         ASSERT_NE(MainUI::inst(), nullptr);
