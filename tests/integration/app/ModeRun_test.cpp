@@ -159,8 +159,8 @@ public:
         return report;
     }
     // A saved player who has finished `levels` normal levels: past the new-player levels, whose
-    // chapters come with extra shells, and past the tutorial (its trial card waits for a tap the
-    // built-in player does not make yet).
+    // chapters come with extra shells, and past the tutorial (its overlays would add their taps
+    // to the runs these tests compare with the configuration).
     void savePlayerPast(int levels) {
         auto r = testsupport::runProgram(
             testsupport::gameBinaryPath(),
