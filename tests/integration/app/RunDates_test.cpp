@@ -5,6 +5,9 @@
 #include "engine/prefs/Preferences.h"
 #include "support/ProgramRun.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -94,6 +97,34 @@ TEST_F(RunDatesTest, BadDatesAndRatesAreRefusedBeforeTheRun) {
         EXPECT_EQ(r.status, 2) << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
+}
+
+} // namespace
+
+namespace {
+
+// A windowed run (under the virtual X server of the render tests) keeps the wall clock, moved to
+// the day --start-date names at the time of day it is now.
+class RunDatesRenderTest : public RunDatesTest {};
+
+TEST_F(RunDatesRenderTest, AWindowedRunKeepsTheWallClockOnTheDayGiven) {
+    std::vector<std::string> args = {"--data-dir", dir_.string(), "--report", "-", "--quit-after", "1",
+                                     "--start-date", "2031-07-15"};
+    testsupport::ProgramResult r = testsupport::runProgram(testsupport::gameBinaryPath(), args, std::chrono::seconds(60));
+    ASSERT_EQ(r.status, 0) << r.err;
+    const json report = reportOf(r);
+    const std::string clock = report.value("clock", "");
+    ASSERT_EQ(clock.size(), 19u) << clock;
+    EXPECT_EQ(clock.substr(0, 10), "2031-07-15");
+    // The time of day is the wall clock's, to the minute or two the run takes (minutes of the day
+    // compared round the clock face, so a run at midnight passes too).
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const int wallMinutes = local.tm_hour * 60 + local.tm_min;
+    const int runMinutes = std::stoi(clock.substr(11, 2)) * 60 + std::stoi(clock.substr(14, 2));
+    const int apart = std::abs(wallMinutes - runMinutes);
+    EXPECT_LE(std::min(apart, 24 * 60 - apart), 2) << clock;
 }
 
 } // namespace
