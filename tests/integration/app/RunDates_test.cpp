@@ -1,8 +1,7 @@
 // The dates of a run of the real binary: a headless run starts on a fixed day whatever the wall
 // clock says, or on the day --start-date names; its clock runs with game time, and
-// --days-per-hour turns the day every 1/N hour of game time. The sign-in's stored day is the
-// run's day, so a save made on one day is a new day for a run that starts on the next.
-#include "engine/prefs/Preferences.h"
+// --days-per-hour turns the day every 1/N hour of game time; a windowed run keeps the wall clock,
+// moved to the day given. Bad dates and rates are refused before anything starts.
 #include "support/ProgramRun.h"
 
 #include <algorithm>
@@ -43,13 +42,6 @@ protected:
             return json::object();
         }
     }
-    // A bare key of the save, read after the program ended.
-    std::string savedString(const std::string& key) {
-        engine::Preferences prefs;
-        EXPECT_TRUE(prefs.open(dir_ / "prefs.sqlite").ok);
-        return prefs.getString(key, "");
-    }
-
     fs::path dir_;
 };
 
