@@ -10,7 +10,14 @@
 #include "game/core/GameCtrl.h"
 #include "game/events/GameEvents.h"
 #include "game/menus/LevelUpWin.h"
+#include "game/menus/MainUI_BtnCashPoint.h"
+#include "game/menus/MainUI_BtnLingHongbao.h"
 #include "game/menus/MainUI_BtnStartGame.h"
+#include "game/menus/MainUI_BtnStartGameCashPoint.h"
+#include "game/menus/MainUI_HwBtnHongbaoBalance.h"
+#include "game/menus/MainUI_HwBtnHongbaoHowToEarn.h"
+#include "game/menus/MainUI_HwBtnHongbaoTask.h"
+#include "game/menus/MainUI__Hongbao.h"
 #include "game/menus/MainUI_BtnsLeftTop.h"
 #include "game/menus/MainUI_BtnsRightTop.h"
 #include "game/menus/MainUI_FreeTrial.h"
@@ -91,7 +98,15 @@ void MainUI::onUIComplete() {
         btnStartGameCashPoint->setVisible(false);
     if (btnStartGame)
         btnStartGame->setVisible(false);
+    startGamesCashPoint = AddComp(new MainUI_BtnStartGameCashPoint(btnStartGameCashPoint));
     startGamesOld = AddComp(new MainUI_BtnStartGame(btnStartGame));
+    // The cash layer's buttons in the side columns; each looks every second whether it shows.
+    uikit::UiObject* right = rightBtns->obj;
+    AddComp(new MainUI_BtnLingHongbao(GetChild(right, "btnHongbao"), GetChild(right, "btnHongbaoTip")));
+    AddComp(new MainUI_BtnCashPoint(GetChild(right, "CashPoint")));
+    AddComp(new MainUI_HwBtnHongbaoTask(GetChild(right, "btnHwHongbaoTask")));
+    AddComp(new MainUI_HwBtnHongbaoBalance(GetChild(right, "btnHwHongbaoBalance")));
+    AddComp(new MainUI_HwBtnHongbaoHowToEarn(GetChild(leftBtns->obj, "btnHwHowToEarn")));
     ResetCashPointEnable();
 
     // The stand, the player panel and the plain buttons.
@@ -101,6 +116,14 @@ void MainUI::onUIComplete() {
         home->onClick([] {});
     if (uikit::UiObject* set = GetChild(mainView, "btnSet"))
         set->onClick([] { new SettingWin(); }); // owned by the open windows' registry
+    // The red-packet switch: with the layer turned on the screen swaps to its cash buttons.
+    {
+        std::weak_ptr<MainUI*> alive = alive_;
+        AddComp(new MainUI__Hongbao([alive] {
+            if (const auto self = alive.lock())
+                (*self)->ResetCashPointEnable();
+        }));
+    }
 
     // A level-up while the screen is up opens the level-up window.
     AddEventListener(GameEvents::PLAYER_LEVEL_UP, EventListener::Of<&MainUI::onLevelUp>(this));
@@ -169,18 +192,27 @@ void MainUI::onLevelUp() {
 void MainUI::ResetCashPointEnable() {
     if (hasDispose)
         return;
-    // The cash start group comes with the cash layer's windows; until then the plain group
-    // serves both states.
     MainUI_BtnStartGame* wanted =
         PlayerCashPoint::isEnabled && startGamesCashPoint ? startGamesCashPoint : startGamesOld;
     for (MainUI_BtnStartGame* group : {startGamesOld, startGamesCashPoint})
         if (group && group->obj)
             group->obj->setVisible(group == wanted);
     startGames = wanted;
-    if (PlayerCashPoint::isEnabled && guide && !GameCtrl::isShowingLayerGuide())
-        guide->CheckGuide();
+    if (MainUI_BtnCashPoint::inst)
+        MainUI_BtnCashPoint::inst->Refresh();
+    if (MainUI_HwBtnHongbaoBalance::inst)
+        MainUI_HwBtnHongbaoBalance::inst->Refresh();
+    if (PlayerCashPoint::isEnabled && !GameCtrl::isShowingLayerGuide())
+        checkNextGuideStartEndless();
     if (MainUI_TipLevel::inst)
         MainUI_TipLevel::inst->ShowTip();
+}
+
+void MainUI::checkNextGuideStartEndless() {
+    // The tutorial's own check (PlayerGuide::CheckNextGuide with step 17) decides whether the
+    // step is still to do; until it is here the screen's tutorial check is asked to look again,
+    // which shows step 17 only when the tutorial says it is next.
+    DispatchEvent(GameEvents::GUIDE_NEXT);
 }
 
 void MainUI::CheckLoginDays() {

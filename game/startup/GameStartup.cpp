@@ -9,6 +9,7 @@
 #include "game/audio/GameAudio.h"
 #include "game/battle_ui/BattleUI.h"
 #include "game/cash/HongbaoData.h"
+#include "game/cash/HongbaoWindows.h"
 #include "game/cash/PlayerCashPoint.h"
 #include "game/cash/PlayerCashTask.h"
 #include "game/core/GameCtrl.h"
@@ -91,9 +92,11 @@ void setUpUI(GameCtrl& ctrl) {
 
 // The cash layer listens to the player models: balance changes report to the cash server, lab
 // tasks pay cash points only while the layer is on, sign-ins and challenge runs count for the
-// cash tasks, and a read of the player at start makes the red-packet events owed again.
+// cash tasks, a read of the player at start makes the red-packet events owed again, and the
+// newcomer and lab-task packets open their windows.
 void connectModels() {
     HongbaoData::Init();
+    HongbaoWindows::Install();
     PlayerCashTask::ListenToPlayerModels();
     PlayerLabTask::isCashLayerEnabled = [] { return PlayerCashPoint::isEnabled; };
 }
