@@ -73,7 +73,11 @@ void MainUI_BtnCashPoint::Refresh() {
         // Whole yuan: a missing 0.01 still counts as 1.
         const float missing = std::ceil(TipTarget() - total - 1e-4f);
         if (missing > 0.0f) {
-            if (uikit::UiObject* tip = GetChild("tip"))
+            // The bubble's text ("tip/title"; a bare text field "tip" also does).
+            uikit::UiObject* tip = GetChild("tip/title");
+            if (!tip)
+                tip = GetChild("tip");
+            if (tip)
                 tip->setText(HongbaoFormat::Fill("fmtTipCashNeededInt", HongbaoFormat::UpTo2(missing)));
             showHint("tip", true);
             shown = true;

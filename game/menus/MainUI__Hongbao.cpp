@@ -34,6 +34,9 @@ void MainUI__Hongbao::start() {
 }
 
 void MainUI__Hongbao::onDateTime() {
+    // A sequence still waiting for the time goes on now instead of at its next look.
+    if (!HongbaoData::cashSwitchRead())
+        task.stop();
     start();
 }
 
