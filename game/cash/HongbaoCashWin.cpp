@@ -92,6 +92,12 @@ void HongbaoCashWin::onUIComplete() {
             tipAD->setText("");
     if (occasion_.autoOpenSeconds >= 0.0f)
         doOnce(occasion_.autoOpenSeconds, [this] { Open(); });
+    // The balance may change while the packet waits (the newcomer packet's cash is set just after
+    // it shows): the hint follows it.
+    doLoop(1.0f, [this] {
+        if (tipNeed && bg && !bg->isOpened)
+            tipNeed->Refresh();
+    });
 }
 
 void HongbaoCashWin::onClickOpen() {

@@ -382,11 +382,11 @@ GREEN_GLINT = ((0.8, 1.0, 0.6, 1.0), (0.3, 0.9, 0.2, 0.0))
 
 def packet_effects():
     return [
-        packet_glow("HB_bg0", (0.95, 0.25, 0.15), 0.35, 1.2, 1.8, 8, glint_color=(1.0, 0.6, 0.4, 0.8),
+        packet_glow("HB_bg0", (1.0, 0.45, 0.3), 0.22, 0.8, 1.1, 8, glint_color=(1.0, 0.6, 0.4, 0.8),
                     glint_end=(1.0, 0.3, 0.2, 0.0), glint_speed=(0.1, 0.25)),
         packet_glow("HB_bg1", (1.0, 0.8, 0.3), 0.7, 0.4, 2.2, 40, glint_speed=(0.8, 1.6),
                     glint_size=(0.04, 0.07), burst=True, glows=3),
-        packet_glow("HB_bg2", (1.0, 0.75, 0.25), 0.45, 1.0, 1.9, 24, glint_speed=(0.3, 0.7)),
+        packet_glow("HB_bg2", (1.0, 0.75, 0.25), 0.3, 0.8, 1.3, 24, glint_speed=(0.3, 0.7)),
         packet_glow("HB_kai", (1.0, 0.85, 0.3), 0.5, 0.5, 1.1, 12),
         packet_glow("HB_lingqu2", (1.0, 0.9, 0.4), 0.5, 0.5, 1.1, 12, glint_color=(1.0, 1.0, 0.7, 1.0)),
         packet_glow("HB_kai_next", (0.5, 1.0, 0.5), 0.5, 0.4, 1.2, 12, *GREEN_GLINT),
