@@ -7,6 +7,7 @@
 #include "game/battle/SceneBehaviours.h"
 #include "game/cash/HongbaoCashOpenedWin.h"
 #include "game/cash/HongbaoStageNormalWin.h"
+#include "game/cash/HongbaoTaskWin.h"
 #include "game/cash/PlayerCashPoint.h"
 #include "game/core/GameCtrl.h"
 #include "game/menus/MainUI.h"
@@ -128,6 +129,20 @@ TEST_F(HongbaoWindowsRenderTest, TheOverseasMainScreenShowsTheBalanceButton) {
             EXPECT_GT(goldInk, 20) << "the balance is written in gold";
         });
     GameCtrl::isOverSeaVersion = false;
+}
+
+TEST_F(HongbaoWindowsRenderTest, TheCashTaskListShowsItsRowsWithTheirButtons) {
+    drawInBothLanguages(
+        "hongbao_tasks", [] { new HongbaoTaskWin(); }, 20,
+        [](const engine::GlRenderer::Capture& c) {
+            // The body (660 x 1100) at (45, 117); the list at (30, 200), rows of 600 x 150 with
+            // the "go" button (390, 39) + 190 x 72 of the first row (a task still counting).
+            const glm::u8vec4 row = at(c, 45 + 30 + 300, 117 + 200 + 4);
+            EXPECT_GT(row.r, 230) << rgb(row);
+            EXPECT_GT(row.g, 220) << rgb(row);
+            const glm::u8vec4 go = at(c, 45 + 30 + 390 + 30, 117 + 200 + 39 + 36);
+            EXPECT_GT(go.b, go.r + 60) << "the blue go button " << rgb(go);
+        });
 }
 
 } // namespace
