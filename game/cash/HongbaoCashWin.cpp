@@ -40,8 +40,6 @@ HongbaoCashWin::HongbaoCashWin(float cash_, std::string adName_, CloseCallback c
         btnVideo->AutoRefresh(); // waits for a video
 }
 
-HongbaoCashWin::~HongbaoCashWin() = default;
-
 bool HongbaoCashWin::IsSpecialHongbao(float balance) {
     PlayerCashPoint& cp = PlayerCashPoint::inst();
     if (cp.maxBalance() <= 0)
@@ -179,10 +177,6 @@ void HongbaoCashWin::closeReporting(bool opened) {
         Close();
     if (done)
         done(opened);
-}
-
-void HongbaoCashWin::Dispose() {
-    BaseWindow::Dispose();
 }
 
 } // namespace Tankorb

@@ -56,9 +56,6 @@ public:
     // Closes the packet unopened: cbOnClose(false).
     void onClickClose();
 
-    ~HongbaoCashWin() override;
-    void Dispose() override;
-
     float cash = 0.0f; // yuan
     std::string adName;
     CloseCallback cbOnClose;

@@ -44,11 +44,6 @@ void HongbaoEffects::Load(uikit::UiObject* graph, const std::string& effectName,
     });
 }
 
-void HongbaoEffects::Clear(uikit::UiObject* graph) {
-    if (auto* g = dynamic_cast<uikit::UiGraph*>(graph))
-        g->setHeldObject(nullptr, true);
-}
-
 std::string HongbaoEffects::shownIn(const uikit::UiObject* graph) const {
     for (const auto& [g, name] : asked_)
         if (g == graph)

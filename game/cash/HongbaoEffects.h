@@ -27,8 +27,6 @@ public:
     // `onLoaded` once the copy is shown. Without a controller or the effect nothing is shown and
     // `onLoaded` still runs, so a sequence that waits for it goes on.
     void Load(uikit::UiObject* graph, const std::string& effectName, std::function<void()> onLoaded = {});
-    // Removes what `graph` shows.
-    static void Clear(uikit::UiObject* graph);
 
     // The effect last asked for per graph name (tests and the built-in player look at it).
     [[nodiscard]] std::string shownIn(const uikit::UiObject* graph) const;

@@ -43,13 +43,6 @@ void CashWindowFixture::allAds() {
     Qs::DesktopSdk::Configure(config);
 }
 
-uikit::UiObject& CashWindowFixture::childOf(const Tankorb::BaseWindow& w, std::string_view path) const {
-    uikit::UiObject* o = w.GetChild(path);
-    EXPECT_NE(o, nullptr) << path;
-    static uikit::UiObject none;
-    return o ? *o : none;
-}
-
 void CashWindowFixture::tapChild(const Tankorb::BaseWindow& w, std::string_view path) {
     if (uikit::UiObject* o = w.GetChild(path))
         tapOn(*o);

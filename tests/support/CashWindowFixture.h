@@ -40,8 +40,6 @@ protected:
         const std::vector<T*> all = open<T>();
         return all.size() == 1 ? all.front() : nullptr;
     }
-    // The child at `path` of the window's body; fails the test when missing.
-    [[nodiscard]] uikit::UiObject& childOf(const Tankorb::BaseWindow& w, std::string_view path) const;
     // A tap on that child through the root's hit test.
     void tapChild(const Tankorb::BaseWindow& w, std::string_view path);
     // The texts of the floating tips open now.

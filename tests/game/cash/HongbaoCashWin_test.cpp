@@ -7,6 +7,7 @@
 #include "game/cash/HongbaoBg.h"
 #include "game/cash/HongbaoCashOpenedWin.h"
 #include "game/cash/HongbaoData.h"
+#include "game/cash/HongbaoEffects.h"
 #include "game/cash/HongbaoInitWin.h"
 #include "game/cash/HongbaoNewLevelWin.h"
 #include "game/cash/HongbaoStageEndlessResultWin.h"
@@ -57,6 +58,33 @@ protected:
     }
     std::vector<bool> results;
 };
+
+TEST_F(HongbaoCashWinTest, ThePacketFlipsThroughItsOpeningPictures) {
+    ads({});
+    HongbaoUnlockTankFreeWin::Show(0.5f, recorder());
+    play(0.1f);
+    HongbaoCashWin* w = one<HongbaoCashWin>();
+    ASSERT_NE(w, nullptr);
+    HongbaoBg& bg = *w->bg;
+    uikit::UiObject* close = w->GetChild("bg/btnClose");
+    EXPECT_EQ(bg.effects->shownIn(w->GetChild("bg/bg")), HongbaoBg::EFFECT_CLOSED);
+    EXPECT_EQ(bg.effects->shownIn(w->GetChild("bg/btnOpen/effect")), HongbaoCashWin::EFFECT_BTN_OPEN);
+    EXPECT_FALSE(close->visible()) << "no closing for the first 3 s";
+    EXPECT_EQ(soundsPlayed("Sound_inform"), 1);
+    const float width = close->size().x;
+    play(1.95f); // the tank-2 packet opens by itself 2 s after it shows
+    EXPECT_TRUE(bg.isOpening);
+    EXPECT_FALSE(bg.isOpened);
+    EXPECT_EQ(bg.effects->shownIn(w->GetChild("bg/bg")), HongbaoBg::EFFECT_OPENING);
+    EXPECT_FALSE(w->GetChild("bg/btnOpen")->visible());
+    EXPECT_FLOAT_EQ(close->size().x, 0.0f) << "no closing while it opens";
+    EXPECT_TRUE(open<HongbaoCashOpenedWin>().empty());
+    play(HongbaoBg::DELAY_OPENED + 0.05f);
+    EXPECT_TRUE(bg.isOpened);
+    EXPECT_EQ(bg.effects->shownIn(w->GetChild("bg/bg")), HongbaoBg::EFFECT_OPENED);
+    EXPECT_FLOAT_EQ(close->size().x, width);
+    EXPECT_NE(one<HongbaoCashOpenedWin>(), nullptr) << "the opened packet takes over";
+}
 
 TEST_F(HongbaoCashWinTest, TheSpecialPacketPaysExactlyFiveYuanWhenTheNextTierIsWithinReach) {
     struct Case {
