@@ -6,7 +6,11 @@
 #include "game/cash/HongbaoTaskCashWin.h"
 #include "game/cash/PlayerCashPoint.h"
 #include "game/cash/PlayerCashTask.h"
+#include "game/battle/BattleCtrl.h"
 #include "game/config/DataConfig.h"
+#include "game/core/TankorbUI.h"
+#include "game/menus/MainUI.h"
+#include "game/player/PlayerModeEndless.h"
 #include "game/i18n/GameStrings.h"
 #include "game/menus/LvChengWin.h"
 #include "game/menus/TanksWin.h"
@@ -19,6 +23,7 @@
 #include "uikit/UiList.h"
 
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -111,6 +116,42 @@ TEST_F(HongbaoTaskWinTest, GoLeadsWhereTheTaskIsDone) {
         EXPECT_TRUE(open<HongbaoTaskWin>().empty()) << "the list closes";
         EXPECT_TRUE(c.opened());
         BaseWindow::DisposeAll();
+        play(0.1f);
+    }
+}
+
+TEST_F(HongbaoTaskWinTest, GoStartsTheRunsFromTheMainScreensCashStartButtons) {
+    struct Case {
+        const char* judge;
+        int taskId;
+        int runsUsed; // endless runs already played today
+        int mode;     // the battle mode started, -1: none
+    };
+    const Case cases[] = {
+        {"stage", 2, 0, BattleCtrl::MODE_NORMAL},
+        {"stage_endless", 9, 0, BattleCtrl::MODE_ENDLESS},
+        {"stage_endless with no run left today", 9, PlayerModeEndless::TIMES_MAX_PER_DAY, -1},
+    };
+    std::vector<int> scenes;
+    TankorbUI::createBattleScreen = [&](int sceneId) { scenes.push_back(sceneId); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.judge);
+        GameData::DeleteAll();
+        PlayerModeEndless::Destroy();
+        for (int i = 0; i < c.runsUsed; ++i)
+            PlayerModeEndless::inst().DoModeStart();
+        BattleCtrl::mode = -1;
+        auto screen = std::make_unique<MainUI>();
+        play(0.1f);
+        ASSERT_EQ(screen->startGames, screen->startGamesCashPoint) << "the cash layer's start group";
+        auto* w = new HongbaoTaskWin();
+        play(0.2f);
+        w->onClickGo(*PlayerCashTask::inst().GetTaskInfo(c.taskId));
+        play(0.5f);
+        EXPECT_EQ(BattleCtrl::mode, c.mode);
+        EXPECT_EQ(MainUI::inst() == nullptr, c.mode >= 0) << "a run closes the main screen";
+        BaseWindow::DisposeAll();
+        screen.reset();
         play(0.1f);
     }
 }
