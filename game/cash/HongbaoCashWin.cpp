@@ -105,6 +105,8 @@ void HongbaoCashWin::onClickOpen() {
         Open();
         return;
     }
+    if (btnVideo->isAdPlay)
+        return; // one video at a time: its result decides
     if (btnVideo->isReady())
         btnVideo->onClickMe();
     else

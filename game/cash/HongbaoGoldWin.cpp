@@ -60,6 +60,8 @@ void HongbaoGoldWin::onClickOpen() {
         open();
         return;
     }
+    if (btnVideo->isAdPlay)
+        return; // one video at a time: its result decides
     if (btnVideo->isReady())
         btnVideo->onClickMe();
     else

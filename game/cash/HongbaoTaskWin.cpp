@@ -168,6 +168,8 @@ void HongbaoTaskWin::onClickGet(const CashTaskInfo& info) {
 void HongbaoTaskWin::onClickGetAd(const CashTaskInfo& info) {
     if (hasDispose || isClosing)
         return;
+    if (btnVideo && btnVideo->isAdPlay)
+        return; // one video at a time: it claims the task it was started for
     if (!btnVideo || !btnVideo->isReady()) {
         new TipFloatWin(GameStrings::Get("noAdVideo"), -1.0f);
         return;

@@ -86,6 +86,8 @@ void HwHongbao_CollectWin::onClickCollect() {
     if (hasDispose || isClosing || isOpening || isOpened)
         return;
     if (btnVideo) {
+        if (btnVideo->isAdPlay)
+            return; // one video at a time
         if (btnVideo->isReady())
             btnVideo->onClickMe();
         else

@@ -66,6 +66,23 @@ TEST_F(HongbaoGoldWinTest, ThePointsAreCreditedWhenThePacketShows) {
     }
 }
 
+TEST_F(HongbaoGoldWinTest, ASecondTapWhileTheVideoPlaysAsksForNoSecondVideo) {
+    cp().set_amount(0);
+    ads({std::string(AdNames::VIDEO_DOUBLE_CASH_POINT_FROM_LAB_TASK)});
+    auto* w = new HongbaoGoldWin(1000, std::string(AdNames::VIDEO_DOUBLE_CASH_POINT_FROM_LAB_TASK), {});
+    play(0.2f);
+    // The second tap comes straight to the button (the desktop's video view would take it).
+    w->onClickOpen();
+    play(0.1f);
+    w->onClickOpen();
+    play(static_cast<float>(kVideoSeconds) + 0.5f);
+    EXPECT_EQ(cp().amount(), 2000) << "shown once, doubled once";
+    int asked = 0;
+    for (const std::string& line : logLines())
+        asked += line.find("onClickMe adName: boat_mfzs") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(asked, 1) << "one video asked of the platform";
+}
+
 TEST_F(HongbaoGoldWinTest, AFinishedLabTaskOpensThePointsPacketWhileTheCashLayerIsOn) {
     ASSERT_TRUE(PlayerLabTask::openLabTaskCashWindow);
     cp().set_amount(0);
