@@ -120,7 +120,8 @@ void BattleUI_ChapterInfoEndless::showResult() {
         const float cash = PlayerCashPoint::inst().cashOfEndlessModeResult.GetNext();
         if (cash > 0.0f) {
             HongbaoStageEndlessResultWin::Show(cash, whileAliveFlag([this](bool opened) {
-                                                   new BattleResultModeEndlessWin(currChapterIndex, isNewScore, opened);
+                                                   new BattleResultModeEndlessWin(currChapterIndex,
+                                                                                  isNewScore, opened);
                                                }));
             return;
         }

@@ -9,10 +9,10 @@
 #include "game/battle_ui/BattleResultGuliWin.h"
 #include "game/battle_ui/BattleResultSuccWin.h"
 #include "game/battle_ui/BattleUI_ChapterState.h"
+#include "game/cash/HongbaoStageNormalWin.h"
 #include "game/cash/PlayerCashPoint.h"
 #include "game/config/DataConfig.h"
 #include "game/menus/NewTankWin.h"
-#include "game/cash/HongbaoStageNormalWin.h"
 #include "game/player/PlayerData.h"
 #include "uikit/UiObject.h"
 
@@ -88,7 +88,8 @@ void BattleUI_ChapterInfoNormal::goOn() {
     if (PlayerCashPoint::isEnabled) {
         const float cash = PlayerCashPoint::inst().cashOfNormalMode.GetNext();
         if (cash > 0.0f) {
-            HongbaoStageNormalWin::Show(cash, whileAliveFlag([](bool opened) { new BattleResultSuccWin(opened); }));
+            HongbaoStageNormalWin::Show(cash,
+                                        whileAliveFlag([](bool opened) { new BattleResultSuccWin(opened); }));
             return;
         }
     }

@@ -10,8 +10,10 @@
 
 namespace Tankorb {
 
-HongbaoAwardGoldWin::HongbaoAwardGoldWin(int amount_, Callback onClose_) : amount(amount_), onClose(std::move(onClose_)) {
-    createUI_TopTop("Tankorb", "HongbaoAwardGoldWinUI", [this] { onUIComplete(); }, true, false, false);
+HongbaoAwardGoldWin::HongbaoAwardGoldWin(int amount_, Callback onClose_)
+    : amount(amount_), onClose(std::move(onClose_)) {
+    createUI_TopTop(
+        "Tankorb", "HongbaoAwardGoldWinUI", [this] { onUIComplete(); }, true, false, false);
 }
 
 void HongbaoAwardGoldWin::onUIComplete() {

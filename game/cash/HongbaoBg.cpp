@@ -11,8 +11,8 @@
 
 namespace Tankorb {
 
-HongbaoBg::HongbaoBg(uikit::UiObject* obj_, std::string btnOpenEffect, std::string uiBtnOpened_, Callback onClose,
-                     Callback onOpen)
+HongbaoBg::HongbaoBg(uikit::UiObject* obj_, std::string btnOpenEffect, std::string uiBtnOpened_,
+                     Callback onClose, Callback onOpen)
     : BaseComponent(obj_), uiBtnOpened(std::move(uiBtnOpened_)) {
     GameCtrl::PlayShortSound(std::string(AssetNames::SOUND_INFORM));
     effects = AddComp(new HongbaoEffects("HongbaoBg_effect"));

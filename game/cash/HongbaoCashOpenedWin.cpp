@@ -19,10 +19,12 @@
 
 namespace Tankorb {
 
-HongbaoCashOpenedWin::HongbaoCashOpenedWin(float cash_, std::string adName_, CloseCallback cbOnClose_, Credits credits)
-    : cash(cash_), adName(std::move(adName_)), cbOnClose(std::move(cbOnClose_)), onGot(std::move(credits.onGot)),
-      onDoubleGot(std::move(credits.onDoubleGot)) {
-    createUI_TopTop("Tankorb", "HongbaoCashOpenedWinUI", [this] { onUIComplete(); }, true, true, true);
+HongbaoCashOpenedWin::HongbaoCashOpenedWin(float cash_, std::string adName_, CloseCallback cbOnClose_,
+                                           Credits credits)
+    : cash(cash_), adName(std::move(adName_)), cbOnClose(std::move(cbOnClose_)),
+      onGot(std::move(credits.onGot)), onDoubleGot(std::move(credits.onDoubleGot)) {
+    createUI_TopTop(
+        "Tankorb", "HongbaoCashOpenedWinUI", [this] { onUIComplete(); }, true, true, true);
 }
 
 void HongbaoCashOpenedWin::onUIComplete() {

@@ -31,7 +31,8 @@ HongbaoCashWin::HongbaoCashWin(float cash_, std::string adName_, CloseCallback c
     }
     // The UI waits for a ready video; the button's first answer may come inside its constructor.
     btnVideo = AddComp(new AD_VideoButtion(
-        nullptr, adName, [this](bool watched) { onAdPlayed(watched); }, [this](bool ready) { onAdReady(ready); }));
+        nullptr, adName, [this](bool watched) { onAdPlayed(watched); },
+        [this](bool ready) { onAdReady(ready); }));
     if (noVideoAtOpen_) {
         closeReporting(false);
         return;
@@ -55,7 +56,8 @@ void HongbaoCashWin::buildUI() {
     if (uiAsked_ || hasDispose)
         return;
     uiAsked_ = true;
-    createUI_TopTop("Tankorb", "HongbaoCashWinUI", [this] { onUIComplete(); }, true, true, true);
+    createUI_TopTop(
+        "Tankorb", "HongbaoCashWinUI", [this] { onUIComplete(); }, true, true, true);
 }
 
 void HongbaoCashWin::onAdReady(bool ready) {
@@ -75,14 +77,16 @@ void HongbaoCashWin::onAdReady(bool ready) {
 void HongbaoCashWin::onUIComplete() {
     tipNeed = AddComp(new HongbaoTipNeed(GetChild("tipNeed")));
     bg = AddComp(new HongbaoBg(
-        GetChild("bg"), std::string(EFFECT_BTN_OPEN), uiBtnOpened, [this] { onClickClose(); }, [this] { onClickOpen(); }));
+        GetChild("bg"), std::string(EFFECT_BTN_OPEN), uiBtnOpened, [this] { onClickClose(); },
+        [this] { onClickOpen(); }));
     if (uikit::UiController* opened = comp ? comp->getController("opened") : nullptr)
         opened->setSelectedIndex(0);
     if (uikit::UiObject* amount = GetChild("amount"))
-        amount->setText(occasion_.amountCaption.empty() ? GameStrings::Get("hbCaptionCash") : occasion_.amountCaption);
+        amount->setText(occasion_.amountCaption.empty() ? GameStrings::Get("hbCaptionCash")
+                                                        : occasion_.amountCaption);
     if (uikit::UiObject* need = GetChild("tipNeed/title"))
-        need->setText(HongbaoFormat::Fill("fmtTipCashFull",
-                                          HongbaoFormat::UpTo2(std::ceil(tipNeed->cashTixian - kHongbaoCashWinEpsilon))));
+        need->setText(HongbaoFormat::Fill(
+            "fmtTipCashFull", HongbaoFormat::UpTo2(std::ceil(tipNeed->cashTixian - kHongbaoCashWinEpsilon))));
     if (uikit::UiObject* msg = GetChild("tipMsg"))
         msg->setText(occasion_.tipMsg);
     if (adName.empty())

@@ -11,9 +11,11 @@
 namespace Tankorb {
 
 HongbaoEffects::HongbaoEffects(std::string holderName)
-    : effects_(AddComp(new UiGraphEffect(std::move(holderName)))), alive_(std::make_shared<HongbaoEffects*>(this)) {}
+    : effects_(AddComp(new UiGraphEffect(std::move(holderName)))),
+      alive_(std::make_shared<HongbaoEffects*>(this)) {}
 
-void HongbaoEffects::Load(uikit::UiObject* graph, const std::string& effectName, std::function<void()> onLoaded) {
+void HongbaoEffects::Load(uikit::UiObject* graph, const std::string& effectName,
+                          std::function<void()> onLoaded) {
     if (hasDispose)
         return;
     bool known = false;

@@ -20,17 +20,20 @@ namespace Tankorb {
 
 HongbaoGoldWin::HongbaoGoldWin(int amount_, std::string adName_, CloseCallback cbOnClose_)
     : amount(amount_), adName(std::move(adName_)), cbOnClose(std::move(cbOnClose_)), shownAmount_(amount_) {
-    createUI_TopTop("Tankorb", "HongbaoGoldWinUI", [this] { onUIComplete(); }, true, true, true);
+    createUI_TopTop(
+        "Tankorb", "HongbaoGoldWinUI", [this] { onUIComplete(); }, true, true, true);
 }
 
 void HongbaoGoldWin::onUIComplete() {
     tipNeed = AddComp(new HongbaoTipNeed(GetChild("tipNeed")));
     bg = AddComp(new HongbaoBg(
-        GetChild("bg"), std::string(EFFECT_BTN_OPEN), std::string(), [this] { onClickClose(); }, [this] { onClickOpen(); }));
+        GetChild("bg"), std::string(EFFECT_BTN_OPEN), std::string(), [this] { onClickClose(); },
+        [this] { onClickOpen(); }));
     if (uikit::UiController* opened = comp ? comp->getController("opened") : nullptr)
         opened->setSelectedIndex(0);
     if (uikit::UiObject* need = GetChild("tipNeed/title"))
-        need->setText(HongbaoFormat::Fill("fmtTipCashFull", HongbaoFormat::UpTo2(std::ceil(tipNeed->cashTixian - 1e-4f))));
+        need->setText(HongbaoFormat::Fill("fmtTipCashFull",
+                                          HongbaoFormat::UpTo2(std::ceil(tipNeed->cashTixian - 1e-4f))));
     if (adName.empty())
         if (uikit::UiObject* tipAD = GetChild("tipAD"))
             tipAD->setText("");
@@ -40,7 +43,8 @@ void HongbaoGoldWin::onUIComplete() {
     cp.set_amount(cp.amount() + amount);
     tipNeed->Refresh();
     if (!adName.empty()) {
-        btnVideo = AddComp(new AD_VideoButtion(nullptr, adName, [this](bool watched) { onAdPlayed(watched); }));
+        btnVideo =
+            AddComp(new AD_VideoButtion(nullptr, adName, [this](bool watched) { onAdPlayed(watched); }));
         btnVideo->AutoRefresh();
     }
 }
@@ -49,8 +53,8 @@ void HongbaoGoldWin::showAmounts() {
     if (uikit::UiObject* text = GetChild("amount"))
         text->setText(fmt::format("[img]{1}[/img]{0}", shownAmount_, ICON_POINTS));
     if (uikit::UiObject* money = GetChild("tipCashAmount"))
-        money->setText(HongbaoFormat::Fill("fmtCashOfPoint",
-                                           HongbaoFormat::UpTo2(PlayerCashPoint::CashOfAmount(shownAmount_))));
+        money->setText(HongbaoFormat::Fill(
+            "fmtCashOfPoint", HongbaoFormat::UpTo2(PlayerCashPoint::CashOfAmount(shownAmount_))));
 }
 
 void HongbaoGoldWin::onClickOpen() {

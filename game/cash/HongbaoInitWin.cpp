@@ -27,6 +27,7 @@ BaseWindow* HongbaoInitWin::Show(CloseCallback callback) {
 }
 
 HongbaoInitWin::HongbaoInitWin(CloseCallback callback)
-    : HongbaoCashWin(PlayerCashPoint::INIT_CASH, std::string(), std::move(callback), HongbaoInitWinOccasion()) {}
+    : HongbaoCashWin(PlayerCashPoint::INIT_CASH, std::string(), std::move(callback),
+                     HongbaoInitWinOccasion()) {}
 
 } // namespace Tankorb

@@ -32,6 +32,7 @@ BaseWindow* HongbaoNewLevelWin::Show(float cash, CloseCallback onClose) {
 }
 
 HongbaoNewLevelWin::HongbaoNewLevelWin(float cash_, CloseCallback onClose)
-    : HongbaoCashWin(cash_, std::string(AdNames::VIDEO_DOUBLE_CASH_POINT_FROM_LEVEL), std::move(onClose), HongbaoNewLevelWinOccasion()) {}
+    : HongbaoCashWin(cash_, std::string(AdNames::VIDEO_DOUBLE_CASH_POINT_FROM_LEVEL), std::move(onClose),
+                     HongbaoNewLevelWinOccasion()) {}
 
 } // namespace Tankorb

@@ -13,7 +13,8 @@
 namespace Tankorb {
 
 HongbaoRecordWin::HongbaoRecordWin() {
-    createUI_TopTop("Tankorb", "HongbaoRecordWinUI", [this] { onUIComplete(); }, true, false, false);
+    createUI_TopTop(
+        "Tankorb", "HongbaoRecordWinUI", [this] { onUIComplete(); }, true, false, false);
 }
 
 void HongbaoRecordWin::onUIComplete() {

@@ -32,6 +32,7 @@ BaseWindow* HongbaoStageEndlessResultWin::Show(float cash, CloseCallback onClose
 }
 
 HongbaoStageEndlessResultWin::HongbaoStageEndlessResultWin(float cash_, CloseCallback onClose)
-    : HongbaoCashWin(cash_, std::string(AdNames::VIDEO_CASH_ENDLESS_NEW_SCORE), std::move(onClose), HongbaoStageEndlessResultWinOccasion()) {}
+    : HongbaoCashWin(cash_, std::string(AdNames::VIDEO_CASH_ENDLESS_NEW_SCORE), std::move(onClose),
+                     HongbaoStageEndlessResultWinOccasion()) {}
 
 } // namespace Tankorb

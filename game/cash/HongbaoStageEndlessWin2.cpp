@@ -23,7 +23,7 @@ HongbaoCashOpenedWin::Credits HongbaoStageEndlessWin2Credits() {
 } // namespace
 
 HongbaoStageEndlessWin2::HongbaoStageEndlessWin2(float cash_, CloseCallback callback)
-    : HongbaoCashOpenedWin(cash_, std::string(AdNames::VIDEO_CASH_ENDLESS_EACH_NEW_SCORE), std::move(callback),
-                           HongbaoStageEndlessWin2Credits()) {}
+    : HongbaoCashOpenedWin(cash_, std::string(AdNames::VIDEO_CASH_ENDLESS_EACH_NEW_SCORE),
+                           std::move(callback), HongbaoStageEndlessWin2Credits()) {}
 
 } // namespace Tankorb

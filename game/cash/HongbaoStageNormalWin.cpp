@@ -32,6 +32,7 @@ BaseWindow* HongbaoStageNormalWin::Show(float cash, CloseCallback onClose) {
 }
 
 HongbaoStageNormalWin::HongbaoStageNormalWin(float cash_, CloseCallback onClose)
-    : HongbaoCashWin(cash_, std::string(AdNames::VIDEO_DOUBLE_CASH_POINT_FROM_NORMAL_MODE), std::move(onClose), HongbaoStageNormalWinOccasion()) {}
+    : HongbaoCashWin(cash_, std::string(AdNames::VIDEO_DOUBLE_CASH_POINT_FROM_NORMAL_MODE),
+                     std::move(onClose), HongbaoStageNormalWinOccasion()) {}
 
 } // namespace Tankorb

@@ -31,7 +31,8 @@
 namespace Tankorb {
 
 HongbaoTaskWin::HongbaoTaskWin() {
-    createUI_TopTop("Tankorb", "HongbaoTaskWinUI", [this] { onUIComplete(); }, true, false, false);
+    createUI_TopTop(
+        "Tankorb", "HongbaoTaskWinUI", [this] { onUIComplete(); }, true, false, false);
 }
 
 std::vector<CashTaskInfo> HongbaoTaskWin::OrderTasks(const std::vector<CashTaskInfo>& tasks) {

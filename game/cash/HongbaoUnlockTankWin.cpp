@@ -32,6 +32,7 @@ BaseWindow* HongbaoUnlockTankWin::Show(float cash, CloseCallback onClose) {
 }
 
 HongbaoUnlockTankWin::HongbaoUnlockTankWin(float cash_, CloseCallback onClose)
-    : HongbaoCashWin(cash_, std::string(AdNames::VIDEO_CASH_UNLOCK_TANK), std::move(onClose), HongbaoUnlockTankWinOccasion()) {}
+    : HongbaoCashWin(cash_, std::string(AdNames::VIDEO_CASH_UNLOCK_TANK), std::move(onClose),
+                     HongbaoUnlockTankWinOccasion()) {}
 
 } // namespace Tankorb

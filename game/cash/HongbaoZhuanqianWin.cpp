@@ -10,7 +10,8 @@
 namespace Tankorb {
 
 HongbaoZhuanqianWin::HongbaoZhuanqianWin() {
-    createUI_TopTop("Tankorb", "HongbaoZhuanqianWinUI", [this] { onUIComplete(); }, true, false, false);
+    createUI_TopTop(
+        "Tankorb", "HongbaoZhuanqianWinUI", [this] { onUIComplete(); }, true, false, false);
 }
 
 void HongbaoZhuanqianWin::onUIComplete() {

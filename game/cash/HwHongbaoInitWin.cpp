@@ -19,6 +19,7 @@ HwHongbao_CollectWin::Occasion HwHongbaoInitWinOccasion() {
 } // namespace
 
 HwHongbaoInitWin::HwHongbaoInitWin(CloseCallback callback)
-    : HwHongbao_CollectWin(PlayerCashPoint::INIT_CASH, std::string(), std::move(callback), HwHongbaoInitWinOccasion()) {}
+    : HwHongbao_CollectWin(PlayerCashPoint::INIT_CASH, std::string(), std::move(callback),
+                           HwHongbaoInitWinOccasion()) {}
 
 } // namespace Tankorb

@@ -24,6 +24,7 @@ HwHongbao_CollectWin::Occasion HwHongbaoNewLevelWinOccasion() {
 } // namespace
 
 HwHongbaoNewLevelWin::HwHongbaoNewLevelWin(float cash_, CloseCallback onClose)
-    : HwHongbao_CollectWin(cash_, std::string(AdNames::VIDEO_DOUBLE_CASH_POINT_FROM_LEVEL), std::move(onClose), HwHongbaoNewLevelWinOccasion()) {}
+    : HwHongbao_CollectWin(cash_, std::string(AdNames::VIDEO_DOUBLE_CASH_POINT_FROM_LEVEL),
+                           std::move(onClose), HwHongbaoNewLevelWinOccasion()) {}
 
 } // namespace Tankorb

@@ -24,6 +24,7 @@ HwHongbao_CollectWin::Occasion HwHongbaoStageEndlessResultWinOccasion() {
 } // namespace
 
 HwHongbaoStageEndlessResultWin::HwHongbaoStageEndlessResultWin(float cash_, CloseCallback onClose)
-    : HwHongbao_CollectWin(cash_, std::string(AdNames::VIDEO_CASH_ENDLESS_NEW_SCORE), std::move(onClose), HwHongbaoStageEndlessResultWinOccasion()) {}
+    : HwHongbao_CollectWin(cash_, std::string(AdNames::VIDEO_CASH_ENDLESS_NEW_SCORE), std::move(onClose),
+                           HwHongbaoStageEndlessResultWinOccasion()) {}
 
 } // namespace Tankorb

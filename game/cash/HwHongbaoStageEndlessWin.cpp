@@ -26,7 +26,8 @@ HwHongbao_CollectWin::Occasion HwHongbaoStageEndlessWinOccasion() {
 } // namespace
 
 HwHongbaoStageEndlessWin::HwHongbaoStageEndlessWin(float cash_, CloseCallback onClose)
-    : HwHongbao_CollectWin(cash_, std::string(AdNames::VIDEO_CASH_ENDLESS_EACH_NEW_SCORE), std::move(onClose), HwHongbaoStageEndlessWinOccasion()) {
+    : HwHongbao_CollectWin(cash_, std::string(AdNames::VIDEO_CASH_ENDLESS_EACH_NEW_SCORE), std::move(onClose),
+                           HwHongbaoStageEndlessWinOccasion()) {
     // The effects of the next packet load now, so that they show without a wait.
     if (GameCtrl* ctrl = GameCtrl::inst())
         for (std::string_view effect : {EFFECT_OPEN_NEXT, EFFECT_OPENED})

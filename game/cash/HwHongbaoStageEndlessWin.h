@@ -2,8 +2,8 @@
 // endless-chapter source once and, unlike the home edition's, uses none of the day's endless packets.
 #pragma once
 
-#include "game/core/AssetNames.h"
 #include "game/cash/HwHongbao_CollectWin.h"
+#include "game/core/AssetNames.h"
 
 namespace Tankorb {
 

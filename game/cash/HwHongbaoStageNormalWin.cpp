@@ -24,6 +24,7 @@ HwHongbao_CollectWin::Occasion HwHongbaoStageNormalWinOccasion() {
 } // namespace
 
 HwHongbaoStageNormalWin::HwHongbaoStageNormalWin(float cash_, CloseCallback onClose)
-    : HwHongbao_CollectWin(cash_, std::string(AdNames::VIDEO_DOUBLE_CASH_POINT_FROM_NORMAL_MODE), std::move(onClose), HwHongbaoStageNormalWinOccasion()) {}
+    : HwHongbao_CollectWin(cash_, std::string(AdNames::VIDEO_DOUBLE_CASH_POINT_FROM_NORMAL_MODE),
+                           std::move(onClose), HwHongbaoStageNormalWinOccasion()) {}
 
 } // namespace Tankorb

@@ -24,6 +24,7 @@ HwHongbao_CollectWin::Occasion HwHongbaoUnlockTankWinOccasion() {
 } // namespace
 
 HwHongbaoUnlockTankWin::HwHongbaoUnlockTankWin(float cash_, CloseCallback onClose)
-    : HwHongbao_CollectWin(cash_, std::string(AdNames::VIDEO_CASH_UNLOCK_TANK), std::move(onClose), HwHongbaoUnlockTankWinOccasion()) {}
+    : HwHongbao_CollectWin(cash_, std::string(AdNames::VIDEO_CASH_UNLOCK_TANK), std::move(onClose),
+                           HwHongbaoUnlockTankWinOccasion()) {}
 
 } // namespace Tankorb

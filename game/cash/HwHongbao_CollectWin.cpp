@@ -25,7 +25,8 @@ HwHongbao_CollectWin::HwHongbao_CollectWin(float cash_, std::string adName_, Clo
         return;
     }
     btnVideo = AddComp(new AD_VideoButtion(
-        nullptr, adName, [this](bool watched) { onAdPlayed(watched); }, [this](bool ready) { onAdReady(ready); }));
+        nullptr, adName, [this](bool watched) { onAdPlayed(watched); },
+        [this](bool ready) { onAdReady(ready); }));
     if (noVideoAtOpen_) {
         closeReporting();
         return;
@@ -37,7 +38,8 @@ void HwHongbao_CollectWin::buildUI() {
     if (uiAsked_ || hasDispose)
         return;
     uiAsked_ = true;
-    createUI_TopTop("Tankorb", "HwHongbaoCollectWinUI", [this] { onUIComplete(); }, true, true, true);
+    createUI_TopTop(
+        "Tankorb", "HwHongbaoCollectWinUI", [this] { onUIComplete(); }, true, true, true);
 }
 
 void HwHongbao_CollectWin::onAdReady(bool ready) {
@@ -72,7 +74,8 @@ void HwHongbao_CollectWin::onUIComplete() {
     if (uikit::UiController* opened = comp ? comp->getController("opened") : nullptr)
         opened->setSelectedIndex(0);
     if (uikit::UiObject* amount = GetChild("amount"))
-        amount->setText(occasion_.amountCaption.empty() ? GameStrings::Get("hbCaptionCash") : occasion_.amountCaption);
+        amount->setText(occasion_.amountCaption.empty() ? GameStrings::Get("hbCaptionCash")
+                                                        : occasion_.amountCaption);
     if (uikit::UiObject* msg = GetChild("tipMsg"))
         msg->setText(occasion_.tipMsg);
     if (adName.empty())

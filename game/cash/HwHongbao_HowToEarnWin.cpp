@@ -12,7 +12,8 @@
 namespace Tankorb {
 
 HwHongbao_HowToEarnWin::HwHongbao_HowToEarnWin() {
-    createUI_TopTop("Tankorb", "HwHongbaoHowToEarnWinUI", [this] { onUIComplete(); }, true, false, false);
+    createUI_TopTop(
+        "Tankorb", "HwHongbaoHowToEarnWinUI", [this] { onUIComplete(); }, true, false, false);
 }
 
 void HwHongbao_HowToEarnWin::onUIComplete() {

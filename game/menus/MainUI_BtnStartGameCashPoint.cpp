@@ -16,11 +16,12 @@
 
 namespace Tankorb {
 
-MainUI_BtnStartGameCashPoint::MainUI_BtnStartGameCashPoint(uikit::UiObject* obj_) : MainUI_BtnStartGame(obj_) {
+MainUI_BtnStartGameCashPoint::MainUI_BtnStartGameCashPoint(uikit::UiObject* obj_)
+    : MainUI_BtnStartGame(obj_) {
     effects = AddComp(new HongbaoEffects("MainUI_BtnStartGameCashPoint_effect"));
-    effects->Load(GetChild("btnEndless/effect"), std::string(GameCtrl::isOverSeaVersion
-                                                                 ? AssetNames::EFFECT_HONGBAO_OVERSEAS
-                                                                 : AssetNames::EFFECT_HONGBAO));
+    effects->Load(GetChild("btnEndless/effect"),
+                  std::string(GameCtrl::isOverSeaVersion ? AssetNames::EFFECT_HONGBAO_OVERSEAS
+                                                         : AssetNames::EFFECT_HONGBAO));
     effects->Load(GetChild("btnEndless/effectbg"), std::string(AssetNames::EFFECT_GREEN_BUTTON));
     doLoopBegin(1.0f, [this] { RefreshEndless(); });
 }

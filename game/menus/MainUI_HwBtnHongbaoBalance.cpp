@@ -24,7 +24,8 @@ MainUI_HwBtnHongbaoBalance::~MainUI_HwBtnHongbaoBalance() {
 }
 
 bool MainUI_HwBtnHongbaoBalance::Wanted() {
-    return PlayerCashPoint::isEnabled && GameCtrl::isOverSeaVersion && PlayerCashPoint::inst().canGetCash(0.0f);
+    return PlayerCashPoint::isEnabled && GameCtrl::isOverSeaVersion &&
+           PlayerCashPoint::inst().canGetCash(0.0f);
 }
 
 void MainUI_HwBtnHongbaoBalance::Refresh() {

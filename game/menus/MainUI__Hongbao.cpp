@@ -9,7 +9,8 @@
 
 namespace Tankorb {
 
-MainUI__Hongbao::MainUI__Hongbao(std::function<void()> onCashLayerOn) : onCashLayerOn_(std::move(onCashLayerOn)) {
+MainUI__Hongbao::MainUI__Hongbao(std::function<void()> onCashLayerOn)
+    : onCashLayerOn_(std::move(onCashLayerOn)) {
     AddEventListener(GameEvents::HAVE_DETECT_DATETIME, EventListener::Of<&MainUI__Hongbao::onDateTime>(this));
     start();
 }

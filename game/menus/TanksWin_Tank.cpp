@@ -2,8 +2,8 @@
 
 #include "engine/runtime/Engine.h"
 #include "engine/util/Random.h"
-#include "game/ads/AD_VideoButtion.h"
 #include "game/ads/ADUtils.h"
+#include "game/ads/AD_VideoButtion.h"
 #include "game/ads/AdNames.h"
 #include "game/cash/HongbaoUnlockTankFreeWin.h"
 #include "game/cash/HongbaoUnlockTankWin.h"

@@ -1,8 +1,8 @@
 #include "support/CashWindowFixture.h"
 
 #include "engine/util/Clock.h"
-#include "game/cash/PlayerCashPoint.h"
 #include "game/cash/HongbaoWindows.h"
+#include "game/cash/PlayerCashPoint.h"
 #include "game/core/GameCtrl.h"
 #include "game/sdk/DesktopSdk.h"
 #include "game/service/TipFloatWin.h"

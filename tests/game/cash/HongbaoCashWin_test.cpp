@@ -166,7 +166,9 @@ TEST_F(HongbaoCashWinTest, TheOccasionLearnsWhetherThePacketWasOpened) {
 
 TEST_F(HongbaoCashWinTest, TheWithdrawalButtonHandsTheCallbackToTheWithdrawalWindow) {
     std::function<void(bool)> handed;
-    HongbaoTixianHook::showTixianWin = [&](std::function<void(bool)> onClose) { handed = std::move(onClose); };
+    HongbaoTixianHook::showTixianWin = [&](std::function<void(bool)> onClose) {
+        handed = std::move(onClose);
+    };
     allAds();
     HongbaoStageNormalWin::Show(0.3f, recorder());
     play(0.3f);
@@ -245,8 +247,8 @@ TEST_F(HongbaoCashWinTest, EachOccasionCreditsItsOwnSource) {
          [] { return cp().cashOfNormalMode.gotTotal; }, 0.7f},
         {"endless record", [] { HongbaoStageEndlessResultWin::Show(0.7f, {}); },
          [] { return cp().cashOfEndlessModeResult.gotTotal; }, 0.7f},
-        {"new tank", [] { HongbaoUnlockTankWin::Show(0.7f, {}); }, [] { return cp().cashOfUnlockTank.gotTotal; },
-         0.7f},
+        {"new tank", [] { HongbaoUnlockTankWin::Show(0.7f, {}); },
+         [] { return cp().cashOfUnlockTank.gotTotal; }, 0.7f},
         {"cash task: the task's claim credits", [] { HongbaoTaskCashWin::Show(0.7f); },
          [] { return cp().cash(); }, 0.0f},
     };

@@ -3,18 +3,18 @@
 #include "game/cash/HongbaoTaskWin.h"
 
 #include "game/ads/AdNames.h"
+#include "game/battle/BattleCtrl.h"
 #include "game/cash/HongbaoTaskCashWin.h"
 #include "game/cash/PlayerCashPoint.h"
 #include "game/cash/PlayerCashTask.h"
-#include "game/battle/BattleCtrl.h"
 #include "game/config/DataConfig.h"
 #include "game/core/TankorbUI.h"
-#include "game/menus/MainUI.h"
-#include "game/player/PlayerModeEndless.h"
 #include "game/i18n/GameStrings.h"
 #include "game/menus/LvChengWin.h"
+#include "game/menus/MainUI.h"
 #include "game/menus/TanksWin.h"
 #include "game/menus/TiaoZhanWin.h"
+#include "game/player/PlayerModeEndless.h"
 #include "game/service/SignWin.h"
 #include "game/store/GameData.h"
 #include "support/CashWindowFixture.h"
@@ -23,8 +23,8 @@
 #include "uikit/UiList.h"
 
 #include <functional>
-#include <memory>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <vector>
 

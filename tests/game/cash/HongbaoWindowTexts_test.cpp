@@ -74,17 +74,22 @@ TEST_F(HongbaoWindowTextsTest, WhatThePacketsWriteFitsInBothLanguages) {
         texts.emplace_back(field("HongbaoTipNeed", "title"), HongbaoFormat::Fill("fmtTipCashFull", "100"));
         texts.emplace_back(field("HongbaoTipNeed", "desc"), HongbaoFormat::Fill("fmtTipCashNeeded", "99.99"));
         texts.emplace_back(field("HongbaoGoldWin_win", "amount"),
-                           "[img]ui://Tankorb/tb_jinzhuan[/img]" + std::to_string(2 * PlayerCashPoint::MAX_AMOUNT));
-        texts.emplace_back(field("HongbaoGoldWin_win", "tipCashAmount"), HongbaoFormat::Fill("fmtCashOfPoint", "0.8"));
+                           "[img]ui://Tankorb/tb_jinzhuan[/img]" +
+                               std::to_string(2 * PlayerCashPoint::MAX_AMOUNT));
+        texts.emplace_back(field("HongbaoGoldWin_win", "tipCashAmount"),
+                           HongbaoFormat::Fill("fmtCashOfPoint", "0.8"));
         texts.emplace_back(field("HongbaoAwardGoldWin_win", "amount"), "x80000");
         texts.emplace_back(field("MainUI_cashPoint", "amount"), HongbaoFormat::F2(99.99f) + "元");
-        texts.emplace_back(field("MainUI_cashTip", "title"), HongbaoFormat::Fill("fmtTipCashNeededInt", "100"));
+        texts.emplace_back(field("MainUI_cashTip", "title"),
+                           HongbaoFormat::Fill("fmtTipCashNeededInt", "100"));
         texts.emplace_back(field("MainUI_hwBalance", "title"), HongbaoFormat::F2(99.99f));
         texts.emplace_back(field("HongbaoRecordWin_item", "time"), "2024-12-31 23:59:59");
         texts.emplace_back(field("HongbaoRecordWin_item", "jine"), "100.00");
         for (const auto& [id, task] : DataConfig::cashTasks()) {
-            texts.emplace_back(field("HongbaoTaskWin_item", "desc"), task.desc().empty() ? task.name() : task.desc());
-            texts.emplace_back(field("HongbaoTaskWin_item", "reward"), "+" + HongbaoFormat::UpTo2(task.reward_cash) + "元");
+            texts.emplace_back(field("HongbaoTaskWin_item", "desc"),
+                               task.desc().empty() ? task.name() : task.desc());
+            texts.emplace_back(field("HongbaoTaskWin_item", "reward"),
+                               "+" + HongbaoFormat::UpTo2(task.reward_cash) + "元");
         }
         for (const auto& [f, text] : texts) {
             ASSERT_FALSE(text.empty());
@@ -100,8 +105,9 @@ TEST(HongbaoFormat, AmountsFollowTheFormatStrings) {
         const char* upTo2;
     };
     const Case cases[] = {
-        {1.08f, "1.08", "1.08"}, {0.5f, "0.50", "0.5"},    {5.0f, "5.00", "5"},   {0.0f, "0.00", "0"},
-        {12.345f, "12.35", "12.35"}, {0.125f, "0.13", "0.13"}, {28.04f, "28.04", "28.04"},
+        {1.08f, "1.08", "1.08"},    {0.5f, "0.50", "0.5"},       {5.0f, "5.00", "5"},
+        {0.0f, "0.00", "0"},        {12.345f, "12.35", "12.35"}, {0.125f, "0.13", "0.13"},
+        {28.04f, "28.04", "28.04"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.yuan);

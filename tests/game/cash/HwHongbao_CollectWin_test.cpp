@@ -32,7 +32,9 @@ protected:
         GameCtrl::isOverSeaVersion = true;
     }
     static PlayerCashPoint& cp() { return PlayerCashPoint::inst(); }
-    [[nodiscard]] static int openedPage(const BaseWindow& w) { return w.comp->getController("opened")->selectedIndex(); }
+    [[nodiscard]] static int openedPage(const BaseWindow& w) {
+        return w.comp->getController("opened")->selectedIndex();
+    }
 };
 
 TEST_F(HwHongbaoCollectWinTest, TheOverseasEndlessPacketCreditsOnceAndUsesNoDailyChance) {

@@ -175,7 +175,8 @@ TEST_F(LabTaskListTest, WithTheCashLayerOnTheRowsOfTasksWithCashPointsShowThem) 
         const std::string& desc = BaseComponent::GetChild(item, "desc")->text();
         const DOLabTask* task = nullptr;
         for (const std::string_view key : PlayerLabTask::keys)
-            if (const DOLabTask* t = DataConfig::GetTask(key); t && (t->desc().empty() ? t->name() : t->desc()) == desc)
+            if (const DOLabTask* t = DataConfig::GetTask(key);
+                t && (t->desc().empty() ? t->name() : t->desc()) == desc)
                 task = t;
         ASSERT_NE(task, nullptr) << desc;
         const bool shows = task->cash_point > 0;

@@ -5,6 +5,7 @@
 #include "game/menus/MainUI__Hongbao.h"
 
 #include "game/ads/AdNames.h"
+#include "game/battle/BattleCtrl.h"
 #include "game/cash/HongbaoData.h"
 #include "game/cash/HongbaoInitWin.h"
 #include "game/cash/PlayerCashPoint.h"
@@ -12,7 +13,6 @@
 #include "game/core/GameCtrl.h"
 #include "game/core/GameSettings.h"
 #include "game/core/TankorbUI.h"
-#include "game/battle/BattleCtrl.h"
 #include "game/events/EventManager.h"
 #include "game/events/GameEvents.h"
 #include "game/menus/MainUI.h"
@@ -75,8 +75,8 @@ TEST_F(MainUIHongbaoTest, TheSwitchIsReadOnceTheNetworkTimeIsKnown) {
         const char* value;
         bool on;
     };
-    for (const Case& c : {Case{"1", true}, Case{"2", true}, Case{"0", false}, Case{"", false}, Case{"on", false},
-                          Case{"-1", false}}) {
+    for (const Case& c : {Case{"1", true}, Case{"2", true}, Case{"0", false}, Case{"", false},
+                          Case{"on", false}, Case{"-1", false}}) {
         SCOPED_TRACE(std::string("switch \"") + c.value + "\"");
         HongbaoData::Reset();
         HongbaoData::Init();

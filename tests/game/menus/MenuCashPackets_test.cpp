@@ -47,7 +47,8 @@ TEST_F(MenuCashPacketsTest, TheLevelUpWindowsPacketComesBeforeItsNativeAd) {
         bool packet;
     };
     // Level 2 pays 0.5 yuan.
-    for (const Case& c : {Case{"room under the cap", 2.0f, true}, Case{"the cap would be passed", 27.9f, false}}) {
+    for (const Case& c :
+         {Case{"room under the cap", 2.0f, true}, Case{"the cap would be passed", 27.9f, false}}) {
         SCOPED_TRACE(c.name);
         allAds();
         cp().set_cash(c.cash);
@@ -74,7 +75,8 @@ TEST_F(MenuCashPacketsTest, ANewTankPaysItsPacketOverTheWindowAndIsCollectedWhen
         bool packet;
         bool free; // tank 2's packet needs no video and opens by itself
     };
-    for (const Case& c : {Case{2, true, true}, Case{3, false, false}, Case{6, false, false}, Case{7, true, false}}) {
+    for (const Case& c :
+         {Case{2, true, true}, Case{3, false, false}, Case{6, false, false}, Case{7, true, false}}) {
         SCOPED_TRACE(c.tank);
         allAds();
         PlayerData::me().unlockTankId = c.tank;

@@ -57,8 +57,12 @@ TEST_F(CashLayerProgramTest, TheSdkFilesSwitchTurnsTheCashLayerOnAsADeviceWould)
     int run = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        nlohmann::json sdk = {{"channel", "desktop"}, {"projectId", "p1"}, {"appId", "a1"}, {"imei", "i1"},
-                              {"lsn", "user" + std::to_string(++run)}, {"adsReadyAll", true},
+        nlohmann::json sdk = {{"channel", "desktop"},
+                              {"projectId", "p1"},
+                              {"appId", "a1"},
+                              {"imei", "i1"},
+                              {"lsn", "user" + std::to_string(++run)},
+                              {"adsReadyAll", true},
                               {"videoWatched", true}};
         if (!c.redPacketSwitch.is_null())
             sdk["redPacketSwitch"] = c.redPacketSwitch;
@@ -68,7 +72,8 @@ TEST_F(CashLayerProgramTest, TheSdkFilesSwitchTurnsTheCashLayerOnAsADeviceWould)
             {"--headless", "--verbose", "--data-dir", data.string(), "--settings", settings.string(), "--sdk",
              write("sdk" + std::to_string(run) + ".json", sdk).string(), "--quit-after", "6"});
         ASSERT_EQ(r.status, 0) << r.err;
-        EXPECT_NE(r.err.find(std::string("GetRedPacketSwitch return ") + (c.on ? "1" : "")), std::string::npos)
+        EXPECT_NE(r.err.find(std::string("GetRedPacketSwitch return ") + (c.on ? "1" : "")),
+                  std::string::npos)
             << r.err;
 
         engine::Preferences saved;

@@ -105,7 +105,8 @@ TEST_F(HongbaoWindowsVsServerTest, AFaultyServerLeavesTheBalanceToTheLocalCredit
     error.error = 5;
     CashServerOptions malformed;
     malformed.malformed = true;
-    const Case cases[] = {{"late", late}, {"bad signature", badSignature}, {"error", error}, {"broken JSON", malformed}};
+    const Case cases[] = {
+        {"late", late}, {"bad signature", badSignature}, {"error", error}, {"broken JSON", malformed}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         HongbaoData::Reset();
@@ -123,7 +124,8 @@ TEST_F(HongbaoWindowsVsServerTest, AFaultyServerLeavesTheBalanceToTheLocalCredit
         EXPECT_NEAR(cp.cashTotal(), PlayerCashPoint::INIT_CASH + 0.5f, 0.001f);
         EXPECT_EQ(cp.maxBalance(), 0) << "no limit from a failed answer";
         EXPECT_FALSE(HongbaoData::haveSendAmount);
-        EXPECT_EQ(windowsServerTiers(), (WindowsServerTiers{{3, 30.0f}, {3, 50.0f}, {3, 100.0f}})) << "the built-in tiers";
+        EXPECT_EQ(windowsServerTiers(), (WindowsServerTiers{{3, 30.0f}, {3, 50.0f}, {3, 100.0f}}))
+            << "the built-in tiers";
         EXPECT_TRUE(tips().empty()) << "nothing to tell the player";
         EXPECT_TRUE(server.running()) << "the server is still up";
         BaseWindow::DisposeAll();
@@ -143,7 +145,8 @@ TEST_F(HongbaoWindowsVsServerTest, AHealthyServerBringsItsLimitAndTiersAndKeepsT
     EXPECT_NEAR(cp.cashTotal(), PlayerCashPoint::INIT_CASH + 0.5f, 0.001f);
     EXPECT_GT(cp.maxBalance(), 0) << "the server's limit";
     EXPECT_TRUE(HongbaoData::haveSendAmount);
-    EXPECT_EQ(windowsServerTiers(), (WindowsServerTiers{{1, 0.3f}, {2, 0.5f}, {3, 30.0f}, {3, 50.0f}, {3, 100.0f}}));
+    EXPECT_EQ(windowsServerTiers(),
+              (WindowsServerTiers{{1, 0.3f}, {2, 0.5f}, {3, 30.0f}, {3, 50.0f}, {3, 100.0f}}));
     const nlohmann::json p = server.player("u1", "a1", "p1");
     ASSERT_TRUE(p.is_object()) << server.log();
     EXPECT_GE(p["redBalance"].get<int>(), PlayerCashPoint::CashFen(PlayerCashPoint::INIT_CASH));
