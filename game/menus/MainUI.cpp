@@ -215,7 +215,7 @@ void MainUI::ResetCashPointEnable() {
 void MainUI::checkNextGuideStartEndless() {
     // Step 17 (start the endless mode) waits for the cash layer: the tutorial looks again when
     // that step is still to do.
-    PlayerGuide::CheckNextGuide({MainUI_Guide::GUIDE_MAIN_START_ENDLESS_GAME});
+    PlayerGuide::CheckNextGuide({PlayerGuide::GUIDE_MAIN_START_ENDLESS_GAME});
 }
 
 void MainUI::CheckLoginDays() {

@@ -14,6 +14,7 @@
 #include "game/service/SignWin.h"
 #include "game/ui/BaseComponent.h"
 #include "game/ui/BaseWindow.h"
+#include "support/TutorialState.h"
 #include "support/UiRenderFixture.h"
 #include "uikit/UiRoot.h"
 
@@ -43,6 +44,7 @@ protected:
         GameCtrl::isAdEnabled = false;
         PlayerCashPoint::isEnabled = true;
         SignWin::set_showed(true);
+        testsupport::PassTutorial();
     }
     // Makes the picture in each language after `frames` frames and hands it to `check`.
     void drawInBothLanguages(const char* shot, const std::function<void()>& make, int frames,

@@ -21,8 +21,11 @@
 #include "game/menus/MainUI_BtnStartGameCashPoint.h"
 #include "game/player/PlayerModeEndless.h"
 #include "game/sdk/DesktopSdk.h"
+#include "game/store/GameData.h"
+#include "game/tutorial/PlayerGuide.h"
 #include "support/CashWindowFixture.h"
 #include "support/EventRecorder.h"
+#include "support/TutorialState.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -36,6 +39,7 @@ class MainUIHongbaoTest : public testsupport::CashWindowFixture {
 protected:
     void SetUp() override {
         CashWindowFixture::SetUp();
+        passTutorialButTheEndlessStep();
         PlayerCashPoint::isEnabled = false;
         GameCtrl::hasDetectDateTime = false;
         // Nothing answers there: every request fails at once.
@@ -45,6 +49,12 @@ protected:
     void TearDown() override {
         screen.reset();
         CashWindowFixture::TearDown();
+    }
+    // A player past every step but the endless one, which waits for the cash layer.
+    static void passTutorialButTheEndlessStep() {
+        testsupport::PassTutorial();
+        GameData::SetBool(PlayerGuide::KeyOf(PlayerGuide::GUIDE_MAIN_START_ENDLESS_GAME), false);
+        PlayerGuide::Reset();
     }
     MainUI& openMain() {
         screen.reset();
@@ -80,6 +90,7 @@ TEST_F(MainUIHongbaoTest, TheSwitchIsReadOnceTheNetworkTimeIsKnown) {
         SCOPED_TRACE(std::string("switch \"") + c.value + "\"");
         HongbaoData::Reset();
         HongbaoData::Init();
+        passTutorialButTheEndlessStep();
         PlayerCashPoint::isEnabled = false;
         GameCtrl::hasDetectDateTime = false;
         PlayerCashPoint::inst().set_cash(0.0f);
