@@ -60,8 +60,9 @@ TEST_F(BattleUIBtnSkillTest, AClearingAddsAtMostTheCapAndTheGaugeShowsAtMostFull
         EXPECT_EQ(hudChild("btnSkill/dark")->visible(), c.dark);
         // Filling up lights the button.
         EXPECT_EQ(effectShown() != nullptr, c.gauge >= 1.0f);
-        if (effectShown())
+        if (effectShown()) {
             EXPECT_EQ(effectShown()->name(), "Effect_tankAtBirth");
+        }
         BattleUI::Close();
         events.clear();
     }

@@ -67,12 +67,14 @@ TEST_F(BattleUICashPacketsTest, ANormalLevelsPacketComesBeforeTheSuccessWindowAn
         const float before = cp.cashOfNormalMode.gotTotal;
         openCashHud(BattleCtrl::MODE_NORMAL);
         for (int sub = 1; sub <= 5; ++sub) {
-            if (sub == 5)
+            if (sub == 5) {
                 ASSERT_TRUE(runUntil([] { return !windowShown("BattleLastChapterWinUI"); }, 5.0));
+            }
             winChapter();
-            if (sub < 5)
+            if (sub < 5) {
                 ASSERT_TRUE(runUntil([&] { return ctrl().subLevelId() == sub + 1; }, 2.0))
                     << testing::PrintToString(shownWindows());
+            }
         }
         HongbaoCashWin* packet = openWindow<HongbaoStageNormalWin>();
         ASSERT_NE(packet, nullptr) << "the level's packet";

@@ -157,8 +157,9 @@ TEST_F(BattleUIChapterInfoNormalTest, ALevelRunsItsFiveChaptersWithTheirWindowsI
             ASSERT_TRUE(runUntil([] { return !windowShown("NewTankWinUI"); }, 5.0));
             runFrames(1);
         }
-        if (sub < 5)
+        if (sub < 5) {
             ASSERT_TRUE(runUntil([&] { return ctrl().subLevelId() == sub + 1; }, 2.0));
+        }
     }
     // The run is over: the rack is emptied and the success window shows.
     EXPECT_TRUE(windowShown("BattleResultSuccWinUI"));

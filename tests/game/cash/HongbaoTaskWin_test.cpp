@@ -203,8 +203,9 @@ TEST_F(HongbaoTaskWinTest, ATaskThatAsksForAVideoIsClaimedOnlyAfterAWatchedOne) 
         w->onClickGetAd(*tasks.GetTaskInfo(6));
         play(static_cast<float>(kVideoSeconds) + 0.2f);
         EXPECT_EQ(tasks.GetTaskInfo(6)->state() == CashTaskState::GotReward, c.claimed);
-        if (!c.claimed)
+        if (!c.claimed) {
             EXPECT_EQ(tips(), std::vector<std::string>{GameStrings::Get("noAdVideo")});
+        }
         BaseWindow::DisposeAll();
         play(0.1f);
         GameData::DeleteAll();

@@ -92,8 +92,9 @@ TEST_F(WechatUserRecordTest, ARecordLeftInTheSaveFileMovesOutOfItAtOnce) {
         }
         const bool hadOne = c.prefixed || c.bare;
         EXPECT_EQ(logged("wechat_userinfo"), hadOne);
-        if (!c.expected.empty() && c.alreadyStored.empty())
+        if (!c.expected.empty() && c.alreadyStored.empty()) {
             EXPECT_TRUE(logged("for this run only")) << "no protected storage here: the player is told nothing is kept";
+        }
     }
 }
 

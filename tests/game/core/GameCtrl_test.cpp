@@ -597,8 +597,9 @@ TEST_P(GameCtrlLoaderTest, LoadsItsFileNamesTheAnswerAndKeepsItOnlyWhereItCaches
     ASSERT_EQ(first.answers, 1);
     EXPECT_EQ(first.atOnce, !c.later);
     ASSERT_NE(first.asset, nullptr) << c.file;
-    if (*c.name != '\0')
+    if (*c.name != '\0') {
         EXPECT_EQ(first.name, c.name);
+    }
 
     // The file goes: a cache answers what it loaded, at once; the others load again and miss.
     std::filesystem::remove(tempDir() / c.file);

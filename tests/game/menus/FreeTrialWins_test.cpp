@@ -78,8 +78,9 @@ TEST_P(FreeTrialWinsTest, ShowsTheItemAndAWatchedVideoLendsItThenClosesRunningTh
     play(0.3f);
     EXPECT_EQ(BaseWindow::OpenCount(), 0u);
     EXPECT_EQ(callbacks, 1);
-    if (GetParam().name == std::string("lvCheng"))
+    if (GetParam().name == std::string("lvCheng")) {
         EXPECT_FALSE(PlayerLvCheng::inst().isRandom()) << "a tried fortress is not left to chance";
+    }
 }
 
 TEST_P(FreeTrialWinsTest, TheCloseButtonRunsTheCallbackOnceAndLendsNothing) {

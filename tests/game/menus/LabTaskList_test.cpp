@@ -103,8 +103,9 @@ TEST_F(LabTaskListTest, EveryKeyHasARowInTheOrderOfDoneCountingRewardedEachByPro
                             : rows[i].state == PlayerLabTask::State::DOING ? 1
                                                                            : 2);
         EXPECT_LE(before, now) << i;
-        if (before == now)
+        if (before == now) {
             EXPECT_GE(rows[i - 1].progress, rows[i].progress) << i;
+        }
     }
     const DOLabTask* wood = DataConfig::GetTask(PlayerLabTask::WOOD);
     EXPECT_DOUBLE_EQ(rows[3].progress, double(wood->amount / 2) / double(wood->amount));

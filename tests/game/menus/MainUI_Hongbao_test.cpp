@@ -147,8 +147,9 @@ TEST_F(MainUIHongbaoTest, EachEditionShowsItsOwnCashButtons) {
         EXPECT_EQ(child("btnsRightTop/btnHwHongbaoTask")->visible(), c.hwTask);
         EXPECT_EQ(child("btnsRightTop/btnHwHongbaoBalance")->visible(), c.hwBalance);
         EXPECT_EQ(child("btnsLeftTop/btnHwHowToEarn")->visible(), c.hwEarn);
-        if (c.hwBalance)
+        if (c.hwBalance) {
             EXPECT_EQ(child("btnsRightTop/btnHwHongbaoBalance/title")->text(), "2.00");
+        }
         BaseWindow::DisposeAll();
         screen.reset();
     }

@@ -217,15 +217,17 @@ TEST_P(ModeRunNormalTest, TwoLevelsInARowShowTheirWindowsInOrderAndPayTheirRewar
         EXPECT_EQ(rep["windowCounts"]["BattleResultGuliWin"], 5) << "one encouragement a cleared chapter";
         EXPECT_EQ(rep["tanksUnlocked"], plan.tankAtEnd);
         EXPECT_EQ(rep["labsActivated"], 0);
-        if (!c.videos)
+        if (!c.videos) {
             EXPECT_EQ(std::count(windows.begin(), windows.end(), "BattleResultFuhuoWin"), 0)
                 << "without a video a loss ends the level: " << rep.dump();
+        }
 
         // The new tanks' diamonds and the award of the tank in use, three times with the video.
         const bool video = tapped(rep, "BattleResultSuccWin/btnPlay");
         videosWatched += video ? 1 : 0;
-        if (!c.videos)
+        if (!c.videos) {
             EXPECT_FALSE(video) << "no video is ready without an SDK file";
+        }
         const long long award = (*tankRow(plan.tankAtEnd))["award_Vectory"].get<long long>();
         // The main screen grants a passed level's experience point, which may raise the user level.
         const int levelNow = rep["level"].get<int>();
@@ -242,8 +244,9 @@ TEST_P(ModeRunNormalTest, TwoLevelsInARowShowTheirWindowsInOrderAndPayTheirRewar
         if (plan.fortressAnnounced != 0)
             fortressesShown.push_back(plan.fortressAnnounced);
     }
-    if (c.videos)
+    if (c.videos) {
         EXPECT_GT(videosWatched, 0) << "the seeds chose no success video: the tripled award went untested";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sdk, ModeRunNormalTest,
