@@ -17,6 +17,7 @@ layout(location = 6) in mat3 iNormalMat;
 layout(location = 9) in vec4 iColor;
 layout(location = 10) in vec4 iParams;
 uniform mat4 uViewProj;
+uniform vec3 uMeshExtent;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec3 vTexPos;
@@ -29,11 +30,11 @@ void main() {
     vNormal = iNormalMat * aNormal;
     vColor = iColor;
     vParams = iParams;
-    // Pattern coordinates: the mesh's own, scaled to world units unless the tile is negative,
-    // one texture repeat per |tile|.
+    // Pattern coordinates: the mesh's own scaled to world units, one texture repeat per tile;
+    // a negative tile spans the mesh's box once per |tile| whatever its size.
     float tile = iParams.w;
     vec3 scale = vec3(length(iModel[0].xyz), length(iModel[1].xyz), length(iModel[2].xyz));
-    vTexPos = (tile > 0.0 ? aPosition * scale : aPosition) / abs(tile);
+    vTexPos = (tile > 0.0 ? aPosition * scale : aPosition / max(uMeshExtent, vec3(1e-4))) / abs(tile);
     vObjNormal = aNormal;
     gl_Position = uViewProj * world;
 }
@@ -158,6 +159,7 @@ std::unique_ptr<GlScenePass> GlScenePass::create(std::string* error) {
     pass->uPatternsOn_ = glGetUniformLocation(p, "uPatternsOn");
     pass->uPatterns_ = glGetUniformLocation(p, "uPatterns");
     pass->uTime_ = glGetUniformLocation(p, "uTime");
+    pass->uMeshExtent_ = glGetUniformLocation(p, "uMeshExtent");
     glUseProgram(p);
     // The modes never change: set once.
     int modes[16] = {};
@@ -177,6 +179,8 @@ GlScenePass::~GlScenePass() {
 
 void GlScenePass::drawBatch(const GlDrawBatches& batches, const GlDrawBatches::Batch& batch, uint32_t count) {
     GlMeshCache::bindInstances(*batch.mesh, batches.buffer(), batch.first);
+    const glm::vec3 extent = batch.mesh->boundsMax - batch.mesh->boundsMin;
+    glUniform3fv(uMeshExtent_, 1, glm::value_ptr(extent));
     glDrawElementsInstanced(GL_TRIANGLES, batch.mesh->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(count));
 }
 

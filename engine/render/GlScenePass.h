@@ -47,7 +47,7 @@ private:
     unsigned program_ = 0;
     int uViewProj_ = -1, uLightDir_ = -1, uLightColor_ = -1, uAmbient_ = -1, uCameraPos_ = -1, uShadows_ = -1,
         uShadowMap_ = -1, uLightViewProj_ = -1, uShadowTexel_ = -1, uNormalOffset_ = -1,
-        uShadowStrength_ = -1, uPatternsOn_ = -1, uPatterns_ = -1, uTime_ = -1;
+        uShadowStrength_ = -1, uPatternsOn_ = -1, uPatterns_ = -1, uTime_ = -1, uMeshExtent_ = -1;
     unsigned patterns_ = 0;
     float time_ = 0.0f;
 };
