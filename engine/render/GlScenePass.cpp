@@ -55,6 +55,8 @@ uniform sampler2DArray uPatterns;
 uniform int uModes[16];
 uniform int uWaterLayer;
 uniform float uTime;
+uniform vec4 uFog; // colour, and whether there is fog
+uniform vec2 uFogRange;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform float uAmbient;
@@ -105,8 +107,9 @@ void main() {
         else if (mode == 5)
             base.a *= texel.a;
     }
+    float fog = uFog.a > 0.0 ? smoothstep(uFogRange.x, uFogRange.y, distance(vWorld, uCameraPos)) : 0.0;
     if (kind == 1) {
-        fragColor = base;
+        fragColor = vec4(mix(base.rgb, uFog.rgb, fog), base.a);
         return;
     }
     float shininess = vParams.y;
@@ -133,7 +136,7 @@ void main() {
     } else {
         rgb += 0.25 * specular * uLightColor;
     }
-    fragColor = vec4(rgb, alpha);
+    fragColor = vec4(mix(rgb, uFog.rgb, fog), alpha);
 }
 )";
 
@@ -160,6 +163,8 @@ std::unique_ptr<GlScenePass> GlScenePass::create(std::string* error) {
     pass->uPatterns_ = glGetUniformLocation(p, "uPatterns");
     pass->uTime_ = glGetUniformLocation(p, "uTime");
     pass->uMeshExtent_ = glGetUniformLocation(p, "uMeshExtent");
+    pass->uFog_ = glGetUniformLocation(p, "uFog");
+    pass->uFogRange_ = glGetUniformLocation(p, "uFogRange");
     glUseProgram(p);
     // The modes never change: set once.
     int modes[16] = {};
@@ -218,6 +223,13 @@ void GlScenePass::draw(const GlDrawBatches& batches, const Camera& camera, const
         glUniform1f(uShadowStrength_, shadow->strength);
     }
     glUniform1i(uPatternsOn_, patterns_ ? 1 : 0);
+    // Haze toward the sky's horizon colour with distance, where the camera has a sky and
+    // detail is on.
+    const bool fog = patterns_ && camera.sky && camera.sky->fog.y > camera.sky->fog.x;
+    glUniform4f(uFog_, fog ? camera.sky->horizon.r : 0.0f, fog ? camera.sky->horizon.g : 0.0f,
+                fog ? camera.sky->horizon.b : 0.0f, fog ? 1.0f : 0.0f);
+    if (fog)
+        glUniform2fv(uFogRange_, 1, glm::value_ptr(camera.sky->fog));
     glUniform1f(uTime_, time_);
     if (patterns_) {
         glActiveTexture(GL_TEXTURE2);

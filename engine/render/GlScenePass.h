@@ -6,7 +6,8 @@
 // them, so shadow edges are soft over about two texels); the ambient share is never shadowed.
 // Surfaces with a pattern are painted from the texture array set with setPatterns() (none: plain
 // colours, the look before patterns existed); runs of one effect's particles draw in one call,
-// additive ones adding their light. Draws into whatever framebuffer is bound; the caller clears it.
+// additive ones adding their light; with patterns on and a camera with a sky that has fog,
+// surfaces fade toward the sky's horizon colour with distance. Draws into whatever framebuffer is bound; the caller clears it.
 // Needs the GL context current when it is made, draws and is destroyed.
 #pragma once
 
@@ -47,7 +48,7 @@ private:
     unsigned program_ = 0;
     int uViewProj_ = -1, uLightDir_ = -1, uLightColor_ = -1, uAmbient_ = -1, uCameraPos_ = -1, uShadows_ = -1,
         uShadowMap_ = -1, uLightViewProj_ = -1, uShadowTexel_ = -1, uNormalOffset_ = -1,
-        uShadowStrength_ = -1, uPatternsOn_ = -1, uPatterns_ = -1, uTime_ = -1, uMeshExtent_ = -1;
+        uShadowStrength_ = -1, uPatternsOn_ = -1, uPatterns_ = -1, uTime_ = -1, uMeshExtent_ = -1, uFog_ = -1, uFogRange_ = -1;
     unsigned patterns_ = 0;
     float time_ = 0.0f;
 };

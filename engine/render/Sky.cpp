@@ -41,6 +41,8 @@ std::optional<Sky> Sky::parse(const nlohmann::json& def) {
     skyReadVector(def, "clouds", sky.clouds);
     if (glm::vec2 band; skyReadVector(def, "cloudBand", band) && band.y > band.x)
         sky.cloudBand = band;
+    if (glm::vec2 fog; skyReadVector(def, "fog", fog) && fog.y > fog.x && fog.x >= 0.0f)
+        sky.fog = fog;
     skyReadNumber(def, "cloudSize", sky.cloudSize);
     if (!(sky.cloudSize > 0.1f))
         sky.cloudSize = 30.0f;

@@ -1,12 +1,15 @@
 // The sky behind a scene, from the camera's definition:
 //   "sky": {"top": [r,g,b], "horizon": [r,g,b], "band": [low, high],
-//           "clouds": [r,g,b,a], "cloudBand": [low, high], "cloudSize": deg, "cloudSpeed": deg/s}
+//           "clouds": [r,g,b,a], "cloudBand": [low, high], "cloudSize": deg, "cloudSpeed": deg/s,
+//           "fog": [near, far]}
 // The colour runs from `horizon` at `low` degrees of elevation to `top` at `high` degrees (a
 // narrow camera sees only a few degrees of sky, so the band is the scene's to choose); below
 // `low` the horizon colour stays. Clouds (the "cloud" pattern's cover in `clouds`' colour, its
 // alpha the most they hide) wrap round the horizon between the elevations of `cloudBand`, one
 // texture repeat per `cloudSize` degrees of bearing, drifting `cloudSpeed` degrees a second.
-// Where the light's direction is in view, the sky brightens round it (a sun). Pure data; the GL
+// Where the light's direction is in view, the sky brightens round it (a sun). With `fog`, surfaces
+// fade into the horizon colour from `near` to `far` units from the camera, so the ground's far
+// edge melts into the sky. Pure data; the GL
 // renderer draws it (GlSkyPass) where no surface covers the picture.
 #pragma once
 
@@ -29,6 +32,7 @@ public:
     glm::vec2 cloudBand{-5.0f, 2.0f};
     float cloudSize = 30.0f;
     float cloudSpeed = 0.5f;
+    glm::vec2 fog{0.0f}; // none unless far > near
 
     // The sky's colour (without clouds or sun) at `elevation` degrees.
     [[nodiscard]] glm::vec3 colorAt(float elevation) const;
