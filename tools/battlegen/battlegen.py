@@ -334,6 +334,11 @@ def tank_colours(tank_id):
     return body, trim
 
 
+# The accent of each grade of eight tanks: plain steel, bronze, silver, gold, and a glowing cyan
+# for the last and strongest ones.
+ACCENTS = [(0.5, 0.52, 0.55), (0.72, 0.5, 0.28), (0.8, 0.82, 0.86), (0.95, 0.76, 0.25), (0.3, 0.95, 1.0)]
+
+
 # How far behind the barrel's tip the muzzle point sits: the flash is put at the muzzle point's
 # forward x 0.25, which is then the tip, and a shell starts inside the tube.
 FLASH_OFFSET = 0.25
@@ -372,39 +377,60 @@ def muzzle_point(tank_id, ahead=0.0):
 def tank_template(tank_id):
     body, trim = tank_colours(tank_id)
     track, metal = (0.15, 0.15, 0.16), (0.32, 0.33, 0.35)
-    grade = (tank_id - 1) // 8          # 0..4: later tanks are bigger and longer-barrelled
+    grade = (tank_id - 1) // 8          # 0..4: later tanks are bigger, better armed and finer
     style = (tank_id - 1) % 4           # turret shape
+    accent = ACCENTS[grade]
+    glow = "unlit" if grade == 4 else "lit"
     tilt = stand_tilt(tank_id)
     length, width, barrel_len = tank_size(tank_id)
     track_w, track_h = 0.22, 0.3
     hull_h = 0.32
     hull_y = 0.5 - hull_h / 2
     turret_pos, barrel_pos, _ = tank_layout(tank_id)
+    plate = dict(pattern="metal", tile=0.5)
 
     # The turret: its shell is kept level inside the tilted turret node, so only the barrel shows
-    # the elevation. About 0.62 across and 0.7 deep, so the barrel's tail stays inside it.
+    # the elevation. About 0.62 across and 0.7 deep (wider for later grades), so the barrel's tail
+    # stays inside it.
+    grow = 1.0 + 0.06 * grade
     dome = {
-        0: shape("shell", "box", [0.6, 0.26, 0.7], body, (0, 0.13, 0)),
-        1: shape("shell", "sphere", 1, body, (0, 0.08, 0), scale=[0.62, 0.36, 0.74]),
-        2: shape("shell", "cylinder", [0.66, 0.26], body, (0, 0.13, 0)),
-        3: shape("shell", "cone", [0.74, 0.34], body, (0, 0.17, 0)),
+        0: shape("shell", "box", [0.6 * grow, 0.26, 0.7], body, (0, 0.13, 0), **plate),
+        1: shape("shell", "sphere", 1, body, (0, 0.08, 0), scale=[0.62 * grow, 0.36, 0.74], **plate),
+        2: shape("shell", "cylinder", [0.66 * grow, 0.26], body, (0, 0.13, 0), **plate),
+        3: shape("shell", "cone", [0.74 * grow, 0.34], body, (0, 0.17, 0), **plate),
     }[style]
-    level_parts = [dome]
-    if tank_id % 3 == 0:
-        level_parts.append(shape("hatch", "cylinder", [0.2, 0.06], trim, (0, 0.3, -0.12)))
+    level_parts = [dome,
+                   # The bustle at the turret's back with a stowage box, seen from the camera.
+                   shape("bustle", "box", [0.44 * grow, 0.16, 0.2], trim, (0, 0.12, -0.4), **plate),
+                   shape("stowage", "box", [0.3, 0.08, 0.12], (0.36, 0.32, 0.2), (0, 0.24, -0.42), shininess=4)]
+    if tank_id % 3 == 0 or grade >= 1:
+        level_parts.append(shape("hatch", "cylinder", [0.2, 0.06], trim, (0.1, 0.3, -0.12)))
+    if grade >= 1:
+        # Short, so that it never stands in front of the rack in the battle's view.
+        level_parts.append(shape("antenna", "cylinder", [0.015, 0.2 + 0.03 * grade], (0.12, 0.12, 0.12),
+                                 (-0.22 * grow, 0.3 + 0.015 * grade, -0.42)))
     if grade >= 2:
-        level_parts.append(shape("sight", "box", [0.1, 0.1, 0.14], trim, (0.2, 0.3, 0.1)))
+        level_parts.append(shape("sight", "box", [0.1, 0.1, 0.14], accent, (0.2, 0.3, 0.1), material=glow))
+    if grade >= 3:
+        level_parts.append(shape("gun", "cylinder", [0.03, 0.3], metal, (0.12, 0.36, 0.02), (90, 0, 0)))
+        level_parts.append(shape("crest", "box", [0.06, 0.03, 0.5], accent, (0, 0.27, 0.02), material=glow))
+    if grade >= 4:
+        level_parts += [shape(f"vent {side}", "box", [0.04, 0.12, 0.3], accent, (side * 0.31 * grow, 0.12, -0.05),
+                              material="unlit") for side in (-1, 1)]
 
-    barrels = 2 if tank_id % 5 == 0 else 1
+    barrels = 2 if tank_id % 5 == 0 or tank_id >= 37 else 1
     bore = 0.1 + 0.01 * grade
     tubes = []
     for i in range(barrels):
         x = 0 if barrels == 1 else (-0.07 if i == 0 else 0.07)
         tube_len = barrel_len + BARREL_TAIL
         tubes.append(shape(f"tube{i + 1}", "cylinder", [bore, tube_len], metal,
-                           (x, 0, (barrel_len - BARREL_TAIL) / 2), (90, 0, 0)))
-    tubes.append(shape("brake", "cylinder", [bore * 1.5 if barrels == 1 else bore * 2.6, 0.1], trim,
-                       (0, 0, barrel_len - 0.05), (90, 0, 0)))
+                           (x, 0, (barrel_len - BARREL_TAIL) / 2), (90, 0, 0), shininess=64))
+    if grade >= 2:
+        tubes.append(shape("sleeve", "cylinder", [bore * (1.25 if barrels == 1 else 2.3), 0.22], trim,
+                           (0, 0, 0.2), (90, 0, 0)))
+    tubes.append(shape("brake", "cylinder", [bore * 1.5 if barrels == 1 else bore * 2.6, 0.1], accent if grade >= 1 else trim,
+                       (0, 0, barrel_len - 0.05), (90, 0, 0), shininess=64))
     # The barrel is turned back level too: shells leave low and flat, toward the goals' faces.
     # The recoil slides it along the turret's tilted axis, back and a little down, inside the
     # turret.
@@ -413,14 +439,33 @@ def tank_template(tank_id):
     turret = node("a", rotate_x(turret_pos, -tilt), children=[
         node("turret", rotation=(-tilt, 0, 0), children=level_parts), barrel])
 
+    tread = dict(pattern="metal", tile=0.25)
     parts = [
-        shape("hull", "box", [width - 2 * track_w + 0.04, hull_h, length * 0.92], body, (0, hull_y, 0)),
-        shape("deck", "box", [width, 0.08, length * 0.8], body, (0, 0.5 - 0.04, -0.02 * length)),
-        shape("glacis", "box", [width * 0.6, 0.22, 0.12], trim, (0, hull_y + 0.02, length * 0.46), (35, 0, 0)),
-        shape("track L", "box", [track_w, track_h, length], track, (-(width - track_w) / 2, track_h / 2, 0)),
-        shape("track R", "box", [track_w, track_h, length], track, ((width - track_w) / 2, track_h / 2, 0)),
+        shape("hull", "box", [width - 2 * track_w + 0.04, hull_h, length * 0.92], body, (0, hull_y, 0), **plate),
+        shape("deck", "box", [width, 0.08, length * 0.8], body, (0, 0.5 - 0.04, -0.02 * length), **plate),
+        shape("glacis", "box", [width * 0.6, 0.22, 0.12], trim, (0, hull_y + 0.02, length * 0.46), (35, 0, 0), **plate),
+        shape("track L", "box", [track_w, track_h, length], track, (-(width - track_w) / 2, track_h / 2, 0), **tread),
+        shape("track R", "box", [track_w, track_h, length], track, ((width - track_w) / 2, track_h / 2, 0), **tread),
+        # The engine deck at the back, the face the battle's camera sees most of: a dark grille,
+        # exhausts and tail lights.
+        shape("grille", "box", [width * 0.5, 0.02, length * 0.18], (0.1, 0.1, 0.11), (0, 0.5 + 0.005, -length * 0.34),
+              **plate),
+        shape("rear plate", "box", [width - 2 * track_w, hull_h * 0.8, 0.04], trim, (0, hull_y, -length * 0.46 - 0.02),
+              **plate),
     ]
-    wheels = 4 + grade % 2
+    for side in (-1, 1):
+        parts.append(shape(f"exhaust {'LR'[side > 0]}", "cylinder", [0.07, 0.12], (0.2, 0.2, 0.2),
+                           (side * width * 0.22, hull_y + 0.06, -length * 0.46 - 0.06), (90, 0, 0), shininess=48))
+        parts.append(shape(f"tail light {'LR'[side > 0]}", "box", [0.08, 0.04, 0.02], (1.0, 0.25, 0.15),
+                           (side * (width / 2 - track_w - 0.06), hull_y + 0.1, -length * 0.46 - 0.045), material="unlit"))
+    if grade >= 1:
+        # Side skirts over the upper run of the tracks.
+        parts += [shape(f"skirt {'LR'[side > 0]}", "box", [0.04, 0.14, length * 0.86], trim,
+                        (side * (width / 2 + 0.01), track_h - 0.03, 0), **plate) for side in (-1, 1)]
+    if grade >= 3:
+        parts += [shape(f"stripe {'LR'[side > 0]}", "box", [0.045, 0.03, length * 0.7], accent,
+                        (side * (width / 2 + 0.015), track_h + 0.02, 0), material=glow) for side in (-1, 1)]
+    wheels = 4 + grade % 2 + (1 if grade >= 2 else 0)
     for side, sx in (("L", -1), ("R", 1)):
         for w in range(wheels):
             z = -length / 2 + length * (w + 0.5) / wheels
