@@ -131,6 +131,10 @@ void main() {
         // glass pattern adds its painted rim and streaks, bright whatever the light.
         float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0);
         float painted = mode == 3 ? texel.a : 0.0;
+        // Light passes through glass: with a pattern it keeps half its own colour whatever the
+        // light's colour and angle, so it stays clear and cool under a red sun too.
+        if (mode == 3)
+            rgb = mix(rgb, base.rgb, 0.5);
         rgb = mix(rgb + 0.9 * specular * uLightColor, vec3(1.0), clamp(0.5 * rim + 0.8 * painted, 0.0, 1.0));
         alpha = clamp(alpha + 0.5 * rim + specular + 0.55 * painted, 0.0, 1.0);
     } else {

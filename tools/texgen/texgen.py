@@ -172,9 +172,9 @@ def hazard(u, v):
             return (0.1, 0.09, 0.08, 1.0)
         dash = int(((u + v) * 5) % 2)
         return (1.0, 0.84, 0.12, 1.0) if dash == 0 else (0.12, 0.11, 0.1, 1.0)
-    hatch = ((u - v) * 6) % 1.0
-    if hatch < 0.1:
-        return (1.0, 0.9, 0.4, 0.28)
+    hatch = ((u - v) * 5 + 0.5) % 1.0
+    if hatch < 0.08:
+        return (1.0, 0.9, 0.4, 0.2)
     return (1.0, 0.95, 0.7, 0.05)
 
 
