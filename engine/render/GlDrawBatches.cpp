@@ -18,8 +18,11 @@ InstanceData recordOf(const DrawItem& item) {
     d.model = item.model;
     d.normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
     d.color = item.material.color;
-    d.params = glm::vec4(float(int(item.material.kind)), item.material.shininess, float(int(item.material.pattern)),
-                         item.material.tile);
+    // The pattern as its layer + 1 (0: none) plus 16 times its mode, as the scene shader reads it.
+    const float pattern = item.material.pattern == MaterialPattern::None
+                              ? 0.0f
+                              : float(int(item.material.pattern) + 16 * int(MaterialPatterns::mode(item.material.pattern)));
+    d.params = glm::vec4(float(int(item.material.kind)), item.material.shininess, pattern, item.material.tile);
     return d;
 }
 

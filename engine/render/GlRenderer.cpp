@@ -176,7 +176,10 @@ void GlRenderer::render(Scene& scene) {
 
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glViewport(0, 0, size.x, size.y);
-    glClearColor(camera_.clearColor.r, camera_.clearColor.g, camera_.clearColor.b, camera_.clearColor.a);
+    // Under a sky the picture starts in its horizon colour: the sky pass draws only the rows
+    // that show more than that.
+    const glm::vec4 clear = camera_.sky && surfaceDetail() ? glm::vec4(camera_.sky->horizon, 1.0f) : camera_.clearColor;
+    glClearColor(clear.r, clear.g, clear.b, clear.a);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     std::function<void()> sky;

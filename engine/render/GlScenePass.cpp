@@ -20,8 +20,7 @@ uniform mat4 uViewProj;
 uniform vec3 uMeshExtent;
 out vec3 vWorld;
 out vec3 vNormal;
-out vec3 vTexPos;
-out vec3 vObjNormal;
+out vec2 vUv;
 flat out vec4 vColor;
 flat out vec4 vParams;
 void main() {
@@ -31,28 +30,30 @@ void main() {
     vColor = iColor;
     vParams = iParams;
     // Pattern coordinates: the mesh's own scaled to world units, one texture repeat per tile;
-    // a negative tile spans the mesh's box once per |tile| whatever its size.
+    // a negative tile spans the mesh's box once per |tile| whatever its size. Projected along
+    // the mesh's axis nearest the vertex's normal (exact on flat faces; curved meshes change
+    // plane between vertices, which smears a strip of their texture but saves the fragments
+    // four interpolated values).
     float tile = iParams.w;
     vec3 scale = vec3(length(iModel[0].xyz), length(iModel[1].xyz), length(iModel[2].xyz));
-    vTexPos = (tile > 0.0 ? aPosition * scale : aPosition / max(uMeshExtent, vec3(1e-4))) / abs(tile);
-    vObjNormal = aNormal;
+    vec3 p = (tile > 0.0 ? aPosition * scale : aPosition / max(uMeshExtent, vec3(1e-4))) / abs(tile);
+    vec3 an = abs(aNormal);
+    vUv = ((an.x >= an.y && an.x >= an.z) ? p.zy : ((an.y >= an.z) ? p.xz : p.xy)) + 0.5;
     gl_Position = uViewProj * world;
 }
 )";
 
 // Kind (vParams.x): 0 lit, 1 unlit, 2 glass (MaterialKind order); vParams.y the shininess;
-// vParams.z the pattern (MaterialPattern: 0 none, else its layer + 1), vParams.w its tile.
+// vParams.z the pattern: its layer + 1 (0 none) plus 16 times its mode; vParams.w its tile.
 // Pattern modes as PatternMode: 1 detail, 2 decal, 3 glass, 4 frame, 5 sprite.
 const char* kSceneFragmentShader = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
-in vec3 vTexPos;
-in vec3 vObjNormal;
+in vec2 vUv;
 flat in vec4 vColor;
 flat in vec4 vParams;
 uniform bool uPatternsOn;
 uniform sampler2DArray uPatterns;
-uniform int uModes[16];
 uniform int uWaterLayer;
 uniform float uTime;
 uniform vec4 uFog; // colour, and whether there is fog
@@ -88,16 +89,14 @@ void main() {
     vec4 base = vColor;
     int mode = 0;
     vec4 texel = vec4(0.5, 0.5, 0.5, 1.0);
-    int layer = int(vParams.z + 0.5) - 1;
+    int patternCode = int(vParams.z + 0.5);
+    int layer = (patternCode & 15) - 1;
     if (uPatternsOn && layer >= 0) {
-        // Box projection along the mesh's own axis nearest the normal.
-        vec3 an = abs(vObjNormal);
-        vec2 uv = (an.x >= an.y && an.x >= an.z) ? vTexPos.zy : ((an.y >= an.z) ? vTexPos.xz : vTexPos.xy);
-        uv += 0.5;
+        vec2 uv = vUv;
         if (layer == uWaterLayer)
             uv += uTime * vec2(0.021, 0.034);
         texel = texture(uPatterns, vec3(uv, float(layer)));
-        mode = uModes[layer];
+        mode = patternCode >> 4;
         if (mode == 1)
             base.rgb *= texel.rgb * 2.0;
         else if (mode == 2)
@@ -170,11 +169,6 @@ std::unique_ptr<GlScenePass> GlScenePass::create(std::string* error) {
     pass->uFog_ = glGetUniformLocation(p, "uFog");
     pass->uFogRange_ = glGetUniformLocation(p, "uFogRange");
     glUseProgram(p);
-    // The modes never change: set once.
-    int modes[16] = {};
-    for (int i = 0; i < MaterialPatterns::kCount && i < 16; ++i)
-        modes[i] = int(MaterialPatterns::mode(MaterialPattern(i + 1)));
-    glUniform1iv(glGetUniformLocation(p, "uModes"), 16, modes);
     glUniform1i(glGetUniformLocation(p, "uWaterLayer"), MaterialPatterns::layer(MaterialPattern::Water));
     glUniform1i(pass->uPatterns_, 2);
     glUseProgram(0);

@@ -3,6 +3,7 @@
 #include "engine/render/GlProgram.h"
 #include "engine/render/MaterialPatterns.h"
 
+#include <algorithm>
 #include <cmath>
 #include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
@@ -90,7 +91,39 @@ GlSkyPass::~GlSkyPass() {
         glDeleteVertexArrays(1, &vao_);
 }
 
+int GlSkyPass::firstRow(const Sky& sky, const Camera& camera) {
+    // Below the lower end of the band (and of the clouds) the sky is the horizon colour only,
+    // which the clear colour gives for free: find the lowest row, over the picture's width,
+    // whose elevation reaches it. Elevation grows up the picture for any camera without roll.
+    const float floor = std::min(sky.band.x, sky.cloudBand.x);
+    const int height = int(camera.viewport.y);
+    auto elevation = [&](float x, float y) {
+        const glm::vec3 d = camera.screenPointToRay({x, y}).direction;
+        return glm::degrees(std::asin(std::clamp(d.y, -1.0f, 1.0f)));
+    };
+    int row = height;
+    for (float x : {0.0f, camera.viewport.x * 0.5f, camera.viewport.x}) {
+        int lo = 0, hi = height; // the first row at or above the floor lies in [lo, hi]
+        if (elevation(x, 0.0f) >= floor)
+            return 0;
+        while (lo < hi) {
+            const int mid = (lo + hi) / 2;
+            if (elevation(x, float(mid)) >= floor)
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        row = std::min(row, lo);
+    }
+    return std::max(0, row - 1);
+}
+
 void GlSkyPass::draw(const Sky& sky, const Camera& camera, glm::vec3 lightDirection, unsigned patterns, float time) {
+    const int row = firstRow(sky, camera);
+    if (row >= int(camera.viewport.y))
+        return;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, row, int(camera.viewport.x), int(camera.viewport.y) - row);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
@@ -123,6 +156,7 @@ void GlSkyPass::draw(const Sky& sky, const Camera& camera, glm::vec3 lightDirect
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
     glUseProgram(0);
+    glDisable(GL_SCISSOR_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
 }

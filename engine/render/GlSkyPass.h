@@ -1,7 +1,8 @@
 // Draws a Sky (a gradient by elevation, clouds round the horizon, a glow round the sun) over
 // every pixel of the bound framebuffer that no surface has covered yet: one triangle over the
 // picture at the far plane, depth-tested against what the opaque surfaces left, so the sky costs
-// only the pixels it shows. Needs the GL context current when it is made, draws and goes.
+// only the pixels it shows. Rows whose elevation lies below the band (and the clouds) all show
+// the horizon colour, so the caller clears to that colour and the pass skips them. Needs the GL context current when it is made, draws and goes.
 #pragma once
 
 #include "engine/render/Camera.h"
@@ -23,6 +24,10 @@ public:
     // `patterns`: the texture array of GlPatternTextures (0: no clouds); `lightDirection`: the
     // direction the light shines in; `time`: seconds that move the clouds.
     void draw(const Sky& sky, const Camera& camera, glm::vec3 lightDirection, unsigned patterns, float time);
+
+    // The lowest row (from the bottom, in pixels) that the pass draws: rows below it see only
+    // elevations under the sky's band and clouds. The picture's height when it draws nothing.
+    [[nodiscard]] static int firstRow(const Sky& sky, const Camera& camera);
 
 private:
     GlSkyPass() = default;

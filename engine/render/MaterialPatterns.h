@@ -38,6 +38,7 @@ public:
     MaterialPatterns() = delete;
 
     static constexpr int kCount = int(MaterialPattern::Cloud); // patterns with a texture
+    static_assert(int(MaterialPattern::Cloud) < 16, "the scene shader packs a layer into four bits");
 
     // The pattern of `name` ("wood", "stone", ...); None for an unknown name.
     [[nodiscard]] static MaterialPattern fromName(std::string_view name);
