@@ -164,10 +164,11 @@ def scenery_desert():
 def scenery_snow():
     snow, rock, pine = (0.95, 0.97, 1.0), (0.55, 0.58, 0.65), (0.12, 0.32, 0.26)
     out = []
-    for i, (x, z, w, h) in enumerate([(-8, 18, 7, 6), (0, 24, 9, 8), (9, 17, 7, 5.5), (-15, 10, 6, 4)]):
+    # Low enough that their snow caps show under the top of the narrow view.
+    for i, (x, z, w, h) in enumerate([(-6, 26, 9, 3.4), (0.5, 31, 11, 3.7), (7, 25, 8, 3.1), (-13, 18, 7, 2.6)]):
         out.append(node(f"peak{i}", (x, GROUND_TOP, z), children=[
-            shape("rock", "cone", [w, h], rock, (0, h / 2, 0)),
-            shape("cap", "cone", [w * 0.4, h * 0.4], snow, (0, h * 0.8 + 0.02, 0)),
+            shape("rock", "cone", [w, h], rock, (0, h / 2, 0), pattern="rock", tile=1.5),
+            shape("cap", "cone", [w * 0.45, h * 0.45], snow, (0, h * 0.775 + 0.02, 0), pattern="snow"),
         ]))
     out += [tree(f"pine{i}", x, z, (0.35, 0.24, 0.15), pine, 1.1) for i, (x, z) in
             enumerate([(-2.3, 4), (-3.0, 7), (2.4, 5.5), (3.2, 9), (-2.6, 11), (2.7, 12.5)])]
@@ -175,7 +176,7 @@ def scenery_snow():
     out += [shape(f"ice{i}", "box", [0.4, 0.4, 0.4], ice, (x, GROUND_TOP + 0.2, z), (0, 30 * i, 0), material="glass",
                   pattern="glass", tile=-1)
             for i, (x, z) in enumerate([(-1.8, 2), (1.9, 3.5)])]
-    out.append(flag("camp flag", -1.6, 9, 1.6, (0.9, 0.15, 0.2)))
+    out.append(flag("camp flag", -2.6, 13, 1.6, (0.9, 0.15, 0.2)))
     return out
 
 
@@ -387,7 +388,7 @@ def tank_template(tank_id):
     hull_h = 0.32
     hull_y = 0.5 - hull_h / 2
     turret_pos, barrel_pos, _ = tank_layout(tank_id)
-    plate = dict(pattern="metal", tile=0.5)
+    plate = dict(pattern="metal", tile=1.2)
 
     # The turret: its shell is kept level inside the tilted turret node, so only the barrel shows
     # the elevation. About 0.62 across and 0.7 deep (wider for later grades), so the barrel's tail

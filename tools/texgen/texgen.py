@@ -230,8 +230,8 @@ def metal(u, v):
     brushed = fbm(u, v * 8, 8, 91, 2)
     value = 0.48 + 0.05 * (brushed - 0.5)
     pu, pv = (u * 2) % 1.0, (v * 2) % 1.0
-    if min(pu, 1 - pu) < 0.02 or min(pv, 1 - pv) < 0.02:
-        value = 0.3
+    if min(pu, 1 - pu) < 0.015 or min(pv, 1 - pv) < 0.015:
+        value = 0.38
     for cu in (0.1, 0.9):
         for cv in (0.1, 0.9):
             d = (pu - cu) ** 2 + (pv - cv) ** 2
