@@ -106,7 +106,9 @@ void main() {
         else if (mode == 5)
             base.a *= texel.a;
     }
-    float fog = uFog.a > 0.0 ? smoothstep(uFogRange.x, uFogRange.y, distance(vWorld, uCameraPos)) : 0.0;
+    // Haze by the depth along the view (the clip w, so no distance to take): uFogRange holds the
+    // scale and offset that map the near and far depths of the haze to 0 and 1.
+    float fog = uFog.a * clamp(uFogRange.x / gl_FragCoord.w + uFogRange.y, 0.0, 1.0);
     if (kind == 1) {
         fragColor = vec4(mix(base.rgb, uFog.rgb, fog), base.a);
         return;
@@ -226,8 +228,11 @@ void GlScenePass::draw(const GlDrawBatches& batches, const Camera& camera, const
     const bool fog = patterns_ && camera.sky && camera.sky->fog.y > camera.sky->fog.x;
     glUniform4f(uFog_, fog ? camera.sky->horizon.r : 0.0f, fog ? camera.sky->horizon.g : 0.0f,
                 fog ? camera.sky->horizon.b : 0.0f, fog ? 1.0f : 0.0f);
-    if (fog)
-        glUniform2fv(uFogRange_, 1, glm::value_ptr(camera.sky->fog));
+    if (fog) {
+        const glm::vec2 range = camera.sky->fog;
+        const float scale = 1.0f / (range.y - range.x);
+        glUniform2f(uFogRange_, scale, -range.x * scale);
+    }
     glUniform1f(uTime_, time_);
     if (patterns_) {
         glActiveTexture(GL_TEXTURE2);

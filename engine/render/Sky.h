@@ -8,7 +8,7 @@
 // alpha the most they hide) wrap round the horizon between the elevations of `cloudBand`, one
 // texture repeat per `cloudSize` degrees of bearing, drifting `cloudSpeed` degrees a second.
 // Where the light's direction is in view, the sky brightens round it (a sun). With `fog`, surfaces
-// fade into the horizon colour from `near` to `far` units from the camera, so the ground's far
+// fade into the horizon colour from `near` to `far` units of depth along the camera's view, so the ground's far
 // edge melts into the sky. Pure data; the GL
 // renderer draws it (GlSkyPass) where no surface covers the picture.
 #pragma once
