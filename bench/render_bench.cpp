@@ -5,8 +5,11 @@
 // Variants: the goals at rest (the shadow map of the last frame is used again) or all turning a
 // little every frame (the map is drawn again each frame, the worst case); shadows off (what the
 // shadows cost); and the same frame with 400 particles and a HUD-sized interface (40 rounded
-// rectangles and 12 texts) over it. Reports the median frame time over repetitions; the target
-// is below 16 ms. Skipped when there is no display.
+// rectangles and 12 texts) over it. Each frame is drawn with surface detail (the goals' painted
+// patterns, the scene's sky and haze) and, as the reference, without it (plain colours on the
+// clear colour, the look before patterns): the detailed frame should cost at most 1.1 times the
+// plain one, and 8 ms, half the 60 fps budget. Reports the median frame time over repetitions.
+// Skipped when there is no display.
 #include "engine/runtime/Engine.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/ParticleEffect.h"
@@ -21,6 +24,7 @@
 #include "engine/window/SdlWindow.h"
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -29,11 +33,18 @@ using nlohmann::json;
 
 // The goals' materials as the chapters give them.
 const json kGoalMaterials[] = {
-    {{"color", {0.62, 0.86, 1.0, 0.45}}, {"kind", "glass"}},
-    {{"color", {0.69, 0.46, 0.22}}, {"kind", "lit"}, {"shininess", 16}},
-    {{"color", {0.52, 0.53, 0.56}}, {"kind", "lit"}, {"shininess", 16}},
-    {{"color", {0.82, 0.11, 0.08}}, {"kind", "lit"}, {"shininess", 64}},
+    {{"color", {0.58, 0.88, 1.0, 0.5}}, {"kind", "glass"}, {"shininess", 64}, {"pattern", "glass"}, {"tile", -1}},
+    {{"color", {0.69, 0.46, 0.22}}, {"kind", "lit"}, {"shininess", 16}, {"pattern", "wood"}, {"tile", 0.4}},
+    {{"color", {0.5, 0.54, 0.62}}, {"kind", "lit"}, {"shininess", 16}, {"pattern", "stone"}, {"tile", 0.4}},
+    {{"color", {0.82, 0.11, 0.08}}, {"kind", "lit"}, {"shininess", 64}, {"pattern", "bomb"}, {"tile", -1}},
 };
+
+// Processor seconds the whole process (the software renderer's threads too) has used.
+double processSeconds() {
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
+    return double(use.ru_utime.tv_sec + use.ru_stime.tv_sec) + 1e-6 * double(use.ru_utime.tv_usec + use.ru_stime.tv_usec);
+}
 
 // The drawing of a scene file without its behaviours (the battle's are the game's, which the
 // renderer's benchmark does not run).
@@ -124,7 +135,7 @@ std::string buildHud(Hud& hud) {
 }
 
 // range(0): 1 with shadows; range(1): 1 with the HUD, 2 with the particles, 3 with both;
-// range(2): 1 when the goals move every frame.
+// range(2): 1 when the goals move every frame; range(3): 1 with surface detail, 0 without.
 void BM_RenderBattleFrame(benchmark::State& state) {
     engine::WindowConfig config; // 540 x 960
     config.hidden = true;
@@ -150,6 +161,7 @@ void BM_RenderBattleFrame(benchmark::State& state) {
     engine::ShadowSettings shadows;
     shadows.enabled = state.range(0) != 0;
     renderer->setShadowSettings(shadows);
+    renderer->setSurfaceDetail(state.range(3) != 0);
     Hud hud;
     if (state.range(1) & 1) {
         if (error = buildHud(hud); !error.empty()) {
@@ -164,6 +176,7 @@ void BM_RenderBattleFrame(benchmark::State& state) {
         smoke.transform().setPosition({0.0f, 0.4f, 2.0f});
         engine::ParticleEffect& effect = smoke.addBehaviour<engine::ParticleEffect>();
         effect.settings.shape = engine::ParticleShape::Quad;
+        effect.settings.material = {{"kind", "unlit"}, {"pattern", "soft"}};
         effect.settings.lifetime = {1000.0f, 1000.0f}; // frames are not run: they stay where born
         effect.emit(400);
     }
@@ -174,6 +187,7 @@ void BM_RenderBattleFrame(benchmark::State& state) {
     renderer->render(engine.scene()); // meshes, shadow map and textures made before timing
     window->swap();
     float turn = 0.0f;
+    const double cpuStart = processSeconds();
     for (auto _ : state) {
         if (moving) {
             turn += 1.0f;
@@ -183,6 +197,9 @@ void BM_RenderBattleFrame(benchmark::State& state) {
         renderer->render(engine.scene());
         window->swap(); // the frame is finished when it is shown
     }
+    // Processor time per frame over every thread: on a busy machine the wall time says more about
+    // the neighbours than about the frame, this much less.
+    state.counters["cpuMsPerFrame"] = 1000.0 * (processSeconds() - cpuStart) / double(std::max<int64_t>(1, state.iterations()));
     state.counters["items"] = double(renderer->lastDrawCount());
     state.counters["drawCalls"] = double(renderer->lastSceneDrawCalls());
     state.counters["casters"] = double(renderer->lastShadowCasterCount());
@@ -190,13 +207,16 @@ void BM_RenderBattleFrame(benchmark::State& state) {
     renderer->setTextCache(nullptr);
 }
 BENCHMARK(BM_RenderBattleFrame)
-    ->ArgNames({"shadows", "extras", "moving"})
-    ->Args({1, 0, 0})
-    ->Args({1, 0, 1})
-    ->Args({0, 0, 1})
-    ->Args({1, 1, 1})
-    ->Args({1, 2, 1})
-    ->Args({1, 3, 1})
+    ->ArgNames({"shadows", "extras", "moving", "detail"})
+    ->Args({1, 0, 0, 1})
+    ->Args({1, 0, 0, 0})
+    ->Args({1, 0, 1, 1})
+    ->Args({1, 0, 1, 0})
+    ->Args({0, 0, 1, 1})
+    ->Args({1, 1, 1, 1})
+    ->Args({1, 2, 1, 1})
+    ->Args({1, 2, 1, 0})
+    ->Args({1, 3, 1, 1})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(0.5)
     ->Repetitions(5)

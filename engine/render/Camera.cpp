@@ -53,6 +53,9 @@ void Camera::applyDefinition(const nlohmann::json& def) {
             clearColor = glm::vec4((*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>(),
                                    it->size() >= 4 ? (*it)[3].get<float>() : 1.0f);
     }
+    if (auto it = def.find("sky"); it != def.end())
+        if (std::optional<Sky> parsed = Sky::parse(*it))
+            sky = parsed;
 }
 
 float Camera::aspect() const {

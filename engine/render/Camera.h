@@ -5,9 +5,12 @@
 // forward axis, in world units.
 #pragma once
 
+#include "engine/render/Sky.h"
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
 
 namespace engine {
 
@@ -34,8 +37,8 @@ public:
     [[nodiscard]] static Camera fromScene(const Scene& scene, glm::vec2 viewport);
     // Placement from the object, settings from its definition.
     [[nodiscard]] static Camera fromObject(const GameObject& object, glm::vec2 viewport);
-    // Reads {"fov"|"fieldOfView": deg, "near": m, "far": m, "clearColor": [r,g,b(,a)]}; absent or
-    // malformed members keep their current values.
+    // Reads {"fov"|"fieldOfView": deg, "near": m, "far": m, "clearColor": [r,g,b(,a)], "sky": {...}}
+    // (see Sky); absent or malformed members keep their current values.
     void applyDefinition(const nlohmann::json& def);
 
     // --- settings ---
@@ -43,6 +46,7 @@ public:
     float nearClip = 0.3f;
     float farClip = 1000.0f;
     glm::vec4 clearColor{0.19f, 0.3f, 0.47f, 1.0f};
+    std::optional<Sky> sky; // drawn where no surface covers the picture; else the clear colour
     glm::vec3 position{0.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec2 viewport{540.0f, 960.0f}; // pixels

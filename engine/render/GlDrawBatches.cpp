@@ -10,15 +10,19 @@
 namespace engine {
 namespace {
 
-static_assert(sizeof(InstanceData) == 31 * sizeof(float),
-              "the shaders read InstanceData as 31 packed floats");
+static_assert(sizeof(InstanceData) == 33 * sizeof(float),
+              "the shaders read InstanceData as 33 packed floats");
 
 InstanceData recordOf(const DrawItem& item) {
     InstanceData d;
     d.model = item.model;
     d.normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
     d.color = item.material.color;
-    d.params = glm::vec2(float(int(item.material.kind)), item.material.shininess);
+    // The pattern as its layer + 1 (0: none) plus 16 times its mode, as the scene shader reads it.
+    const float pattern = item.material.pattern == MaterialPattern::None
+                              ? 0.0f
+                              : float(int(item.material.pattern) + 16 * int(MaterialPatterns::mode(item.material.pattern)));
+    d.params = glm::vec4(float(int(item.material.kind)), item.material.shininess, pattern, item.material.tile);
     return d;
 }
 
@@ -44,6 +48,13 @@ std::unique_ptr<GlDrawBatches> GlDrawBatches::create() {
 GlDrawBatches::~GlDrawBatches() {
     if (buffer_)
         glDeleteBuffers(1, &buffer_);
+}
+
+size_t GlDrawBatches::drawCalls() const {
+    size_t calls = opaque_.size();
+    for (const Batch& b : transparent_)
+        calls += b.count > 1 ? 1 : 2;
+    return calls;
 }
 
 bool GlDrawBatches::castsShadow(const DrawItem& item) {
@@ -93,8 +104,21 @@ void GlDrawBatches::build(GlMeshCache& meshes, const std::vector<DrawItem>& opaq
     // The batches near to far as well, by their nearest item.
     std::stable_sort(opaque_.begin(), opaque_.end(),
                      [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; });
+    const GameObject* lastEffect = nullptr;
     for (const DrawItem& item : transparent) {
-        transparent_.push_back({&meshes.mesh(item.mesh), uint32_t(records_.size()), 1, 0, item.depth});
+        const GlMeshCache::GpuMesh* mesh = &meshes.mesh(item.mesh);
+        // Particles (items of one object that is not their mesh's owner) that follow each other
+        // in the back-to-front order with one mesh and one blending are one instanced run.
+        const bool particle = item.object && !ComponentData::find(item.object->data(), "mesh");
+        if (particle && item.object == lastEffect && transparent_.back().mesh == mesh &&
+            transparent_.back().additive == item.material.additive) {
+            ++transparent_.back().count;
+        } else {
+            Batch batch{mesh, uint32_t(records_.size()), 1, 0, item.depth};
+            batch.additive = item.material.additive;
+            transparent_.push_back(batch);
+        }
+        lastEffect = particle ? item.object : nullptr;
         records_.push_back(recordOf(item));
     }
 

@@ -1,7 +1,9 @@
 // One frame's draw items as instanced batches: the opaque items grouped by mesh (each group one
 // draw call; within a group the shadow casters come first, so the shadow pass draws a prefix of
 // it; groups and the items in each part near to far, so that the depth test spares the shading
-// of hidden surfaces), and the transparent items one by one in the order given (back to front). The records
+// of hidden surfaces), and the transparent items one by one in the order given (back to front),
+// except that particles of one effect that follow each other in that order with the same mesh
+// and blending share one batch. The records
 // of every item go into one buffer, uploaded once per build(); the scene pass and the shadow pass both read
 // it. Which opaque items cast shadows: the "castShadows" flag of their object's mesh data when it is a
 // boolean; otherwise every lit one, while unlit ones (a sun in the sky, a glowing eye, effects) cast none. An
@@ -31,6 +33,7 @@ public:
         uint32_t count = 0;   // records drawn by the scene pass
         uint32_t casters = 0; // the first `casters` of them cast shadows
         float nearest = 0.0f; // the smallest depth of its items (opaque batches are drawn near to far)
+        bool additive = false; // transparent batches: adds its light to what lies behind
     };
     // World-space bounds of one shadow caster.
     struct Bounds {
@@ -47,8 +50,9 @@ public:
     // The records as uploaded (batch.first indexes them).
     [[nodiscard]] const std::vector<InstanceData>& records() const { return records_; }
     [[nodiscard]] unsigned buffer() const { return buffer_; }
-    // Draw calls the scene pass makes for these batches (a transparent item takes two).
-    [[nodiscard]] size_t drawCalls() const { return opaque_.size() + 2 * transparent_.size(); }
+    // Draw calls the scene pass makes for these batches (a transparent item takes two, a run of
+    // particles one).
+    [[nodiscard]] size_t drawCalls() const;
 
     // Whether an opaque item casts a shadow (see above).
     [[nodiscard]] static bool castsShadow(const DrawItem& item);

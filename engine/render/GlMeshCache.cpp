@@ -68,7 +68,7 @@ void GlMeshCache::bindInstances(const GpuMesh& mesh, unsigned buffer, size_t fir
                               offset(base + offsetof(InstanceData, normalMatrix) + c * sizeof(glm::vec3)));
     glVertexAttribPointer(kColorAttribute, 4, GL_FLOAT, GL_FALSE, stride,
                           offset(base + offsetof(InstanceData, color)));
-    glVertexAttribPointer(kParamsAttribute, 2, GL_FLOAT, GL_FALSE, stride,
+    glVertexAttribPointer(kParamsAttribute, 4, GL_FLOAT, GL_FALSE, stride,
                           offset(base + offsetof(InstanceData, params)));
 }
 

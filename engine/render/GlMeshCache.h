@@ -19,7 +19,8 @@ struct InstanceData {
     glm::mat4 model{1.0f};     // local -> world (attributes 2..5)
     glm::mat3 normalMatrix{1}; // inverse transpose of the model's linear part (6..8)
     glm::vec4 color{1.0f};     // straight RGBA (9)
-    glm::vec2 params{0.0f};    // material kind (MaterialKind as a number), shininess (10)
+    glm::vec4 params{0.0f};    // material kind (MaterialKind as a number), shininess, pattern
+                               // (MaterialPattern + 16 x its PatternMode; 0 none), tile (10)
 };
 
 class GlMeshCache {

@@ -6,6 +6,8 @@
 #include "engine/render/GlDrawBatches.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/GlScenePass.h"
+#include "engine/render/GlSkyPass.h"
+#include "engine/core/Time.h"
 #include "engine/render/GlUiPass.h"
 #include "engine/render/UiDrawList.h"
 #include "engine/resources/Resources.h"
@@ -67,6 +69,8 @@ GlRenderer::~GlRenderer() {
     window_->makeCurrent();
     textPass_.reset();
     uiPass_.reset();
+    skyPass_.reset();
+    patterns_.reset();
     shadowPass_.reset();
     scenePass_.reset();
     rtBatches_.reset();
@@ -86,6 +90,10 @@ bool GlRenderer::buildPasses(std::string* error) {
     shadowPass_ = GlShadowPass::create(error);
     if (!shadowPass_)
         return false;
+    skyPass_ = GlSkyPass::create(error);
+    if (!skyPass_)
+        return false;
+    patterns_ = std::make_unique<GlPatternTextures>();
     uiPass_ = GlUiPass::create(error);
     if (!uiPass_)
         return false;
@@ -152,6 +160,12 @@ void GlRenderer::render(Scene& scene) {
     camera_ = Camera::fromScene(scene, glm::vec2(size));
     const DirectionalLight light = DirectionalLight::fromScene(scene);
     const UiDrawList* ui = uiDrawList();
+    const std::filesystem::path root =
+        !assetRoot_.empty() ? assetRoot_ : (Engine::exists() ? Engine::get().resources().root() : std::filesystem::path());
+    const unsigned patterns = surfaceDetail() && !root.empty() ? patterns_->ensure(root) : 0;
+    scenePass_->setPatterns(patterns);
+    const float seconds = Engine::exists() ? float(Engine::get().time().time()) : 0.0f;
+    scenePass_->setTime(seconds);
 
     if (ui)
         renderTargets_.render(*ui, *scenePass_, meshes_, *rtBatches_, light);
@@ -162,18 +176,22 @@ void GlRenderer::render(Scene& scene) {
 
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glViewport(0, 0, size.x, size.y);
-    glClearColor(camera_.clearColor.r, camera_.clearColor.g, camera_.clearColor.b, camera_.clearColor.a);
+    // Under a sky the picture starts in its horizon colour: the sky pass draws only the rows
+    // that show more than that.
+    const glm::vec4 clear = camera_.sky && surfaceDetail() ? glm::vec4(camera_.sky->horizon, 1.0f) : camera_.clearColor;
+    glClearColor(clear.r, clear.g, clear.b, clear.a);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    scenePass_->draw(*batches_, camera_, light, &shadow);
+    std::function<void()> sky;
+    if (camera_.sky && surfaceDetail())
+        sky = [&] { skyPass_->draw(*camera_.sky, camera_, light.direction, patterns, seconds); };
+    scenePass_->draw(*batches_, camera_, light, &shadow, sky);
 
     drawTexts(size);
 
     if (ui) {
-        if (!assetRoot_.empty())
-            uiPass_->setAssetRoot(assetRoot_);
-        else if (Engine::exists())
-            uiPass_->setAssetRoot(Engine::get().resources().root());
+        if (!root.empty())
+            uiPass_->setAssetRoot(root);
         uiPass_->draw(*ui, textCache_, size);
     }
 

@@ -2,7 +2,10 @@
 //   1. the 3D objects of the UI list's render targets into their textures (GlRenderTargets);
 //   2. the shadow map of the scene's directional light (GlShadowPass, shadowSettings());
 //   3. the scene as the "Main Camera" sees it (Camera::fromScene) under that light, shadowed
-//      (GlScenePass: opaque batches instanced per mesh, then the transparent ones back to front);
+//      (GlScenePass: opaque batches instanced per mesh, then the camera's sky where nothing
+//      covers the picture (GlSkyPass), then the transparent ones back to front); with surface
+//      detail on (Renderer::setSurfaceDetail) patterns are painted from the textures under the
+//      asset root (GlPatternTextures) and the sky drawn, else plain colours on the clear colour;
 //   4. the text overlay: drawText() queues a text for the next render(), drawn after the 3D pass
 //      (GlTextPass, bitmaps from the TextCache set with setTextCache), then the queue is emptied;
 //      a text must be queued again every frame it is to be seen;
@@ -14,6 +17,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/GlMeshCache.h"
+#include "engine/render/GlPatternTextures.h"
 #include "engine/render/GlRenderTargets.h"
 #include "engine/render/GlShadowPass.h"
 #include "engine/render/GlTextPass.h"
@@ -31,6 +35,7 @@ namespace engine {
 class SdlWindow;
 class GlDrawBatches;
 class GlScenePass;
+class GlSkyPass;
 class GlUiPass;
 
 class GlRenderer final : public Renderer {
@@ -71,6 +76,8 @@ public:
     // The folder the interface's image paths are relative to. Until one is set, the asset root
     // of the current engine (Engine::get().resources().root()) is used.
     void setAssetRoot(std::filesystem::path root) { assetRoot_ = std::move(root); }
+    // The pattern textures (which could not be loaded, for tests and diagnostics).
+    [[nodiscard]] const GlPatternTextures& patternTextures() const { return *patterns_; }
     // The interface pass (texture counts, for tests and diagnostics).
     [[nodiscard]] const GlUiPass& uiPass() const { return *uiPass_; }
 
@@ -106,6 +113,8 @@ private:
     std::unique_ptr<GlDrawBatches> rtBatches_; // scratch of the render targets
     std::unique_ptr<GlScenePass> scenePass_;
     std::unique_ptr<GlShadowPass> shadowPass_;
+    std::unique_ptr<GlSkyPass> skyPass_;
+    std::unique_ptr<GlPatternTextures> patterns_;
     std::unique_ptr<GlUiPass> uiPass_;
     GlRenderTargets renderTargets_;
     std::filesystem::path assetRoot_;

@@ -4,7 +4,10 @@
 // faces first, then its outside). With a shadow map, lit surfaces facing the light are darkened
 // where the map says a caster stands between them and the light (2x2 filtered taps, four of
 // them, so shadow edges are soft over about two texels); the ambient share is never shadowed.
-// Draws into whatever framebuffer is bound; the caller clears it.
+// Surfaces with a pattern are painted from the texture array set with setPatterns() (none: plain
+// colours, the look before patterns existed); runs of one effect's particles draw in one call,
+// additive ones adding their light; with patterns on and a camera with a sky that has fog,
+// surfaces fade toward the sky's horizon colour with distance. Draws into whatever framebuffer is bound; the caller clears it.
 // Needs the GL context current when it is made, draws and is destroyed.
 #pragma once
 
@@ -13,6 +16,7 @@
 #include "engine/render/GlDrawBatches.h"
 #include "engine/render/GlShadowPass.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -27,8 +31,15 @@ public:
     GlScenePass& operator=(const GlScenePass&) = delete;
 
     // Draws `batches`; `shadow` (may be null: no shadows) must stay valid during the call.
+    // `afterOpaque`, when set, runs between the opaque and the transparent surfaces (the sky).
     void draw(const GlDrawBatches& batches, const Camera& camera, const DirectionalLight& light,
-              const ShadowMapView* shadow);
+              const ShadowMapView* shadow, const std::function<void()>& afterOpaque = {});
+
+    // The texture array of the patterns (GlPatternTextures), 0 for plain colours.
+    void setPatterns(unsigned texture) { patterns_ = texture; }
+    [[nodiscard]] unsigned patterns() const { return patterns_; }
+    // Seconds that move the moving patterns (water).
+    void setTime(float seconds) { time_ = seconds; }
 
 private:
     GlScenePass() = default;
@@ -37,7 +48,9 @@ private:
     unsigned program_ = 0;
     int uViewProj_ = -1, uLightDir_ = -1, uLightColor_ = -1, uAmbient_ = -1, uCameraPos_ = -1, uShadows_ = -1,
         uShadowMap_ = -1, uLightViewProj_ = -1, uShadowTexel_ = -1, uNormalOffset_ = -1,
-        uShadowStrength_ = -1;
+        uShadowStrength_ = -1, uPatternsOn_ = -1, uPatterns_ = -1, uTime_ = -1, uMeshExtent_ = -1, uFog_ = -1, uFogRange_ = -1;
+    unsigned patterns_ = 0;
+    float time_ = 0.0f;
 };
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/render/Material.h"
 
 #include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 namespace engine {
@@ -30,6 +31,17 @@ Material Material::parse(const nlohmann::json& json) {
     }
     if (auto s = json.find("shininess"); s != json.end() && s->is_number())
         m.shininess = std::max(0.0f, s->get<float>());
+    if (auto p = json.find("pattern"); p != json.end() && p->is_string())
+        m.pattern = MaterialPatterns::fromName(p->get<std::string>());
+    m.tile = MaterialPatterns::defaultTile(m.pattern);
+    if (auto t = json.find("tile"); t != json.end() && t->is_number()) {
+        const float tile = t->get<float>();
+        // A repeat of no size (or not a number) would divide by zero in the shader.
+        if (std::isfinite(tile) && std::abs(tile) >= 1e-4f)
+            m.tile = tile;
+    }
+    if (auto b = json.find("blend"); b != json.end() && b->is_string())
+        m.additive = *b == "additive";
     return m;
 }
 

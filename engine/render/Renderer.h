@@ -40,8 +40,15 @@ public:
     void setShadowSettings(const ShadowSettings& settings) { shadowSettings_ = settings; }
     [[nodiscard]] const ShadowSettings& shadowSettings() const { return shadowSettings_; }
 
+    // Surface detail: material patterns painted from textures and the camera's sky (on by
+    // default). Off draws plain colours on the clear colour, the cheaper look the frame benchmark
+    // measures the detailed one against.
+    void setSurfaceDetail(bool on) { surfaceDetail_ = on; }
+    [[nodiscard]] bool surfaceDetail() const { return surfaceDetail_; }
+
 private:
     const UiDrawList* uiDrawList_ = nullptr;
+    bool surfaceDetail_ = true;
     ShadowSettings shadowSettings_;
 };
 

@@ -64,10 +64,14 @@ def node(name, position=(0, 0, 0), rotation=None, scale=None, children=None, **m
 
 
 def shape(name, kind, size, color, position=(0, 0, 0), rotation=None, scale=None, material="lit",
-          shininess=None, children=None, **members):
+          shininess=None, children=None, pattern=None, tile=None, **members):
     mat = {"color": r3(color), "kind": material}
     if shininess is not None:
         mat["shininess"] = shininess
+    if pattern is not None:
+        mat["pattern"] = pattern
+    if tile is not None:
+        mat["tile"] = tile
     size = r3(size) if isinstance(size, (list, tuple)) else round(float(size), 4)
     return node(name, position, rotation, scale, children,
                 mesh={"type": kind, "size": size}, material=mat, **members)
@@ -104,6 +108,24 @@ def hill(name, x, z, width, height, color):
     return shape(name, "sphere", 1, color, (x, GROUND_TOP, z), scale=[width, height * 2, width], shininess=0)
 
 
+def flag(name, x, z, height, cloth, pole=(0.85, 0.85, 0.88), phase=0.0):
+    """A pole with a cloth that swings about the pole (a TurnRound reversing every second)."""
+    return node(name, (x, GROUND_TOP, z), children=[
+        shape("pole", "cylinder", [0.05, height], pole, (0, height / 2, 0), shininess=48),
+        node("hinge", (0, height - 0.18, 0), (0, phase, 0),
+             behaviours=[{"type": "TurnRound", "angleSpeedY": 36, "turnBackSeconds": 1.1}],
+             children=[shape("cloth", "box", [0.5, 0.3, 0.02], cloth, (0.27, 0, 0), shininess=0)]),
+    ])
+
+
+def far_range(name, z, colour, peaks, pattern=None):
+    """A row of low distant hills or peaks just beyond the ground's far edge: the horizon."""
+    return node(name, (0, GROUND_TOP, z), children=[
+        shape(f"{name} {i}", kind, [w, h] if kind == "cone" else 1, colour, (x, (h / 2 if kind == "cone" else 0), dz),
+              scale=None if kind == "cone" else [w, h * 2, w], shininess=0, pattern=pattern, tile=4 if pattern else None)
+        for i, (kind, x, dz, w, h) in enumerate(peaks)])
+
+
 def scenery_grassland():
     green, dark, bark = (0.3, 0.62, 0.25), (0.16, 0.42, 0.16), (0.45, 0.3, 0.16)
     out = [hill(f"hill{i}", x, z, w, h, green if i % 2 else (0.36, 0.66, 0.3))
@@ -114,6 +136,9 @@ def scenery_grassland():
     out += [shape(f"fence{i}", "box", [0.06, 0.3, 0.06], post, (x, GROUND_TOP + 0.15, 1.2)) for i, x in
             enumerate([-2.2, -1.8, 1.8, 2.2])]
     out.append(tower("watchtower", 1.7, 14, (0.6, 0.55, 0.5), (0.7, 0.25, 0.2), 2.4, 0.8))
+    out.append(flag("watchtower flag", 1.7, 14, 3.6, (0.95, 0.2, 0.15)))
+    out.append(far_range("far hills", 40, (0.3, 0.55, 0.3), [("sphere", -14, 0, 14, 3), ("sphere", 0, 4, 16, 4),
+                                                          ("sphere", 14, 1, 13, 3.2)], "grass"))
     return out
 
 
@@ -130,22 +155,28 @@ def scenery_desert():
     out += [wall("outpost wall", 0, 14, 3.6, 0.9, clay), tower("outpost tower L", -2.0, 14, clay, sand, 1.8),
             tower("outpost tower R", 2.0, 14, clay, sand, 1.8)]
     out.append(shape("sun", "sphere", 3, (1.0, 0.92, 0.6), (-14, 12, 40), material="unlit"))
+    out.append(flag("outpost flag", 0, 14, 1.9, (0.15, 0.45, 0.8)))
+    out.append(far_range("far dunes", 42, (0.84, 0.7, 0.46), [("sphere", -12, 0, 16, 2.2), ("sphere", 6, 3, 18, 3),
+                                                            ("sphere", 18, 0, 12, 2)], "sand"))
     return out
 
 
 def scenery_snow():
     snow, rock, pine = (0.95, 0.97, 1.0), (0.55, 0.58, 0.65), (0.12, 0.32, 0.26)
     out = []
-    for i, (x, z, w, h) in enumerate([(-8, 18, 7, 6), (0, 24, 9, 8), (9, 17, 7, 5.5), (-15, 10, 6, 4)]):
+    # Low enough that their snow caps show under the top of the narrow view.
+    for i, (x, z, w, h) in enumerate([(-6, 26, 9, 3.4), (0.5, 31, 11, 3.7), (7, 25, 8, 3.1), (-13, 18, 7, 2.6)]):
         out.append(node(f"peak{i}", (x, GROUND_TOP, z), children=[
-            shape("rock", "cone", [w, h], rock, (0, h / 2, 0)),
-            shape("cap", "cone", [w * 0.4, h * 0.4], snow, (0, h * 0.8 + 0.02, 0)),
+            shape("rock", "cone", [w, h], rock, (0, h / 2, 0), pattern="rock", tile=1.5),
+            shape("cap", "cone", [w * 0.45, h * 0.45], snow, (0, h * 0.775 + 0.02, 0), pattern="snow"),
         ]))
     out += [tree(f"pine{i}", x, z, (0.35, 0.24, 0.15), pine, 1.1) for i, (x, z) in
             enumerate([(-2.3, 4), (-3.0, 7), (2.4, 5.5), (3.2, 9), (-2.6, 11), (2.7, 12.5)])]
     ice = (0.7, 0.88, 1.0, 0.6)
-    out += [shape(f"ice{i}", "box", [0.4, 0.4, 0.4], ice, (x, GROUND_TOP + 0.2, z), (0, 30 * i, 0), material="glass")
+    out += [shape(f"ice{i}", "box", [0.4, 0.4, 0.4], ice, (x, GROUND_TOP + 0.2, z), (0, 30 * i, 0), material="glass",
+                  pattern="glass", tile=-1)
             for i, (x, z) in enumerate([(-1.8, 2), (1.9, 3.5)])]
+    out.append(flag("camp flag", -2.6, 13, 1.6, (0.9, 0.15, 0.2)))
     return out
 
 
@@ -162,14 +193,16 @@ def scenery_canyon():
             enumerate([(-2, 26, 5, 3), (4, 30, 6, 4)])]
     stone = (0.5, 0.46, 0.42)
     out += [wall("bastion wall", 0, 15, 5, 1.2, stone), tower("bastion keep", 0, 17, stone, (0.35, 0.2, 0.15), 3, 1.2)]
+    out.append(flag("bastion flag", 0, 17, 4.4, (0.95, 0.75, 0.15)))
     out += [shape(f"boulder{i}", "sphere", s, mesa, (x, GROUND_TOP + s * 0.35, z)) for i, (x, z, s) in
             enumerate([(-2.2, 3.5, 0.5), (2.3, 6, 0.6), (-2.5, 10, 0.7)])]
     return out
 
 
 def scenery_coastal():
-    water = (0.15, 0.45, 0.75, 0.85)
-    out = [shape("sea", "plane", [80, 80], water, (0, GROUND_TOP - 0.05, 10), material="unlit")]
+    water = (0.18, 0.5, 0.78)
+    # The sea beyond the beach, its waves drifting (the water pattern moves with time).
+    out = [shape("sea", "plane", [80, 60], water, (0, GROUND_TOP + 0.005, 52), shininess=90, pattern="water", tile=3)]
     white, red = (0.95, 0.95, 0.95), (0.85, 0.15, 0.12)
     out.append(node("lighthouse", (1.6, GROUND_TOP, 12), children=[
         shape("base", "cylinder", [0.8, 1.0], white, (0, 0.5, 0)),
@@ -183,16 +216,20 @@ def scenery_coastal():
             shape("trunk", "cylinder", [0.1, 1.2], trunk, (0, 0.6, 0), (0, 0, 8)),
             shape("leaves", "sphere", 1, leaves, (0.08, 1.25, 0), scale=[0.8, 0.2, 0.8]),
         ]))
-    out += [shape(f"rock{i}", "sphere", s, (0.45, 0.45, 0.48), (x, GROUND_TOP, z)) for i, (x, z, s) in
-            enumerate([(-9, 6, 1.4), (10, 5, 1.1), (-8, 20, 2.0)])]
+    out += [shape(f"rock{i}", "sphere", s, (0.45, 0.45, 0.48), (x, GROUND_TOP, z), pattern="rock", tile=1)
+            for i, (x, z, s) in enumerate([(-9, 6, 1.4), (10, 5, 1.1), (-8, 20, 2.0)])]
+    out.append(flag("lighthouse flag", 1.6, 12, 4.2, (0.2, 0.7, 0.4)))
     return out
 
 
 def scenery_volcano():
     basalt, lava, ash = (0.22, 0.2, 0.2), (1.0, 0.42, 0.08), (0.35, 0.32, 0.3)
-    out = [node("volcano", (0, GROUND_TOP, 55), children=[
-        shape("mountain", "cone", [22, 10], ash, (0, 5, 0)),
-        shape("crater", "sphere", 1, lava, (0, 9.2, 0), scale=[3.4, 1.2, 3.4], material="unlit"),
+    # The volcano stands off to the left, low enough that its glowing crater shows under the top
+    # of the narrow view (which looks level at its top edge), with a lava flow down its side.
+    out = [node("volcano", (-5.5, GROUND_TOP, 33), children=[
+        shape("mountain", "cone", [11, 3.3], ash, (0, 1.65, 0), pattern="rock", tile=1.5),
+        shape("crater", "sphere", 1, lava, (0, 3.05, 0), scale=[1.8, 0.5, 1.8], material="unlit"),
+        shape("flow", "box", [0.5, 0.05, 3.2], lava, (1.0, 1.5, -1.8), (-45, -20, 0), material="unlit"),
     ])]
     out += [shape(f"lava pool{i}", "cylinder", [w, 0.04], lava, (x, GROUND_TOP + 0.01, z), material="unlit")
             for i, (x, z, w) in enumerate([(-3, 5, 1.4), (3.2, 8, 1.8), (-3.5, 12, 2.2)])]
@@ -201,19 +238,33 @@ def scenery_volcano():
             tower("citadel tower L", -3.2, 24, stone, (0.55, 0.08, 0.06), 2.0, 0.8),
             tower("citadel tower R", 3.2, 24, stone, (0.55, 0.08, 0.06), 2.0, 0.8),
             tower("citadel keep", 0, 27, stone, (0.55, 0.08, 0.06), 2.6, 1.2)]
-    out += [shape(f"spire{i}", "cone", [0.5, h], basalt, (x, GROUND_TOP + h / 2, z)) for i, (x, z, h) in
-            enumerate([(-2.4, 3, 1.2), (2.5, 4.5, 1.5), (-2.7, 8.5, 1.8), (2.8, 11, 1.4)])]
+    out += [shape(f"spire{i}", "cone", [0.5, h], basalt, (x, GROUND_TOP + h / 2, z), pattern="rock", tile=0.6)
+            for i, (x, z, h) in enumerate([(-2.4, 3, 1.2), (2.5, 4.5, 1.5), (-2.7, 8.5, 1.8), (2.8, 11, 1.4)])]
+    out.append(flag("citadel flag", 0, 27, 4.6, (0.95, 0.3, 0.05)))
     return out
 
 
+# The sky of each fortress: zenith colour, horizon colour (also the haze that distant things fade
+# into), cloud colour with how much they hide, and the distances of the haze. The camera looks a
+# few degrees down, so the gradient runs over the few degrees of sky it sees.
 FORTRESSES = {
-    1: dict(ground=(0.34, 0.6, 0.26), sky=(0.55, 0.78, 0.95), light=(1.0, 0.97, 0.9), scenery=scenery_grassland),
-    2: dict(ground=(0.86, 0.74, 0.48), sky=(0.93, 0.82, 0.62), light=(1.0, 0.94, 0.8), scenery=scenery_desert),
-    3: dict(ground=(0.9, 0.93, 0.97), sky=(0.72, 0.8, 0.9), light=(0.92, 0.96, 1.0), scenery=scenery_snow),
-    4: dict(ground=(0.7, 0.45, 0.3), sky=(0.95, 0.7, 0.5), light=(1.0, 0.9, 0.78), scenery=scenery_canyon),
-    5: dict(ground=(0.93, 0.86, 0.64), sky=(0.6, 0.85, 0.98), light=(1.0, 1.0, 0.95), scenery=scenery_coastal),
-    6: dict(ground=(0.28, 0.24, 0.23), sky=(0.3, 0.16, 0.14), light=(1.0, 0.75, 0.6), scenery=scenery_volcano),
+    1: dict(ground=(0.34, 0.6, 0.26), sky=(0.55, 0.78, 0.95), light=(1.0, 0.97, 0.9), scenery=scenery_grassland,
+            pattern="grass", top=(0.32, 0.6, 0.95), horizon=(0.78, 0.9, 0.98), clouds=(1, 1, 1, 0.9), fog=(20, 46)),
+    2: dict(ground=(0.86, 0.74, 0.48), sky=(0.93, 0.82, 0.62), light=(1.0, 0.94, 0.8), scenery=scenery_desert,
+            pattern="sand", top=(0.45, 0.66, 0.9), horizon=(0.98, 0.88, 0.7), clouds=(1, 0.97, 0.92, 0.5), fog=(20, 48)),
+    3: dict(ground=(0.9, 0.93, 0.97), sky=(0.72, 0.8, 0.9), light=(0.92, 0.96, 1.0), scenery=scenery_snow,
+            pattern="snow", top=(0.45, 0.6, 0.85), horizon=(0.86, 0.9, 0.96), clouds=(0.96, 0.97, 1, 0.95), fog=(18, 44)),
+    4: dict(ground=(0.7, 0.45, 0.3), sky=(0.95, 0.7, 0.5), light=(1.0, 0.9, 0.78), scenery=scenery_canyon,
+            pattern="rock", top=(0.55, 0.55, 0.8), horizon=(0.98, 0.75, 0.55), clouds=(1, 0.86, 0.75, 0.8), fog=(22, 50)),
+    5: dict(ground=(0.93, 0.86, 0.64), sky=(0.6, 0.85, 0.98), light=(1.0, 1.0, 0.95), scenery=scenery_coastal,
+            pattern="sand", top=(0.25, 0.58, 0.95), horizon=(0.8, 0.93, 1.0), clouds=(1, 1, 1, 0.85), fog=(24, 70)),
+    6: dict(ground=(0.28, 0.24, 0.23), sky=(0.3, 0.16, 0.14), light=(1.0, 0.75, 0.6), scenery=scenery_volcano,
+            pattern="rock", top=(0.16, 0.08, 0.1), horizon=(0.55, 0.25, 0.14), clouds=(0.25, 0.2, 0.2, 0.8), fog=(26, 80)),
 }
+# How deep the ground is drawn: to 35 units into the lane, where the haze has swallowed it and
+# the sky begins. Its collider stays as deep as ever (what falls far still lands).
+GROUND_DRAWN = (24, 0.2, 40)
+GROUND_DRAWN_Z = 15
 
 
 def bounds_node():
@@ -233,7 +284,10 @@ def battle_scene(trip_id):
     # Deep enough that the camera's narrow view shows ground up to near the top of the screen.
     ground_size = (24, 0.2, 70)
     ground = shape("ground", "box", ground_size, f["ground"], (0, GROUND_TOP - 0.1, 30), shininess=0,
-                   tag="kwib_ground", layer="Floor", colliders=[{"type": "box", "size": r3(ground_size)}])
+                   tag="kwib_ground", layer="Floor", colliders=[{"type": "box", "size": r3(ground_size)}],
+                   children=[shape("surface", "box", GROUND_DRAWN, f["ground"], (0, 0, GROUND_DRAWN_Z - 30), shininess=0,
+                                   pattern=f["pattern"])])
+    ground["mesh"]["visible"] = False
     env = node("changjing", children=[
         ground,
         node("tank", (0, GROUND_TOP, TANK_STAND_Z), children=[node("tankPos"), node("paodanPos")]),
@@ -242,7 +296,10 @@ def battle_scene(trip_id):
         node("scenery", children=f["scenery"]()),
     ])
     camera = node("Main Camera", CAMERA_EYE, (CAMERA_PITCH, 0, 0), tag="MainCamera", components={
-        "camera": {"fov": CAMERA_FOV, "near": 0.3, "far": 200, "clearColor": r3(list(f["sky"]) + [1])}})
+        "camera": {"fov": CAMERA_FOV, "near": 0.3, "far": 200, "clearColor": r3(list(f["sky"]) + [1]),
+                   "sky": {"top": r3(f["top"]), "horizon": r3(f["horizon"]), "band": [-6, 1],
+                           "clouds": r3(f["clouds"]), "cloudBand": [-5.5, 0.5], "cloudSize": 40, "cloudSpeed": 0.6,
+                           "fog": r3(f["fog"])}}})
     light = node("Directional Light", (0, 5, 0), (50, -30, 0), components={
         "light": {"color": r3(list(f["light"]) + [1]), "intensity": 1, "ambient": 0.4}})
     # The battle controller: it finds the anchors above by name and keeps its default tuning.
@@ -276,6 +333,11 @@ def tank_colours(tank_id):
     body = colorsys.hsv_to_rgb(hue, 0.55, value)
     trim = colorsys.hsv_to_rgb(hue, 0.7, value * 0.6)
     return body, trim
+
+
+# The accent of each grade of eight tanks: plain steel, bronze, silver, gold, and a glowing cyan
+# for the last and strongest ones.
+ACCENTS = [(0.5, 0.52, 0.55), (0.72, 0.5, 0.28), (0.8, 0.82, 0.86), (0.95, 0.76, 0.25), (0.3, 0.95, 1.0)]
 
 
 # How far behind the barrel's tip the muzzle point sits: the flash is put at the muzzle point's
@@ -316,39 +378,60 @@ def muzzle_point(tank_id, ahead=0.0):
 def tank_template(tank_id):
     body, trim = tank_colours(tank_id)
     track, metal = (0.15, 0.15, 0.16), (0.32, 0.33, 0.35)
-    grade = (tank_id - 1) // 8          # 0..4: later tanks are bigger and longer-barrelled
+    grade = (tank_id - 1) // 8          # 0..4: later tanks are bigger, better armed and finer
     style = (tank_id - 1) % 4           # turret shape
+    accent = ACCENTS[grade]
+    glow = "unlit" if grade == 4 else "lit"
     tilt = stand_tilt(tank_id)
     length, width, barrel_len = tank_size(tank_id)
     track_w, track_h = 0.22, 0.3
     hull_h = 0.32
     hull_y = 0.5 - hull_h / 2
     turret_pos, barrel_pos, _ = tank_layout(tank_id)
+    plate = dict(pattern="metal", tile=1.2)
 
     # The turret: its shell is kept level inside the tilted turret node, so only the barrel shows
-    # the elevation. About 0.62 across and 0.7 deep, so the barrel's tail stays inside it.
+    # the elevation. About 0.62 across and 0.7 deep (wider for later grades), so the barrel's tail
+    # stays inside it.
+    grow = 1.0 + 0.06 * grade
     dome = {
-        0: shape("shell", "box", [0.6, 0.26, 0.7], body, (0, 0.13, 0)),
-        1: shape("shell", "sphere", 1, body, (0, 0.08, 0), scale=[0.62, 0.36, 0.74]),
-        2: shape("shell", "cylinder", [0.66, 0.26], body, (0, 0.13, 0)),
-        3: shape("shell", "cone", [0.74, 0.34], body, (0, 0.17, 0)),
+        0: shape("shell", "box", [0.6 * grow, 0.26, 0.7], body, (0, 0.13, 0), **plate),
+        1: shape("shell", "sphere", 1, body, (0, 0.08, 0), scale=[0.62 * grow, 0.36, 0.74], **plate),
+        2: shape("shell", "cylinder", [0.66 * grow, 0.26], body, (0, 0.13, 0), **plate),
+        3: shape("shell", "cone", [0.74 * grow, 0.34], body, (0, 0.17, 0), **plate),
     }[style]
-    level_parts = [dome]
-    if tank_id % 3 == 0:
-        level_parts.append(shape("hatch", "cylinder", [0.2, 0.06], trim, (0, 0.3, -0.12)))
+    level_parts = [dome,
+                   # The bustle at the turret's back with a stowage box, seen from the camera.
+                   shape("bustle", "box", [0.44 * grow, 0.16, 0.2], trim, (0, 0.12, -0.4), **plate),
+                   shape("stowage", "box", [0.3, 0.08, 0.12], (0.36, 0.32, 0.2), (0, 0.24, -0.42), shininess=4)]
+    if tank_id % 3 == 0 or grade >= 1:
+        level_parts.append(shape("hatch", "cylinder", [0.2, 0.06], trim, (0.1, 0.3, -0.12)))
+    if grade >= 1:
+        # Short, so that it never stands in front of the rack in the battle's view.
+        level_parts.append(shape("antenna", "cylinder", [0.015, 0.2 + 0.03 * grade], (0.12, 0.12, 0.12),
+                                 (-0.22 * grow, 0.3 + 0.015 * grade, -0.42)))
     if grade >= 2:
-        level_parts.append(shape("sight", "box", [0.1, 0.1, 0.14], trim, (0.2, 0.3, 0.1)))
+        level_parts.append(shape("sight", "box", [0.1, 0.1, 0.14], accent, (0.2, 0.3, 0.1), material=glow))
+    if grade >= 3:
+        level_parts.append(shape("gun", "cylinder", [0.03, 0.3], metal, (0.12, 0.36, 0.02), (90, 0, 0)))
+        level_parts.append(shape("crest", "box", [0.06, 0.03, 0.5], accent, (0, 0.27, 0.02), material=glow))
+    if grade >= 4:
+        level_parts += [shape(f"vent {side}", "box", [0.04, 0.12, 0.3], accent, (side * 0.31 * grow, 0.12, -0.05),
+                              material="unlit") for side in (-1, 1)]
 
-    barrels = 2 if tank_id % 5 == 0 else 1
+    barrels = 2 if tank_id % 5 == 0 or tank_id >= 37 else 1
     bore = 0.1 + 0.01 * grade
     tubes = []
     for i in range(barrels):
         x = 0 if barrels == 1 else (-0.07 if i == 0 else 0.07)
         tube_len = barrel_len + BARREL_TAIL
         tubes.append(shape(f"tube{i + 1}", "cylinder", [bore, tube_len], metal,
-                           (x, 0, (barrel_len - BARREL_TAIL) / 2), (90, 0, 0)))
-    tubes.append(shape("brake", "cylinder", [bore * 1.5 if barrels == 1 else bore * 2.6, 0.1], trim,
-                       (0, 0, barrel_len - 0.05), (90, 0, 0)))
+                           (x, 0, (barrel_len - BARREL_TAIL) / 2), (90, 0, 0), shininess=64))
+    if grade >= 2:
+        tubes.append(shape("sleeve", "cylinder", [bore * (1.25 if barrels == 1 else 2.3), 0.22], trim,
+                           (0, 0, 0.2), (90, 0, 0)))
+    tubes.append(shape("brake", "cylinder", [bore * 1.5 if barrels == 1 else bore * 2.6, 0.1], accent if grade >= 1 else trim,
+                       (0, 0, barrel_len - 0.05), (90, 0, 0), shininess=64))
     # The barrel is turned back level too: shells leave low and flat, toward the goals' faces.
     # The recoil slides it along the turret's tilted axis, back and a little down, inside the
     # turret.
@@ -357,14 +440,33 @@ def tank_template(tank_id):
     turret = node("a", rotate_x(turret_pos, -tilt), children=[
         node("turret", rotation=(-tilt, 0, 0), children=level_parts), barrel])
 
+    tread = dict(pattern="metal", tile=0.25)
     parts = [
-        shape("hull", "box", [width - 2 * track_w + 0.04, hull_h, length * 0.92], body, (0, hull_y, 0)),
-        shape("deck", "box", [width, 0.08, length * 0.8], body, (0, 0.5 - 0.04, -0.02 * length)),
-        shape("glacis", "box", [width * 0.6, 0.22, 0.12], trim, (0, hull_y + 0.02, length * 0.46), (35, 0, 0)),
-        shape("track L", "box", [track_w, track_h, length], track, (-(width - track_w) / 2, track_h / 2, 0)),
-        shape("track R", "box", [track_w, track_h, length], track, ((width - track_w) / 2, track_h / 2, 0)),
+        shape("hull", "box", [width - 2 * track_w + 0.04, hull_h, length * 0.92], body, (0, hull_y, 0), **plate),
+        shape("deck", "box", [width, 0.08, length * 0.8], body, (0, 0.5 - 0.04, -0.02 * length), **plate),
+        shape("glacis", "box", [width * 0.6, 0.22, 0.12], trim, (0, hull_y + 0.02, length * 0.46), (35, 0, 0), **plate),
+        shape("track L", "box", [track_w, track_h, length], track, (-(width - track_w) / 2, track_h / 2, 0), **tread),
+        shape("track R", "box", [track_w, track_h, length], track, ((width - track_w) / 2, track_h / 2, 0), **tread),
+        # The engine deck at the back, the face the battle's camera sees most of: a dark grille,
+        # exhausts and tail lights.
+        shape("grille", "box", [width * 0.5, 0.02, length * 0.18], (0.1, 0.1, 0.11), (0, 0.5 + 0.005, -length * 0.34),
+              **plate),
+        shape("rear plate", "box", [width - 2 * track_w, hull_h * 0.8, 0.04], trim, (0, hull_y, -length * 0.46 - 0.02),
+              **plate),
     ]
-    wheels = 4 + grade % 2
+    for side in (-1, 1):
+        parts.append(shape(f"exhaust {'LR'[side > 0]}", "cylinder", [0.07, 0.12], (0.2, 0.2, 0.2),
+                           (side * width * 0.22, hull_y + 0.06, -length * 0.46 - 0.06), (90, 0, 0), shininess=48))
+        parts.append(shape(f"tail light {'LR'[side > 0]}", "box", [0.08, 0.04, 0.02], (1.0, 0.25, 0.15),
+                           (side * (width / 2 - track_w - 0.06), hull_y + 0.1, -length * 0.46 - 0.045), material="unlit"))
+    if grade >= 1:
+        # Side skirts over the upper run of the tracks.
+        parts += [shape(f"skirt {'LR'[side > 0]}", "box", [0.04, 0.14, length * 0.86], trim,
+                        (side * (width / 2 + 0.01), track_h - 0.03, 0), **plate) for side in (-1, 1)]
+    if grade >= 3:
+        parts += [shape(f"stripe {'LR'[side > 0]}", "box", [0.045, 0.03, length * 0.7], accent,
+                        (side * (width / 2 + 0.015), track_h + 0.02, 0), material=glow) for side in (-1, 1)]
+    wheels = 4 + grade % 2 + (1 if grade >= 2 else 0)
     for side, sx in (("L", -1), ("R", 1)):
         for w in range(wheels):
             z = -length / 2 + length * (w + 0.5) / wheels

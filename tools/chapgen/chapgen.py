@@ -161,9 +161,9 @@ SIDE_GAP = 0.004
 
 MASS = {"glass": 0.6, "wood": 1.0, "stone": 2.0, "bomb": 0.8}
 COLOURS = {
-    "glass": (0.62, 0.86, 1.0, 0.45),
+    "glass": (0.58, 0.88, 1.0, 0.5),
     "wood": (0.62, 0.41, 0.2),
-    "stone": (0.56, 0.57, 0.6),
+    "stone": (0.5, 0.54, 0.62),
     "bomb": (0.86, 0.12, 0.08),
 }
 PLATFORM_COLOUR = (0.24, 0.29, 0.42)
@@ -984,11 +984,21 @@ def collider_of(shape, size):
     return {"type": shape, "radius": r4(size[0] / 2), "height": r4(size[1])}
 
 
-def material_of(colour, kind="lit", shininess=None):
+def material_of(colour, kind="lit", shininess=None, pattern=None, tile=None):
     m = {"color": r3(colour), "kind": kind}
     if shininess is not None:
         m["shininess"] = shininess
+    if pattern is not None:
+        m["pattern"] = pattern
+    if tile is not None:
+        m["tile"] = tile
     return m
+
+
+# The painted pattern of each goal material (engine/render/MaterialPatterns.h) and its tile:
+# wood planks and stone blocks repeat every 0.4 units of surface, so a 0.2 goal shows two planks
+# or one block; the glass's rim and the bomb's sign span the whole piece (a negative tile).
+GOAL_PATTERNS = {"wood": ("wood", 0.4), "stone": ("stone", 0.4), "glass": ("glass", -1), "bomb": ("bomb", -1)}
 
 
 def node_of(p, name, rng):
@@ -1000,29 +1010,32 @@ def node_of(p, name, rng):
     n["mesh"] = mesh_of(p.shape, p.size)
     if p.role == "goal":
         kind = "glass" if p.kind == "glass" else "lit"
+        pattern, tile = GOAL_PATTERNS[p.kind]
         n["material"] = material_of(jitter(rng, COLOURS[p.kind], 0.12), kind,
-                                    64 if p.kind in ("glass", "bomb") else 16)
+                                    64 if p.kind in ("glass", "bomb") else 16, pattern, tile)
         n["rigidbody"] = {"mass": MASS[p.kind], "useGravity": False}
     elif p.role == "platform":
-        n["material"] = material_of(PLATFORM_COLOUR, shininess=8)
+        n["material"] = material_of(PLATFORM_COLOUR, shininess=8, pattern="metal", tile=0.5)
     elif p.role == "obstacle":
-        n["material"] = material_of(OBSTACLE_COLOUR, shininess=64)
+        n["material"] = material_of(OBSTACLE_COLOUR, shininess=64, pattern="metal", tile=0.5)
         if p.kinematic:
             n["rigidbody"] = {"mass": 5.0, "useGravity": False, "isKinematic": True}
     else:
-        n["material"] = material_of(KQQ_COLOUR, shininess=32)
+        # A temporary piece: a dashed border round a clear middle, so the rack behind it keeps
+        # its own colours.
+        n["material"] = material_of(KQQ_COLOUR, shininess=32, pattern="hazard", tile=-1)
     n["colliders"] = [collider_of(p.shape, p.size)]
     children = []
     if p.behaviours:
         n["behaviours"] = p.behaviours
     if p.role == "goal" and p.kind == "bomb":
-        # A pale band round the bomb's middle.
+        # A yellow band round the bomb's middle (its pattern paints the warning sign and fuse).
         if p.shape == "box":
             band = ("box", (p.size[0] + 0.004, q(p.size[1] * 0.25), p.size[2] + 0.004))
         else:
             band = ("cylinder", (p.size[0] + 0.004, q(p.size[1] * 0.25)))
         children.append({"name": "band", "transform": {"position": [0.0, 0.0, 0.0]},
-                         "mesh": mesh_of(*band), "material": material_of((0.98, 0.92, 0.75))})
+                         "mesh": mesh_of(*band), "material": material_of((0.98, 0.8, 0.1), shininess=48)})
     for i, (shape, size, offset, colour) in enumerate(p.decor):
         children.append({"name": f"stripe {i + 1}", "transform": {"position": r3(offset)},
                          "mesh": mesh_of(shape, size), "material": material_of(colour)})

@@ -72,12 +72,19 @@ def vec(v):
 
 def emitter(name, count, lifetime, speed, size, color, color_end=None, size_end=1.0, spread=180,
             gravity=0.0, shape="quad", duration=0.0, loop=False, kind="unlit", rotation=None,
-            position=(0, 0, 0)):
+            position=(0, 0, 0), additive=False):
+    """Quads are soft round sprites (the "soft" pattern); `additive` adds their light to what is
+    behind (fire, flashes, sparks), the others blend over it (smoke, dust)."""
+    material = {"kind": kind}
+    if shape == "quad":
+        material["pattern"] = "soft"
+    if additive:
+        material["blend"] = "additive"
     props = {"type": "ParticleEffect", "count": count, "duration": r4(duration), "loop": loop,
              "lifetime": vec(lifetime), "speed": vec(speed), "size": vec(size), "sizeEnd": r4(size_end),
              "spread": r4(spread), "gravity": r4(gravity), "color": vec(color),
              "colorEnd": vec(color_end if color_end is not None else color), "shape": shape,
-             "material": {"kind": kind}}
+             "material": material}
     transform = {"position": vec(position)}
     if rotation is not None:
         transform["rotation"] = vec(rotation)
@@ -127,36 +134,40 @@ FLASHES = [
 def tank_fire(i):
     core, edge, count, speed = FLASHES[i]
     return root(f"Effect_Tank_fire_{i}", [
-        emitter("flash", 1, (0.08, 0.08), (0.0, 0.0), (0.12 + 0.01 * i, 0.12 + 0.01 * i), core,
-                (core[0], core[1], core[2], 0.0), size_end=1.8, shape="sphere"),
-        emitter("flame", count, (0.08, 0.2), speed, (0.03, 0.06), core, edge, size_end=2.0, spread=18,
-                rotation=FORWARD),
-        emitter("smoke", 8 + i, (0.4, 0.8), (0.2, 0.5), (0.05, 0.08), (0.55, 0.55, 0.55, 0.6),
-                (0.7, 0.7, 0.7, 0.0), size_end=3.0, spread=40, gravity=-0.3, rotation=FORWARD),
+        emitter("flash", 1, (0.09, 0.09), (0.0, 0.0), (0.3 + 0.02 * i, 0.3 + 0.02 * i), core,
+                (core[0], core[1], core[2], 0.0), size_end=1.6, additive=True),
+        emitter("flame", count, (0.08, 0.2), speed, (0.05, 0.1), core, edge, size_end=2.0, spread=18,
+                rotation=FORWARD, additive=True),
+        emitter("smoke", 8 + i, (0.5, 0.9), (0.2, 0.5), (0.08, 0.12), (0.55, 0.55, 0.55, 0.55),
+                (0.75, 0.75, 0.75, 0.0), size_end=3.0, spread=40, gravity=-0.3, rotation=FORWARD),
     ])
 
 
 def ammo2_explosion():
     return root("Effect_Ammo_2_explosion", [
-        emitter("core", 1, (0.15, 0.15), (0.0, 0.0), (0.12, 0.12), (1.0, 0.95, 0.6, 1.0),
-                (1.0, 0.5, 0.1, 0.0), size_end=2.5, shape="sphere"),
-        emitter("fire", 36, (0.2, 0.45), (0.5, 1.4), (0.03, 0.06), (1.0, 0.7, 0.2, 1.0),
-                (0.8, 0.1, 0.02, 0.0), size_end=2.0),
-        emitter("smoke", 12, (0.5, 0.9), (0.15, 0.4), (0.04, 0.07), (0.35, 0.32, 0.3, 0.7),
-                (0.5, 0.5, 0.5, 0.0), size_end=2.5, gravity=-0.2),
+        emitter("flash", 1, (0.14, 0.14), (0.0, 0.0), (0.35, 0.35), (1.0, 0.97, 0.75, 1.0),
+                (1.0, 0.6, 0.15, 0.0), size_end=2.2, additive=True),
+        emitter("fire", 36, (0.2, 0.45), (0.5, 1.4), (0.05, 0.09), (1.0, 0.7, 0.2, 1.0),
+                (0.8, 0.1, 0.02, 0.0), size_end=2.0, additive=True),
+        emitter("dust", 14, (0.5, 0.9), (0.3, 0.8), (0.06, 0.1), (0.62, 0.52, 0.4, 0.6),
+                (0.62, 0.55, 0.46, 0.0), size_end=2.4, spread=80, gravity=0.4),
+        emitter("smoke", 12, (0.7, 1.1), (0.15, 0.4), (0.07, 0.11), (0.35, 0.32, 0.3, 0.65),
+                (0.55, 0.55, 0.55, 0.0), size_end=2.8, gravity=-0.35),
     ])
 
 
 def bomb_explosion():
     return root("Effect_Bomb_explosion", [
-        emitter("core", 1, (0.2, 0.2), (0.0, 0.0), (0.25, 0.25), (1.0, 1.0, 0.75, 1.0),
-                (1.0, 0.45, 0.05, 0.0), size_end=3.5, shape="sphere"),
-        emitter("fire", 64, (0.3, 0.7), (0.8, 2.6), (0.05, 0.1), (1.0, 0.75, 0.25, 1.0),
-                (0.75, 0.08, 0.02, 0.0), size_end=2.2),
+        emitter("flash", 1, (0.18, 0.18), (0.0, 0.0), (0.7, 0.7), (1.0, 1.0, 0.85, 1.0),
+                (1.0, 0.55, 0.1, 0.0), size_end=2.6, additive=True),
+        emitter("fire", 64, (0.3, 0.7), (0.8, 2.6), (0.08, 0.14), (1.0, 0.75, 0.25, 1.0),
+                (0.75, 0.08, 0.02, 0.0), size_end=2.2, additive=True),
         emitter("debris", 18, (0.6, 1.1), (1.0, 2.5), (0.02, 0.04), (0.25, 0.2, 0.18, 1.0),
                 (0.2, 0.18, 0.16, 1.0), gravity=2.0, shape="box", kind="lit"),
-        emitter("smoke", 24, (0.9, 1.6), (0.2, 0.6), (0.08, 0.14), (0.3, 0.28, 0.27, 0.75),
-                (0.55, 0.55, 0.55, 0.0), size_end=3.0, spread=70, gravity=-0.25),
+        emitter("dust", 20, (0.6, 1.1), (0.4, 1.0), (0.08, 0.13), (0.6, 0.5, 0.4, 0.6),
+                (0.62, 0.56, 0.48, 0.0), size_end=2.6, spread=85, gravity=0.5),
+        emitter("smoke", 24, (1.0, 1.8), (0.2, 0.6), (0.1, 0.17), (0.3, 0.28, 0.27, 0.7),
+                (0.55, 0.55, 0.55, 0.0), size_end=3.0, spread=70, gravity=-0.35),
     ])
 
 
@@ -164,8 +175,8 @@ def glass_break():
     return root("Effect_Glass_break", [
         emitter("shards", 26, (0.5, 0.9), (0.4, 1.4), (0.02, 0.045), (0.7, 0.9, 1.0, 0.7),
                 (0.7, 0.9, 1.0, 0.0), gravity=3.0, shape="box", kind="glass"),
-        emitter("glint", 10, (0.1, 0.25), (0.2, 0.6), (0.02, 0.04), (1.0, 1.0, 1.0, 1.0),
-                (0.8, 0.95, 1.0, 0.0), size_end=0.3),
+        emitter("glint", 10, (0.1, 0.25), (0.2, 0.6), (0.04, 0.07), (1.0, 1.0, 1.0, 1.0),
+                (0.8, 0.95, 1.0, 0.0), size_end=0.3, additive=True),
     ])
 
 
@@ -175,10 +186,12 @@ def ammo5_dis(cone):
         ((0.75, 0.4, 1.0, 1.0), (0.35, 0.2, 1.0, 0.0))
     spread, speed = (15, (0.5, 1.0)) if cone else (180, (0.2, 0.55))
     return root(name, [
-        emitter("sparkles", 28, (0.15, 0.35), speed, (0.02, 0.05), colour, end, size_end=0.4,
-                spread=spread, duration=0.1),
-        emitter("glow", 1, (0.45, 0.45), (0.0, 0.0), (0.2, 0.2), (colour[0], colour[1], colour[2], 0.5),
-                (end[0], end[1], end[2], 0.0), size_end=1.6, shape="sphere"),
+        emitter("sparkles", 28, (0.15, 0.35), speed, (0.03, 0.07), colour, end, size_end=0.4,
+                spread=spread, duration=0.1, additive=True),
+        emitter("glow", 1, (0.45, 0.45), (0.0, 0.0), (0.45, 0.45), (colour[0], colour[1], colour[2], 0.6),
+                (end[0], end[1], end[2], 0.0), size_end=1.6, additive=True),
+        emitter("dust", 8, (0.3, 0.45), (0.1, 0.3), (0.05, 0.08), (0.6, 0.55, 0.6, 0.45),
+                (0.6, 0.55, 0.6, 0.0), size_end=2.0, spread=90),
     ])
 
 
@@ -186,8 +199,8 @@ def skill_hole_pre():
     return root("Effect_Skill_Hole_Pre", [
         mesh("core", "sphere", 0.05, (0.05, 0.0, 0.1), material="unlit"),
         mesh("halo", "sphere", 0.08, (0.55, 0.2, 0.9, 0.35), material="glass"),
-        emitter("swirl", 24, (0.3, 0.6), (0.05, 0.15), (0.015, 0.03), (0.7, 0.35, 1.0, 1.0),
-                (0.2, 0.05, 0.4, 0.0), duration=0.6, loop=True),
+        emitter("swirl", 24, (0.3, 0.6), (0.05, 0.15), (0.025, 0.045), (0.7, 0.35, 1.0, 1.0),
+                (0.2, 0.05, 0.4, 0.0), duration=0.6, loop=True, additive=True),
     ])
 
 
@@ -195,8 +208,8 @@ def skill_robot_pre():
     return root("Effect_Skill_Robot_Pre", [
         mesh("core", "sphere", 0.05, (0.4, 1.0, 0.7), material="unlit"),
         mesh("halo", "sphere", 0.085, (0.3, 0.95, 0.6, 0.35), material="glass"),
-        emitter("sparks", 20, (0.2, 0.45), (0.1, 0.3), (0.01, 0.025), (0.8, 1.0, 0.85, 1.0),
-                (0.2, 0.9, 0.5, 0.0), duration=0.5, loop=True),
+        emitter("sparks", 20, (0.2, 0.45), (0.1, 0.3), (0.02, 0.04), (0.8, 1.0, 0.85, 1.0),
+                (0.2, 0.9, 0.5, 0.0), duration=0.5, loop=True, additive=True),
     ])
 
 
@@ -275,10 +288,11 @@ TOWARDS_CAMERA = (-90, 0, 0)  # turns an emitter's +Y onto -Z, towards the camer
 def victory():
     # Everything is over within 1.6 s, inside the 2 s the HUD lets it live.
     return root("Effect_Victory", [
-        emitter("flash", 1, (0.35, 0.35), (0.0, 0.0), (1.2, 1.2), (1.0, 0.97, 0.8, 0.85),
-                (1.0, 0.85, 0.4, 0.0), size_end=2.4, shape="sphere"),
-        emitter("stars", 40, (0.7, 1.4), (1.6, 3.2), (0.1, 0.18), (1.0, 0.92, 0.45, 1.0),
-                (1.0, 0.6, 0.1, 0.0), size_end=0.3, spread=180, gravity=2.0, rotation=TOWARDS_CAMERA),
+        emitter("flash", 1, (0.35, 0.35), (0.0, 0.0), (2.2, 2.2), (1.0, 0.97, 0.8, 0.85),
+                (1.0, 0.85, 0.4, 0.0), size_end=2.0, additive=True),
+        emitter("stars", 40, (0.7, 1.4), (1.6, 3.2), (0.14, 0.24), (1.0, 0.92, 0.45, 1.0),
+                (1.0, 0.6, 0.1, 0.0), size_end=0.3, spread=180, gravity=2.0, rotation=TOWARDS_CAMERA,
+                additive=True),
         emitter("confetti", 60, (0.8, 1.5), (1.2, 2.6), (0.06, 0.11), (0.45, 0.85, 1.0, 1.0),
                 (1.0, 0.4, 0.55, 0.0), spread=75, gravity=2.6, shape="box", rotation=TOWARDS_CAMERA),
     ])
@@ -288,14 +302,34 @@ def skill_button():
     # A burst when the skill is armed, then a shimmer round the button for as long as it shows
     # (the HUD hides it at the skill's shot).
     return root("Effect_Skill_button", [
-        emitter("flash", 1, (0.3, 0.3), (0.0, 0.0), (1.5, 1.5), (0.85, 0.7, 1.0, 0.7),
-                (0.6, 0.35, 1.0, 0.0), size_end=1.5, shape="sphere"),
-        emitter("sparks", 36, (0.3, 0.6), (1.0, 1.7), (0.05, 0.09), (1.0, 0.95, 1.0, 1.0),
-                (0.55, 0.3, 1.0, 0.0), size_end=0.3, spread=180, rotation=TOWARDS_CAMERA),
+        emitter("flash", 1, (0.3, 0.3), (0.0, 0.0), (2.6, 2.6), (0.85, 0.7, 1.0, 0.7),
+                (0.6, 0.35, 1.0, 0.0), size_end=1.4, additive=True),
+        emitter("sparks", 36, (0.3, 0.6), (1.0, 1.7), (0.08, 0.13), (1.0, 0.95, 1.0, 1.0),
+                (0.55, 0.3, 1.0, 0.0), size_end=0.3, spread=180, rotation=TOWARDS_CAMERA, additive=True),
         emitter("shimmer", 20, (0.5, 0.9), (0.15, 0.35), (0.04, 0.07), (0.9, 0.8, 1.0, 1.0),
                 (0.6, 0.35, 1.0, 0.0), size_end=0.3, spread=180, duration=0.8, loop=True,
                 rotation=TOWARDS_CAMERA),
     ])
+
+
+# The most particles each effect may have alive (the sum of its emitters' counts; a looping
+# emitter counts once per cycle, and its lifetimes stay within a cycle or two): an effect's cost
+# is fixed when it is designed, whatever happens in play.
+BUDGETS = {"Effect_Tank_fire": 90, "Effect_Ammo_2_explosion": 80, "Effect_Ammo_5_dis": 40, "Effect_Bomb_explosion": 140,
+           "Effect_Glass_break": 40, "Effect_Skill_Hole_Pre": 30, "Effect_Skill_Robot_Pre": 30, "Effect_Skill_Hole": 60,
+           "Effect_Skill_Robot": 40, "Robot_enter": 70, "Effect_Victory": 110, "Effect_Skill_button": 60}
+
+
+def particle_count(node):
+    total = sum(b.get("count", 0) for b in node.get("behaviours", []) if b.get("type") == "ParticleEffect")
+    return total + sum(particle_count(c) for c in node.get("children", []))
+
+
+def budget_of(name):
+    for prefix, budget in BUDGETS.items():
+        if name.startswith(prefix):
+            return budget
+    return None
 
 
 def effects():
@@ -458,6 +492,10 @@ def dump(value):
 
 
 def outputs():
+    for e in effects():
+        budget = budget_of(e["name"])
+        if budget is None or particle_count(e) > budget:
+            sys.exit(f"{e['name']}: {particle_count(e)} particles, over its budget {budget}")
     out = {os.path.join(EFFECT_DIR, e["name"] + ".json"): dump(e) for e in effects()}
     out.update({os.path.join(GENERAL_DIR, e["name"] + ".json"): dump(e) for e in general_effects()})
     return out

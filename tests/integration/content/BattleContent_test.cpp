@@ -367,6 +367,9 @@ TEST_F(BattleContentRenderTest, EveryFortressDrawsItsGroundBelowTheHorizonAndThe
     std::string error;
     auto renderer = engine::GlRenderer::create(window(), &error);
     ASSERT_TRUE(renderer) << error;
+    // The layout in plain colours: the ground in one shade, the sky the camera's clear colour
+    // (the painted look has tests of its own in tests/render).
+    renderer->setSurfaceDetail(false);
     Tankorb::RegisterGameBehaviours();
     const json config = kwib();
     for (const json& trip : config["trips"]) {
