@@ -29,10 +29,12 @@
 namespace Tankorb {
 namespace {
 
-// The open screen; it owns itself from its constructor to its Close.
+// The open screen; it owns itself from its constructor to its Close. Never destroyed at exit: a
+// screen's destructor reaches the UI root and the event bus, which may be gone by then (a game
+// closed on this screen); StaticState resets it.
 std::unique_ptr<LabTaskUI>& labTaskUIOpen() {
-    static std::unique_ptr<LabTaskUI> open;
-    return open;
+    static auto* open = new std::unique_ptr<LabTaskUI>();
+    return *open;
 }
 
 engine::StaticState::Registrar resetLabTaskUI{[] {

@@ -14,8 +14,13 @@
 namespace Tankorb {
 namespace {
 // The open overlay; it stays here until it hides, then goes to BaseComponent::DeleteLater.
-std::unique_ptr<GuideBaseUI> guideBaseUIOpen;
-engine::StaticState::Registrar resetGuideBaseUI{[] { guideBaseUIOpen.reset(); }};
+// Never destroyed at exit: an overlay's destructor reaches the UI root and the event bus, which
+// may be gone by then (a game closed while a step shows); StaticState resets it.
+std::unique_ptr<GuideBaseUI>& openGuideBaseUI() {
+    static auto* open = new std::unique_ptr<GuideBaseUI>();
+    return *open;
+}
+engine::StaticState::Registrar resetGuideBaseUI{[] { openGuideBaseUI().reset(); }};
 
 // How far the bright frame stands out of the hole, UI units.
 constexpr float kGuideFrameOutset = 8.0f;
@@ -29,7 +34,7 @@ GuideBaseUI::~GuideBaseUI() {
 }
 
 GuideBaseUI* GuideBaseUI::current() {
-    return guideBaseUIOpen && !guideBaseUIOpen->hasDispose ? guideBaseUIOpen.get() : nullptr;
+    return openGuideBaseUI() && !openGuideBaseUI()->hasDispose ? openGuideBaseUI().get() : nullptr;
 }
 
 void GuideBaseUI::keep(std::unique_ptr<GuideBaseUI> overlay) {
@@ -41,9 +46,9 @@ void GuideBaseUI::keep(std::unique_ptr<GuideBaseUI> overlay) {
     }
     if (GuideBaseUI* open = current())
         open->hide({});
-    if (guideBaseUIOpen) // an overlay disposed some other way
-        BaseComponent::DeleteLater(std::move(guideBaseUIOpen));
-    guideBaseUIOpen = std::move(overlay);
+    if (openGuideBaseUI()) // an overlay disposed some other way
+        BaseComponent::DeleteLater(std::move(openGuideBaseUI()));
+    openGuideBaseUI() = std::move(overlay);
 }
 
 void GuideBaseUI::createOverlay(std::string_view componentName) {
@@ -158,8 +163,8 @@ void GuideBaseUI::Dispose() {
     BaseSprite::Dispose();
     tip = nullptr;
     op = nullptr;
-    if (guideBaseUIOpen.get() == this)
-        BaseComponent::DeleteLater(std::move(guideBaseUIOpen));
+    if (openGuideBaseUI().get() == this)
+        BaseComponent::DeleteLater(std::move(openGuideBaseUI()));
 }
 
 } // namespace Tankorb
