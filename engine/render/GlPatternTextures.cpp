@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/ImageLoader.h"
 #include "engine/render/MaterialPatterns.h"
+#include "engine/render/MipChain.h"
 
 #include <epoxy/gl.h>
 
@@ -21,8 +22,13 @@ unsigned GlPatternTextures::ensure(const std::filesystem::path& root) {
     root_ = root;
     missing_.clear();
     glBindTexture(GL_TEXTURE_2D_ARRAY, texture_);
-    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, kSize, kSize, MaterialPatterns::kCount, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, nullptr);
+    int levels = 0;
+    for (int size = kSize;; size = MipChain::below(size)) {
+        glTexImage3D(GL_TEXTURE_2D_ARRAY, levels++, GL_RGBA8, size, size, MaterialPatterns::kCount, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, nullptr);
+        if (size == 1)
+            break;
+    }
     const size_t bytes = size_t(kSize) * kSize * 4;
     for (int i = 0; i < MaterialPatterns::kCount; ++i) {
         const auto pattern = MaterialPattern(i + 1);
@@ -52,8 +58,15 @@ unsigned GlPatternTextures::ensure(const std::filesystem::path& root) {
                         flipped.begin() + std::ptrdiff_t(size_t(kSize - 1 - y) * stride));
         glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, i, kSize, kSize, 1, GL_RGBA, GL_UNSIGNED_BYTE,
                         flipped.data());
+        // The smaller levels from the CPU (see MipChain).
+        int size = kSize;
+        for (int level = 1; level < levels; ++level) {
+            flipped = MipChain::halve(flipped, size, size);
+            size = MipChain::below(size);
+            glTexSubImage3D(GL_TEXTURE_2D_ARRAY, level, 0, 0, i, size, size, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                            flipped.data());
+        }
     }
-    glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);

@@ -1,4 +1,5 @@
 #include "engine/render/GlUiPass.h"
+#include "engine/render/MipChain.h"
 
 #include "engine/core/Log.h"
 #include "engine/render/GlProgram.h"
@@ -114,24 +115,6 @@ void main() {
 )";
 
 // A texture of straight RGBA pixels (top row first), premultiplied on the way.
-// The next level of a premultiplied RGBA mip chain: each texel the mean of the 2 × 2 texels
-// above it (an odd last row or column is averaged with itself).
-std::vector<uint8_t> halveLevel(const std::vector<uint8_t>& level, int width, int height) {
-    const int w = std::max(1, width / 2), h = std::max(1, height / 2);
-    std::vector<uint8_t> half(size_t(w) * size_t(h) * 4);
-    for (int y = 0; y < h; ++y) {
-        const int y0 = std::min(2 * y, height - 1), y1 = std::min(2 * y + 1, height - 1);
-        for (int x = 0; x < w; ++x) {
-            const int x0 = std::min(2 * x, width - 1), x1 = std::min(2 * x + 1, width - 1);
-            for (int k = 0; k < 4; ++k) {
-                const auto at = [&](int px, int py) { return unsigned(level[(size_t(py) * width + px) * 4 + k]); };
-                half[(size_t(y) * w + x) * 4 + k] = uint8_t((at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1) + 2) / 4);
-            }
-        }
-    }
-    return half;
-}
-
 unsigned uploadTexture(int width, int height, const uint8_t* rgba, bool mipmaps) {
     std::vector<uint8_t> level(rgba, rgba + size_t(width) * size_t(height) * 4);
     for (size_t i = 0; i < level.size(); i += 4) {
@@ -148,13 +131,11 @@ unsigned uploadTexture(int width, int height, const uint8_t* rgba, bool mipmaps)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    // The mip chain is built here rather than by glGenerateMipmap, which software drivers carry
-    // out with a shader they compile on first use (tens of milliseconds of the first frame).
     int levelIndex = 0;
     while (mipmaps && (width > 1 || height > 1)) {
-        level = halveLevel(level, width, height);
-        width = std::max(1, width / 2);
-        height = std::max(1, height / 2);
+        level = MipChain::halve(level, width, height);
+        width = MipChain::below(width);
+        height = MipChain::below(height);
         glTexImage2D(GL_TEXTURE_2D, ++levelIndex, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      level.data());
     }
