@@ -60,6 +60,15 @@ std::function<void()> BattleUI_ChapterInfo::whileAlive(std::function<void()> fn)
     };
 }
 
+std::function<void(bool)> BattleUI_ChapterInfo::whileAliveFlag(std::function<void(bool)> fn) const {
+    return [alive = std::weak_ptr<bool>(alive_), fn = std::move(fn)](bool flag) {
+        if (!alive.expired() && fn)
+            fn(flag);
+        else
+            engine::log("提前退出场景。");
+    };
+}
+
 int BattleUI_ChapterInfo::randomOf(const std::vector<int>& ids) {
     if (ids.empty())
         return 0;

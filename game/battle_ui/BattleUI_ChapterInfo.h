@@ -44,6 +44,8 @@ public:
 protected:
     // `fn` wrapped so that it runs only while this sequencer is not disposed.
     [[nodiscard]] std::function<void()> whileAlive(std::function<void()> fn) const;
+    // The same for a callback with a flag (a red packet's "opened").
+    [[nodiscard]] std::function<void(bool)> whileAliveFlag(std::function<void(bool)> fn) const;
     // A uniformly random element of `ids` (0 for an empty list), from the engine's seeded source.
     [[nodiscard]] static int randomOf(const std::vector<int>& ids);
 

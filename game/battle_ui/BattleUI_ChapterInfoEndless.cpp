@@ -4,6 +4,8 @@
 #include "game/battle_ui/BattleResultGuliWin.h"
 #include "game/battle_ui/BattleResultModeEndlessWin.h"
 #include "game/battle_ui/BattleUI_ChapterHongbao.h"
+#include "game/cash/HongbaoStageEndlessResultWin.h"
+#include "game/cash/HongbaoStageEndlessWin.h"
 #include "game/cash/PlayerCashPoint.h"
 #include "game/config/DataConfig.h"
 #include "game/events/GameEvents.h"
@@ -90,10 +92,16 @@ void BattleUI_ChapterInfoEndless::afterEncouragement() {
     if (PlayerCashPoint::isEnabled) {
         if (cashHint)
             cashHint->refresh(currChapterIndex, isNewScore);
-        // With the cash layer on, a chapter may pay a red packet before the next one: while
-        // haveEndlessChanceToday() and cashOfEndlessMode.GetNext() gives more than 0,
-        // HongbaoStageEndlessWin::Show opens here and loads the next chapter when it closes. Until
-        // the cash windows exist the run goes on at once, and no draw of the cash source is spent.
+        // A chapter may pay a red packet (within the day's endless packets); the next chapter
+        // loads when it closes.
+        PlayerCashPoint& cp = PlayerCashPoint::inst();
+        if (cp.haveEndlessChanceToday()) {
+            const float cash = cp.cashOfEndlessMode.GetNext();
+            if (cash > 0.0f) {
+                HongbaoStageEndlessWin::Show(cash, whileAliveFlag([this](bool) { loadChapter(); }));
+                return;
+            }
+        }
     }
     loadChapter();
 }
@@ -106,11 +114,17 @@ void BattleUI_ChapterInfoEndless::onChapterFail(const std::any&) {
 }
 
 void BattleUI_ChapterInfoEndless::showResult() {
+    // A new best of more than two chapters pays a red packet first; the result window learns
+    // whether it was opened.
     if (PlayerCashPoint::isEnabled && isNewScore && currChapterIndex > 2) {
-        // With the cash layer on, a new best of more than two chapters pays a red packet first:
-        // HongbaoStageEndlessResultWin::Show with cashOfEndlessModeResult.GetNext() when that is
-        // above 0, opening BattleResultModeEndlessWin with the flag it hands back. Until the cash
-        // windows exist the result opens at once, and no draw of the cash source is spent.
+        const float cash = PlayerCashPoint::inst().cashOfEndlessModeResult.GetNext();
+        if (cash > 0.0f) {
+            HongbaoStageEndlessResultWin::Show(cash, whileAliveFlag([this](bool opened) {
+                                                   new BattleResultModeEndlessWin(currChapterIndex,
+                                                                                  isNewScore, opened);
+                                               }));
+            return;
+        }
     }
     new BattleResultModeEndlessWin(currChapterIndex, isNewScore, false);
 }

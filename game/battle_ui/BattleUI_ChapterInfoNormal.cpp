@@ -9,6 +9,7 @@
 #include "game/battle_ui/BattleResultGuliWin.h"
 #include "game/battle_ui/BattleResultSuccWin.h"
 #include "game/battle_ui/BattleUI_ChapterState.h"
+#include "game/cash/HongbaoStageNormalWin.h"
 #include "game/cash/PlayerCashPoint.h"
 #include "game/config/DataConfig.h"
 #include "game/menus/NewTankWin.h"
@@ -82,11 +83,15 @@ void BattleUI_ChapterInfoNormal::goOn() {
     }
     if (BattleCtrl* ctrl = BattleCtrl::inst())
         ctrl->onChapterFinished();
+    // With the cash layer on, the level's red packet comes first; the success window learns
+    // whether it was opened (and then skips its interstitial).
     if (PlayerCashPoint::isEnabled) {
-        // With the cash layer on, the level's red packet comes first: HongbaoStageNormalWin::Show
-        // with cashOfNormalMode.GetNext() when that is above 0, opening BattleResultSuccWin with
-        // the flag it hands back. Until the cash windows exist the level ends as it does without
-        // the cash layer, and no draw of the cash source is spent.
+        const float cash = PlayerCashPoint::inst().cashOfNormalMode.GetNext();
+        if (cash > 0.0f) {
+            HongbaoStageNormalWin::Show(cash,
+                                        whileAliveFlag([](bool opened) { new BattleResultSuccWin(opened); }));
+            return;
+        }
     }
     new BattleResultSuccWin(false);
 }

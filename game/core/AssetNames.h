@@ -57,6 +57,22 @@ public:
     static constexpr std::string_view EFFECT_SHOW_NEW_TANK = "Effect_showNewTank";
     static constexpr std::string_view EFFECT_HONGBAO = "HBDK_hongbao";
     static constexpr std::string_view EFFECT_HONGBAO_OVERSEAS = "HBDK_hongbao_hw";
+    // The red-packet windows: the packet closed, opening and opened; the open buttons of a cash
+    // and a points packet; the overseas endless packet's buttons; the main screen's red-packet
+    // button; the withdrawal button's shine; the gold bricks' burst; the how-to-earn pages.
+    static constexpr std::string_view EFFECT_HB_BG_CLOSED = "HB_bg0";
+    static constexpr std::string_view EFFECT_HB_BG_OPENING = "HB_bg1";
+    static constexpr std::string_view EFFECT_HB_BG_OPENED = "HB_bg2";
+    static constexpr std::string_view EFFECT_HB_OPEN_CASH = "HB_kai";
+    static constexpr std::string_view EFFECT_HB_OPEN_POINTS = "HB_lingqu2";
+    static constexpr std::string_view EFFECT_HB_OPEN_NEXT = "HB_kai_next";
+    static constexpr std::string_view EFFECT_HB_NEXT = "HB_next";
+    static constexpr std::string_view EFFECT_HB_LING = "HB_ling";
+    static constexpr std::string_view EFFECT_HB_BTN_TIXIAN = "hongbao_btn_sg";
+    static constexpr std::string_view EFFECT_HB_GOLD_BRICKS = "HBDK_jinzhuan";
+    static constexpr std::string_view EFFECT_HB_ZHUANQIAN_1 = "HB_zhuanqian1";
+    static constexpr std::string_view EFFECT_HB_ZHUANQIAN_2 = "HB_zhuanqian2";
+    static constexpr std::string_view EFFECT_HB_ZHUANQIAN_OVERSEAS = "HB_zhuanqian_hw";
     // The laboratory's robot models: at home (an active robot lab), asleep in its pod (a locked
     // robot lab) and waking as the lab is activated.
     static constexpr std::string_view EFFECT_ROBOT_HOME = "Robot_home";

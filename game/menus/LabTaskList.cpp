@@ -2,6 +2,7 @@
 
 #include "game/ads/AD_VideoButtion.h"
 #include "game/ads/AdNames.h"
+#include "game/cash/PlayerCashPoint.h"
 #include "game/config/DataConfig.h"
 #include "game/events/GameEvents.h"
 #include "game/i18n/GameStrings.h"
@@ -122,10 +123,9 @@ void LabTaskList::renderItem(int index, uikit::UiObject& item) {
         cash->setText(
             fmt::format("x{}", LargeNum::ToShortString(static_cast<uint64_t>(std::max(task.cash_point, 0)))));
     auto* itemComp = item.as<uikit::UiComponent>();
-    // The cash points of a row belong to the cash layer's work: until it shows them the rows
-    // stay on the page without them.
+    // A task's cash points show while the cash layer is on.
     if (uikit::UiController* cashpoint = itemComp ? itemComp->getController("cashpoint") : nullptr)
-        cashpoint->setSelectedIndex(0);
+        cashpoint->setSelectedIndex(PlayerCashPoint::isEnabled && task.cash_point > 0 ? 1 : 0);
 
     int page = ROW_DOING;
     if (row.state == PlayerLabTask::State::DONE)

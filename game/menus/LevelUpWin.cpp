@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 #include "game/ads/AD_LoadMsg.h"
 #include "game/ads/AdNames.h"
+#include "game/cash/HongbaoNewLevelWin.h"
+#include "game/cash/PlayerCashPoint.h"
 #include "game/config/DataConfig.h"
 #include "game/core/AssetNames.h"
 #include "game/core/GameCtrl.h"
@@ -77,9 +79,14 @@ void LevelUpWin::onUIComplete() {
         if (state)
             state->setSelectedIndex(1);
     }
-    // The new-level red packet of the cash layer (row->reward_cash, while PlayerCashPoint can
-    // pay it) opens HongbaoNewLevelWin before the ad; those windows belong to the cash windows,
-    // which do not exist yet, so the ad follows at once.
+    // The new level's red packet of the cash layer comes before the ad.
+    if (row->reward_cash > 0.0f && PlayerCashPoint::inst().canGetCash(row->reward_cash)) {
+        HongbaoNewLevelWin::Show(row->reward_cash, [self = this](bool) {
+            if (BaseWindow::IsAlive(self))
+                self->showAd();
+        });
+        return;
+    }
     showAd();
 }
 

@@ -10,15 +10,23 @@
 #include "game/core/GameCtrl.h"
 #include "game/events/GameEvents.h"
 #include "game/menus/LevelUpWin.h"
+#include "game/menus/MainUI_BtnCashPoint.h"
+#include "game/menus/MainUI_BtnLingHongbao.h"
 #include "game/menus/MainUI_BtnStartGame.h"
+#include "game/menus/MainUI_BtnStartGameCashPoint.h"
 #include "game/menus/MainUI_BtnsLeftTop.h"
 #include "game/menus/MainUI_BtnsRightTop.h"
 #include "game/menus/MainUI_FreeTrial.h"
 #include "game/menus/MainUI_Guide.h"
-#include "game/tutorial/GuideUI_Main_StartGame.h"
+#include "game/menus/MainUI_HwBtnHongbaoBalance.h"
+#include "game/menus/MainUI_HwBtnHongbaoHowToEarn.h"
+#include "game/menus/MainUI_HwBtnHongbaoTask.h"
 #include "game/menus/MainUI_TankInShow.h"
 #include "game/menus/MainUI_TipLevel.h"
+#include "game/menus/MainUI__Hongbao.h"
 #include "game/player/PlayerData.h"
+#include "game/tutorial/GuideUI_Main_StartGame.h"
+#include "game/tutorial/PlayerGuide.h"
 #include "game/player/PlayerInfos.h"
 #include "game/player/PlayerSignIn.h"
 #include "game/service/SettingWin.h"
@@ -92,7 +100,15 @@ void MainUI::onUIComplete() {
         btnStartGameCashPoint->setVisible(false);
     if (btnStartGame)
         btnStartGame->setVisible(false);
+    startGamesCashPoint = AddComp(new MainUI_BtnStartGameCashPoint(btnStartGameCashPoint));
     startGamesOld = AddComp(new MainUI_BtnStartGame(btnStartGame));
+    // The cash layer's buttons in the side columns; each looks every second whether it shows.
+    uikit::UiObject* right = rightBtns->obj;
+    AddComp(new MainUI_BtnLingHongbao(GetChild(right, "btnHongbao"), GetChild(right, "btnHongbaoTip")));
+    AddComp(new MainUI_BtnCashPoint(GetChild(right, "CashPoint")));
+    AddComp(new MainUI_HwBtnHongbaoTask(GetChild(right, "btnHwHongbaoTask")));
+    AddComp(new MainUI_HwBtnHongbaoBalance(GetChild(right, "btnHwHongbaoBalance")));
+    AddComp(new MainUI_HwBtnHongbaoHowToEarn(GetChild(leftBtns->obj, "btnHwHowToEarn")));
     ResetCashPointEnable();
 
     // The stand, the player panel and the plain buttons.
@@ -102,6 +118,14 @@ void MainUI::onUIComplete() {
         home->onClick([] {});
     if (uikit::UiObject* set = GetChild(mainView, "btnSet"))
         set->onClick([] { new SettingWin(); }); // owned by the open windows' registry
+    // The red-packet switch: with the layer turned on the screen swaps to its cash buttons.
+    {
+        std::weak_ptr<MainUI*> alive = alive_;
+        AddComp(new MainUI__Hongbao([alive] {
+            if (const auto self = alive.lock())
+                (*self)->ResetCashPointEnable();
+        }));
+    }
 
     // A level-up while the screen is up opens the level-up window.
     AddEventListener(GameEvents::PLAYER_LEVEL_UP, EventListener::Of<&MainUI::onLevelUp>(this));
@@ -170,8 +194,6 @@ void MainUI::onLevelUp() {
 void MainUI::ResetCashPointEnable() {
     if (hasDispose)
         return;
-    // The cash start group comes with the cash layer's windows; until then the plain group
-    // serves both states.
     MainUI_BtnStartGame* wanted =
         PlayerCashPoint::isEnabled && startGamesCashPoint ? startGamesCashPoint : startGamesOld;
     for (MainUI_BtnStartGame* group : {startGamesOld, startGamesCashPoint})
@@ -180,10 +202,20 @@ void MainUI::ResetCashPointEnable() {
     startGames = wanted;
     if (GuideUI_Main_StartGame::inst)
         GuideUI_Main_StartGame::inst->Refresh();
-    if (PlayerCashPoint::isEnabled && guide && !GameCtrl::isShowingLayerGuide())
-        guide->CheckGuide();
+    if (MainUI_BtnCashPoint::inst)
+        MainUI_BtnCashPoint::inst->Refresh();
+    if (MainUI_HwBtnHongbaoBalance::inst)
+        MainUI_HwBtnHongbaoBalance::inst->Refresh();
+    if (PlayerCashPoint::isEnabled && !GameCtrl::isShowingLayerGuide())
+        checkNextGuideStartEndless();
     if (MainUI_TipLevel::inst)
         MainUI_TipLevel::inst->ShowTip();
+}
+
+void MainUI::checkNextGuideStartEndless() {
+    // Step 17 (start the endless mode) waits for the cash layer: the tutorial looks again when
+    // that step is still to do.
+    PlayerGuide::CheckNextGuide({PlayerGuide::GUIDE_MAIN_START_ENDLESS_GAME});
 }
 
 void MainUI::CheckLoginDays() {

@@ -43,7 +43,9 @@ public:
     // Disposes the open screen (its UI, timers and listeners) and clears inst.
     static void Close();
 
-    // The cash layer's switch changed: the start group that matches it is shown, the other hidden.
+    // The cash layer's switch changed: the start group that matches it is shown, the other
+    // hidden, the balance buttons look again, the tutorial is asked for its endless step (with
+    // the layer on and no tutorial overlay up) and the level tip looks again.
     void ResetCashPointEnable();
     // The login days: stores the first day, and on day 3 and day 7 after it sends the analytics
     // events "3rd_login" / "7th_login", each once.
@@ -53,8 +55,7 @@ public:
 
     MainUI_BtnsLeftTop* leftBtns = nullptr;
     MainUI_BtnsRightTop* rightBtns = nullptr;
-    // The start group in use, the plain one, and the cash one (a later part of the cash layer;
-    // null until it exists).
+    // The start group in use, the plain one, and the cash one.
     MainUI_BtnStartGame* startGames = nullptr;
     MainUI_BtnStartGame* startGamesOld = nullptr;
     MainUI_BtnStartGame* startGamesCashPoint = nullptr;
@@ -71,6 +72,7 @@ private:
     void afterInitPacket();
     void afterLevelUp();
     void autoSignIn();
+    void checkNextGuideStartEndless();
 
     // Expires with the screen: callbacks of windows that outlive it check it.
     std::shared_ptr<MainUI*> alive_;

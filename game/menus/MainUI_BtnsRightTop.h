@@ -2,7 +2,7 @@
 // level PlayerLab::NEED_LEVEL (the gate falls once the robot lab is unlocked, or when a lab is
 // activated) and ends the tutorial step that points at it. The cash layer's buttons in this
 // column ("btnHongbao", "btnHongbaoTip", "CashPoint", "btnHwHongbaoTask", "btnHwHongbaoBalance")
-// stay hidden here.
+// start hidden here; the screen's cash components show them when they apply.
 #pragma once
 
 #include "game/ui/BaseComponent.h"

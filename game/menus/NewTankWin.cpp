@@ -3,6 +3,8 @@
 #include "game/ads/ADUtils.h"
 #include "game/ads/AdNames.h"
 #include "game/cash/HongbaoData.h"
+#include "game/cash/HongbaoUnlockTankFreeWin.h"
+#include "game/cash/HongbaoUnlockTankWin.h"
 #include "game/cash/PlayerCashPoint.h"
 #include "game/config/DataConfig.h"
 #include "game/core/AssetNames.h"
@@ -74,11 +76,19 @@ void NewTankWin::onUIComplete() {
 void NewTankWin::checkTankHongbao() {
     if (!PlayerCashPoint::isEnabled || !PlayerCashPoint::CanGetTankHongbao(tankId))
         return;
-    // The cash layer pays tank 2 and every tank from 7 on a red packet: a positive draw of the
-    // tank-unlock source (PlayerCashPoint::cashOfUnlockTank) opens HongbaoUnlockTankFreeWin (tank 2)
-    // or HongbaoUnlockTankWin (the others) over this window, and opening it marks the packet
-    // collected. Those windows belong to the cash windows, which do not exist yet: nothing is drawn
-    // and nothing opens until they do.
+    // Tank 2 and every tank from 7 on pay a red packet over this window; opening it marks the
+    // packet collected for the tank.
+    const float cash = PlayerCashPoint::inst().cashOfUnlockTank.GetNext();
+    if (cash <= 0.0f)
+        return;
+    auto onClose = [id = tankId](bool opened) {
+        if (opened)
+            PlayerCashPoint::inst().setGotForUnlockTank(id);
+    };
+    if (tankId == PlayerCashPoint::TANK_ID_START_TO_GET_CASH)
+        HongbaoUnlockTankFreeWin::Show(cash, onClose);
+    else
+        HongbaoUnlockTankWin::Show(cash, onClose);
 }
 
 void NewTankWin::onClickOK() {

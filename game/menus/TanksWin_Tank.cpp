@@ -2,8 +2,12 @@
 
 #include "engine/runtime/Engine.h"
 #include "engine/util/Random.h"
+#include "game/ads/ADUtils.h"
 #include "game/ads/AD_VideoButtion.h"
 #include "game/ads/AdNames.h"
+#include "game/cash/HongbaoUnlockTankFreeWin.h"
+#include "game/cash/HongbaoUnlockTankWin.h"
+#include "game/cash/PlayerCashPoint.h"
 #include "game/config/DataConfig.h"
 #include "game/core/TankorbUI.h"
 #include "game/menus/MenuCarousel.h"
@@ -22,8 +26,10 @@ TanksWin_Tank::TanksWin_Tank(uikit::UiObject* obj_) : BaseComponent(obj_) {
     if (!comp)
         return;
     btnGetHB = GetChild("btnGetHB");
-    if (btnGetHB)
+    if (btnGetHB) {
         btnGetHB->setVisible(false);
+        btnGetHB->onClick([this] { onClickGetHB(); });
+    }
     btnLeft = GetChild("btnLeft");
     btnRight = GetChild("btnRight");
     btnUse = GetChild("btnUse");
@@ -95,6 +101,44 @@ void TanksWin_Tank::showTank(int entry) {
         power->setText(std::to_string(DataConfig::GetTankPower(tank->id)));
     if (state)
         state->setSelectedIndex(int(PlayerData::me().GetTankState(tank->id)));
+    refreshHongbao();
+}
+
+void TanksWin_Tank::refreshHongbao() {
+    hongbaoAmount = 0.0f;
+    if (!btnGetHB)
+        return;
+    btnGetHB->setVisible(false);
+    const PlayerData::TankState tankState = PlayerData::me().GetTankState(currentTankID);
+    if (!PlayerCashPoint::isEnabled || !PlayerCashPoint::CanGetTankHongbao(currentTankID) ||
+        (tankState != PlayerData::TankState::Unlocked && tankState != PlayerData::TankState::Using))
+        return;
+    PlayerCashPoint& cp = PlayerCashPoint::inst();
+    if (cp.isGotForUnlockTank(currentTankID))
+        return;
+    hongbaoAmount = cp.cashOfUnlockTank.GetNext();
+    if (hongbaoAmount <= 0.0f)
+        return;
+    // Tank 2's packet needs no video; the others' show only while their video is ready.
+    btnGetHB->setVisible(currentTankID == PlayerCashPoint::TANK_ID_START_TO_GET_CASH ||
+                         ADUtils::IsAdReady(AdNames::VIDEO_CASH_UNLOCK_TANK));
+}
+
+void TanksWin_Tank::onClickGetHB() {
+    if (hasDispose || hongbaoAmount <= 0.0f)
+        return;
+    std::weak_ptr<bool> alive = alive_;
+    auto onClose = [alive, this, id = currentTankID](bool opened) {
+        if (!opened)
+            return;
+        PlayerCashPoint::inst().setGotForUnlockTank(id);
+        if (!alive.expired() && !hasDispose)
+            Refresh();
+    };
+    if (currentTankID == PlayerCashPoint::TANK_ID_START_TO_GET_CASH)
+        HongbaoUnlockTankFreeWin::Show(hongbaoAmount, onClose);
+    else
+        HongbaoUnlockTankWin::Show(hongbaoAmount, onClose);
 }
 
 void TanksWin_Tank::Refresh() {

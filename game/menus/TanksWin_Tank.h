@@ -4,12 +4,15 @@
 // and the video "btnPlay" ("skin") that lends a locked one for the next battle. Tanks more than
 // two above the highest unlocked one show as silhouettes (item controller "tankHide").
 //
-// The red-packet button "btnGetHB" belongs to the cash layer's tank packets; their windows are
-// not part of the game yet, so it stays hidden.
+// The red-packet button "btnGetHB" (cash layer): for an unlocked tank that pays a packet (tank 2,
+// or any tank above 6) not collected yet, while the next draw of the new-tank source is positive;
+// tank 2's shows always, the others' only while the video "qhb" is ready. Opening the packet marks
+// it collected for that tank.
 #pragma once
 
 #include "game/ui/BaseComponent.h"
 
+#include <memory>
 #include <vector>
 
 namespace uikit {
@@ -51,8 +54,12 @@ private:
     void showTank(int entry);
     void onClickUse();
     void onVideo(bool watched);
+    void refreshHongbao();
+    void onClickGetHB();
 
     int videoTankId_ = 0; // the tank the running video was started for
+    // Expires with the tab: a packet window that outlives it does not refresh it.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 } // namespace Tankorb

@@ -10,6 +10,7 @@
 #include "game/battle_ui/BattleUI.h"
 #include "game/cash/HongbaoData.h"
 #include "game/cash/HongbaoTixianWin.h"
+#include "game/cash/HongbaoWindows.h"
 #include "game/cash/HwHongbao_TixianWin.h"
 #include "game/cash/PlayerCashPoint.h"
 #include "game/cash/PlayerCashTask.h"
@@ -99,13 +100,14 @@ void setUpUI(GameCtrl& ctrl) {
 
 // The cash layer listens to the player models: balance changes report to the cash server, lab
 // tasks pay cash points only while the layer is on, sign-ins and challenge runs count for the
-// cash tasks, and a read of the player at start makes the red-packet events owed again.
-// Before all that, a login record left in the save file by an older build moves to the
-// credential store.
+// cash tasks, a read of the player at start makes the red-packet events owed again, and the
+// newcomer and lab-task packets open their windows. Before all that, a login record left in the
+// save file by an older build moves to the credential store.
 void connectModels() {
     // A login record an older build kept in the save file leaves it before anything is saved.
     WechatUserRecord::MoveFromPreferences();
     HongbaoData::Init();
+    HongbaoWindows::Install();
     PlayerCashTask::ListenToPlayerModels();
     PlayerLabTask::isCashLayerEnabled = [] { return PlayerCashPoint::isEnabled; };
 }

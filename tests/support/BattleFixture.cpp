@@ -12,6 +12,7 @@
 #include "game/battle/BattleCtrl.h"
 #include "game/battle/BattleGoal.h"
 #include "game/startup/GameBehaviours.h"
+#include "game/cash/HongbaoData.h"
 #include "game/core/GameCtrl.h"
 #include "game/events/EventListener.h"
 #include "game/events/EventManager.h"
@@ -216,6 +217,13 @@ void BattleFixture::startGame() {
     writeConfig();
     // Battles do not need the network clock: no time server is asked.
     Tankorb::GameCtrl::hasDetectDateTime = true;
+    // A battle test says itself whether the cash layer is on: the red-packet switch (read once a
+    // run) is read here with the platform's answer, so that the start-up's main screen does not
+    // switch the layer on as a test build would.
+    const bool testBuild = Tankorb::GameCtrl::isTestEnabled;
+    Tankorb::GameCtrl::isTestEnabled = false;
+    (void)Tankorb::HongbaoData::ReadCashSwitch({});
+    Tankorb::GameCtrl::isTestEnabled = testBuild;
     scene().createObject("GameCtrl").addBehaviour<Tankorb::GameCtrl>();
     ASSERT_EQ(Tankorb::GameCtrl::startupError(), "");
     ASSERT_NE(Tankorb::GameCtrl::inst(), nullptr);

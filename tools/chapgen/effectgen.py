@@ -34,6 +34,14 @@ The general effects are shown by the screens inside a UI graph, copied at a scal
     Effect_tankAtBirth        a ring of light round a filled gauge or a newly won tank, looping
     Effect_showNewTank        sparkles round a tank shown for the first time, looping
     HBDK_hongbao(_hw)         a red packet's glow and gold glints on the endless button, looping
+    HB_bg0, HB_bg1, HB_bg2    behind a red packet: closed (a soft red glow), opening (a gold burst,
+                              0.3 s) and opened (a gold glow with glints), looping but the burst
+    HB_kai, HB_lingqu2        gold glints round a packet's open button (cash / points)
+    HB_kai_next, HB_next      the same in green, on the overseas endless packet's buttons
+    HB_ling                   a red glow with glints on the main screen's red-packet button
+    hongbao_btn_sg            a shine behind the opened packet's withdrawal button
+    HBDK_jinzhuan             a gold burst round the gold bricks of an opened points packet
+    HB_zhuanqian1, _2, _hw    glows behind the pictures of the how-to-earn pages
     Robot_home                the laboratory's robot at home, turned to the camera, 1.2 units tall
                               round its centre, with a slow glint, looping
     RobotChild_idle           the robot still unborn: asleep in a glass pod on a base, 2.4 units
@@ -357,6 +365,43 @@ def hongbao(overseas):
     ])
 
 
+def packet_glow(name, glow, glow_alpha, size, size_end, glints=0, glint_color=(1.0, 0.85, 0.3, 1.0),
+                glint_end=(1.0, 0.6, 0.1, 0.0), glint_speed=(0.15, 0.35), glint_size=(0.03, 0.05), burst=False,
+                glows=2):
+    children = [emitter("glow", glows, (1.0, 1.0), (0.0, 0.0), (size, size), (glow[0], glow[1], glow[2], glow_alpha),
+                        (glow[0], glow[1], glow[2], 0.0), size_end=size_end, shape="sphere", duration=1.0,
+                        loop=not burst)]
+    if glints:
+        children.append(emitter("glints", glints, (0.4, 0.8), glint_speed, glint_size, glint_color, glint_end,
+                                size_end=0.2, spread=180, duration=0.3 if burst else 0.8, loop=not burst))
+    return root(name, children)
+
+
+GREEN_GLINT = ((0.8, 1.0, 0.6, 1.0), (0.3, 0.9, 0.2, 0.0))
+
+
+def packet_effects():
+    return [
+        packet_glow("HB_bg0", (1.0, 0.45, 0.3), 0.22, 0.8, 1.1, 8, glint_color=(1.0, 0.6, 0.4, 0.8),
+                    glint_end=(1.0, 0.3, 0.2, 0.0), glint_speed=(0.1, 0.25)),
+        packet_glow("HB_bg1", (1.0, 0.8, 0.3), 0.7, 0.4, 2.2, 40, glint_speed=(0.8, 1.6),
+                    glint_size=(0.04, 0.07), burst=True, glows=3),
+        packet_glow("HB_bg2", (1.0, 0.75, 0.25), 0.3, 0.8, 1.3, 24, glint_speed=(0.3, 0.7)),
+        packet_glow("HB_kai", (1.0, 0.85, 0.3), 0.5, 0.5, 1.1, 12),
+        packet_glow("HB_lingqu2", (1.0, 0.9, 0.4), 0.5, 0.5, 1.1, 12, glint_color=(1.0, 1.0, 0.7, 1.0)),
+        packet_glow("HB_kai_next", (0.5, 1.0, 0.5), 0.5, 0.4, 1.2, 12, *GREEN_GLINT),
+        packet_glow("HB_next", (0.4, 0.95, 0.4), 0.45, 0.5, 1.1, 10, *GREEN_GLINT, glint_speed=(0.1, 0.3)),
+        packet_glow("HB_ling", (1.0, 0.3, 0.2), 0.4, 0.5, 1.0, 10, glint_speed=(0.1, 0.3)),
+        packet_glow("hongbao_btn_sg", (1.0, 0.9, 0.5), 0.35, 0.6, 1.2, 8, glint_speed=(0.1, 0.25)),
+        packet_glow("HBDK_jinzhuan", (1.0, 0.8, 0.2), 0.6, 0.6, 1.8, 36, glint_speed=(0.6, 1.2),
+                    glint_size=(0.05, 0.08)),
+        packet_glow("HB_zhuanqian1", (0.95, 0.25, 0.15), 0.4, 0.5, 1.1, 10, glint_speed=(0.1, 0.3)),
+        packet_glow("HB_zhuanqian2", (1.0, 0.8, 0.2), 0.4, 0.5, 1.1, 10, glint_speed=(0.1, 0.3)),
+        packet_glow("HB_zhuanqian_hw", (0.3, 0.8, 0.4), 0.4, 0.5, 1.1, 10, glint_color=(0.9, 1.0, 0.7, 1.0),
+                    glint_speed=(0.1, 0.3)),
+    ]
+
+
 HOME_TURN = (8, 200, 0)  # a three-quarter view of a model that faces +Z, seen by a graph's camera
 
 
@@ -402,7 +447,7 @@ def general_effects():
     return [button_glow("Effect_greenButton", (0.45, 1.0, 0.5, 1.0), (0.1, 0.8, 0.3, 0.0)),
             button_glow("Effect_yellowButton", (1.0, 0.9, 0.35, 1.0), (1.0, 0.6, 0.1, 0.0)),
             congratulation(), currency_up(), tank_at_birth(), show_new_tank(), hongbao(False), hongbao(True),
-            robot_home(), robot_pod("RobotChild_idle", False), robot_pod("RobotChild_born", True)]
+            robot_home(), robot_pod("RobotChild_idle", False), robot_pod("RobotChild_born", True)] + packet_effects()
 
 
 def dump(value):

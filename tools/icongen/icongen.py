@@ -490,6 +490,63 @@ def energy_bottle():
     return s.text()
 
 
+# --- red packets (the cash layer) -----------------------------------------------------------
+def hb_packet(opened):
+    """The red envelope of a cash packet, 300 x 400: closed with its flap down and a gold seal,
+    or opened with the flap up and a gold glow inside."""
+    s = Svg(300, 400)
+    red = s.gradient("hbRed", [(0, "#FF5A45"), (1, "#C8201A")])
+    flap = s.gradient("hbFlap", [(0, "#E8372B"), (1, "#B3160F")])
+    if opened:
+        glow = s.gradient("hbGlow", [(0, "#FFF3B0"), (1, "#FFC23D")])
+        s.path("M18 120 L150 10 L282 120 Z", flap, "#8E1410", 4)
+        s.rect(40, 60, 220, 170, glow, 18, "#D99A1E", 3)
+        s.rect(10, 110, 280, 280, red, 28, "#8E1410", 4)
+        s.path("M10 130 Q150 230 290 130", "none", "#FFD36B", 4)
+    else:
+        s.rect(10, 10, 280, 380, red, 28, "#8E1410", 4)
+        s.path("M10 38 Q10 10 38 10 L262 10 Q290 10 290 38 L290 150 Q150 250 10 150 Z", flap, "#8E1410", 4)
+        s.path("M10 150 Q150 250 290 150", "none", "#FFD36B", 4)
+    return s.text()
+
+
+def hb_coin():
+    """The gold button of a closed packet (the character is text on top of it), 160 x 160."""
+    s = Svg(160, 160)
+    gold = s.gradient("hbCoin", [(0, "#FFE58A"), (1, "#F0A020")])
+    s.circle(80, 80, 74, gold, "#B7761B", 6)
+    s.circle(80, 80, 58, "none", "#FFF3B0", 4)
+    return s.text()
+
+
+def gold_brick():
+    """A gold brick (the cash points), 100 x 100."""
+    s = Svg(100, 100)
+    top = s.gradient("brickTop", [(0, "#FFF0A8"), (1, "#FFD24A")])
+    side = s.gradient("brickSide", [(0, "#F5B82E"), (1, "#C98412")], x2=1, y2=0)
+    s.ellipse(50, 88, 40, 6, "#00000033")
+    s.poly([(14, 80), (24, 44), (76, 44), (86, 80)], side, "#8A5A10", 3)
+    s.poly([(24, 44), (32, 28), (68, 28), (76, 44)], top, "#8A5A10", 3)
+    s.path("M34 56 L66 56", "none", "#FFF3B0", 4)
+    return s.text()
+
+
+def icon_hongbao():
+    """The main screen's red-packet picture, 100 x 100."""
+    s = Svg(100, 100)
+    red = s.gradient("iconHbRed", [(0, "#FF5A45"), (1, "#C8201A")])
+    gold = s.gradient("iconHbGold", [(0, "#FFE58A"), (1, "#F0A020")])
+    s.rect(18, 8, 64, 84, red, 10, "#8E1410", 4)
+    s.path("M18 18 Q18 8 28 8 L72 8 Q82 8 82 18 L82 40 Q50 62 18 40 Z", "#B3160F", "#8E1410", 3)
+    s.circle(50, 48, 12, gold, "#B7761B", 3)
+    return s.text()
+
+
+def hb_icons():
+    return {"hb_packet.svg": hb_packet(False), "hb_packet_open.svg": hb_packet(True), "hb_coin.svg": hb_coin(),
+            "tb_jinzhuan.svg": gold_brick(), "main_icon_hongbao.svg": icon_hongbao()}
+
+
 def files():
     out = {"diamond.svg": diamond()}
     for t in range(1, TANK_COUNT + 1):
@@ -506,6 +563,7 @@ def files():
     out["energy_bottle.svg"] = energy_bottle()
     out.update(menu_icons())
     out["guide_hand.svg"] = guide_hand()
+    out.update(hb_icons())
     return out
 
 

@@ -1,9 +1,11 @@
 // The lab task list: the rows and their order (rewards waiting, then counting, then rewarded,
 // each by progress), the progress texts, what a row shows in each state, the free-bottle video
 // (its text, when it is offered, what a watched video pays and sends) and the tutorial's area.
+#include "game/cash/PlayerCashPoint.h"
 #include "game/menus/LabTaskList.h"
 
 #include "game/config/DataConfig.h"
+#include "game/core/GameCtrl.h"
 #include "game/events/EventManager.h"
 #include "game/events/GameEvents.h"
 #include "game/menus/LabTaskAwardInfo.h"
@@ -158,6 +160,31 @@ TEST_F(LabTaskListTest, ARowShowsTheTaskItsRewardAndItsStateAndTheCashPointsStay
     EXPECT_FALSE(BaseComponent::GetChild(counting, "btnGetAward")->shown());
     EXPECT_EQ(BaseComponent::GetChild(counting, "awardCashPoint")->text(),
               "x" + LargeNum::ToShortString(uint64_t(glass->cash_point)));
+}
+
+TEST_F(LabTaskListTest, WithTheCashLayerOnTheRowsOfTasksWithCashPointsShowThem) {
+    // The home edition's tables (the overseas edition loads them without cash points).
+    GameCtrl::isOverSeaVersion = false;
+    DataConfig::Reset();
+    ASSERT_FALSE(DataConfig::LoadConfigs());
+    PlayerCashPoint::isEnabled = true;
+    build();
+    int withPoints = 0;
+    for (int i = 0; i < list->list->numItems(); ++i) {
+        uikit::UiObject* item = row(i);
+        const std::string& desc = BaseComponent::GetChild(item, "desc")->text();
+        const DOLabTask* task = nullptr;
+        for (const std::string_view key : PlayerLabTask::keys)
+            if (const DOLabTask* t = DataConfig::GetTask(key);
+                t && (t->desc().empty() ? t->name() : t->desc()) == desc)
+                task = t;
+        ASSERT_NE(task, nullptr) << desc;
+        const bool shows = task->cash_point > 0;
+        withPoints += shows ? 1 : 0;
+        EXPECT_EQ(page(item, "cashpoint"), shows ? 1 : 0) << desc;
+        EXPECT_EQ(BaseComponent::GetChild(item, "awardCashPoint")->shown(), shows) << desc;
+    }
+    EXPECT_GT(withPoints, 0) << "the table pays cash points for some tasks";
 }
 
 TEST_F(LabTaskListTest, ClaimingSendsTheRewardsPictureAndKeyThenTheRowIsRewarded) {

@@ -434,7 +434,9 @@ TEST_F(MainUITest, SwitchingTheCashLayerOnShowsTheLevelTipAtOnce) {
     PlayerCashPoint::isEnabled = true;
     screen->ResetCashPointEnable();
     EXPECT_TRUE(child("level/tip")->visible());
-    EXPECT_TRUE(child("btnStartGame")->visible()) << "the plain group serves until the cash group exists";
+    EXPECT_TRUE(child("btnStartGameCashPoint")->visible()) << "the cash group swaps in at once";
+    EXPECT_FALSE(child("btnStartGame")->visible());
+    EXPECT_EQ(screen->startGames, screen->startGamesCashPoint);
 }
 
 TEST_F(MainUITest, TheTutorialCheckShowsAStepOnlyWhenItsConditionHolds) {
