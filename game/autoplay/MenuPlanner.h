@@ -46,9 +46,10 @@ public:
     struct Settings {
         uint64_t seed = 0;
         // Normal levels started between two endless runs (and before the first), drawn from
-        // [min, max] anew after each endless run.
-        int levelsBetweenEndlessMin = 4;
-        int levelsBetweenEndlessMax = 8;
+        // [min, max] anew after each endless run. An endless run of a good player lasts some
+        // sixty chapters, the time of a dozen levels.
+        int levelsBetweenEndlessMin = 6;
+        int levelsBetweenEndlessMax = 10;
         // Seconds the main screen must stand still (no window, no other screen) before an errand.
         double settle = 1.0;
         // Seconds of game time before an errand that ended may start again.

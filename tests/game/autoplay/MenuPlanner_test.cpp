@@ -180,10 +180,11 @@ TEST_F(MenuPlannerTest, AnErrandThatEndedRestsForAMinuteAndWindowsStopThePlanner
     EXPECT_EQ(nextTap(planner, 1.5), "");
 }
 
-TEST_F(MenuPlannerTest, AnEndlessRunComesAfterFourToEightLevels) {
+TEST_F(MenuPlannerTest, AnEndlessRunComesAfterTheSeededNumberOfLevels) {
     PlayerSignIn::inst().DoSignIn();
     rebuildMainScreen();
-    MenuPlanner planner(menuPlannerSettings());
+    const MenuPlanner::Settings settings = menuPlannerSettings();
+    MenuPlanner planner(settings);
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         int levels = 0;
@@ -193,8 +194,8 @@ TEST_F(MenuPlannerTest, AnEndlessRunComesAfterFourToEightLevels) {
             ++levels;
         }
         EXPECT_EQ(tap, "MainUI/btnEndless");
-        EXPECT_GE(levels, 4);
-        EXPECT_LE(levels, 8);
+        EXPECT_GE(levels, settings.levelsBetweenEndlessMin);
+        EXPECT_LE(levels, settings.levelsBetweenEndlessMax);
         planner.Tapped(tap, now());
         planner.BattleStarted(now());
     }

@@ -113,7 +113,10 @@ TEST(WholeGameTest, FromAFreshSaveThePlayerPlaysTheMenusAndTheNextRunGoesOnTheSa
         EXPECT_GE(countOf(r, "TanksWin/btnUnlock"), 1);
         EXPECT_GE(r["errands"].value("shell", 0), 1);
         if (r.value("level", 0) >= 5) {
-            EXPECT_GE(countOf(r, "MainUI/btnsRightTop/btnLab"), 1);
+            // From level 5 the laboratory (the tutorial's step leads there first, later the lab
+            // errand) and its task book, left by its back button or by an activation.
+            EXPECT_GE(windowsOf(r, "LaboratoryWin"), 1);
+            EXPECT_GE(countOf(r, "LabTaskUI/btnBack") + countOf(r, "LabTaskUI/btnActivate"), 1);
         }
         EXPECT_GE(r["runs"].value("endless", 0), 1);
         EXPECT_EQ(r["runs"].value("endless", 0), countOf(r, "MainUI/btnEndless"));
