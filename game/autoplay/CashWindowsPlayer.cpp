@@ -129,8 +129,8 @@ MenuPlanner::Answer CashWindowsPlayer::InWindow(const BaseWindow& window, double
         for (const char* collect : {"btnCollect", "btnCollectNoAD"})
             if (uikit::UiObject* button = cashWindowsPlayerTappable(window.GetChild(collect)))
                 return cashWindowsPlayerTap(button, collect);
-        if (uikit::UiObject* close = cashWindowsPlayerTappable(window.GetChild("win/btnClose")))
-            return cashWindowsPlayerTap(close, "win/btnClose");
+        if (uikit::UiObject* close = cashWindowsPlayerTappable(window.GetChild("btnClose")))
+            return cashWindowsPlayerTap(close, "btnClose");
         return kCashWindowsPlayerLeave;
     }
     return {};

@@ -8,7 +8,7 @@
 //   - the opened packet (HongbaoCashOpenedWin): the withdraw button "btnTixian" while a withdrawal
 //     is wanted (below); else the doubling video "btnGet2" when it shows and the seed says so;
 //     else "btnClose" once the countdown has run out;
-//   - the overseas packet: "btnCollect" or "btnCollectNoAD", then "win/btnClose";
+//   - the overseas packet: "btnCollect" or "btnCollectNoAD", then its close button;
 //   - the cash-task list (HongbaoTaskWin): the get button of a finished task ("btnGet", or
 //     "btnGetAd" where the task asks for a video), else the "btnGo" of a task that can be done
 //     now (one of the "stage" kind: a normal level), else "btnClose";

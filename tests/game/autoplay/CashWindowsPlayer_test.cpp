@@ -3,8 +3,18 @@
 // the real withdrawal window: it notes the tier the picker starts on, selects the wanted one,
 // taps withdraw, and once the tier is paid out taps it again and sees "已不可再提现"; a payout that
 // never comes counts as failed and the player leaves. Taps are made on the buttons it answers
-// with, and reported back to it as the screen player does.
+// with, and reported back to it as the screen player does. The packets are played to their end:
+// a closed packet opened (after its video), an opened one collected, doubled by its video or
+// turned into the withdrawal, a points packet closed, the overseas packet collected and closed.
 #include "game/autoplay/CashWindowsPlayer.h"
+
+#include "game/autoplay/ScreenAutoPlayer.h"
+#include "game/autoplay/WindowsRecord.h"
+#include "game/cash/HongbaoLabTaskWin.h"
+#include "game/cash/HongbaoStageEndlessWin.h"
+#include "game/cash/HongbaoStageNormalWin.h"
+#include "game/ui/BaseComponent.h"
+#include "support/CashWindowFixture.h"
 
 #include "game/cash/HongbaoData.h"
 #include "game/cash/HongbaoTixian2Win.h"
@@ -18,6 +28,7 @@
 #include "support/ServiceUiFixture.h"
 #include "uikit/UiObject.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -159,6 +170,99 @@ TEST_F(CashWindowsPlayerTest, WithNoTierTheBalanceCoversThePlayerOnlyLooksAndLea
     EXPECT_EQ(step(player, *w), "btnBack");
     EXPECT_EQ(player.outcome().pickerStarts.size(), 1u);
     EXPECT_EQ(player.outcome().withdrawalsFailed, 0);
+}
+
+} // namespace
+} // namespace Tankorb
+
+namespace Tankorb {
+namespace {
+
+// The packets, played by the taps the player answers with until no cash window is left.
+class CashWindowsPlayerPacketsTest : public testsupport::CashWindowFixture {
+protected:
+    void SetUp() override {
+        CashWindowFixture::SetUp();
+        HongbaoTixianWin::InstallShowHook(); // as start-up does: the opened packet's way on
+        allAds();
+        HongbaoData::tixianConfigs.clear();
+    }
+
+    // The taps ("<window class>/<button>") until no cash window is open, at most `limit`.
+    std::vector<std::string> playOut(bool preferVideo, size_t limit = 8) {
+        CashWindowsPlayer player(CashWindowsPlayer::Settings{11});
+        std::vector<std::string> taps;
+        double now = 0.0;
+        // The screen player watches a window for its watchAfterTap after tapping in it.
+        const float watch = static_cast<float>(ScreenAutoPlayer::Settings{}.watchAfterTap);
+        bool tapped = false;
+        for (int round = 0; round < 60 && taps.size() < limit; ++round) {
+            const float wait = tapped ? watch : 0.5f;
+            play(wait);
+            now += wait;
+            tapped = false;
+            BaseWindow* top = nullptr;
+            for (BaseWindow* w : BaseWindow::OpenWindows())
+                if (!w->hasDispose && !w->isClosing && w->mainView && CashWindowsPlayer::IsCashWindow(*w))
+                    top = w;
+            if (!top)
+                break;
+            const MenuPlanner::Answer a = player.InWindow(*top, now, preferVideo);
+            if (a.kind != MenuPlanner::Answer::Kind::Tap)
+                continue;
+            taps.push_back(WindowsRecord::ClassNameOf(*top) + "/" + a.name);
+            a.button->performClick();
+            player.Tapped(taps.back(), now);
+            tapped = true;
+        }
+        return taps;
+    }
+};
+
+TEST_F(CashWindowsPlayerPacketsTest, EachPacketIsPlayedToItsEndByItsOwnButtons) {
+    struct Case {
+        const char* name;
+        bool overseas;
+        bool preferVideo;
+        float balance;
+        bool tiers; // the server's tiers are known
+        std::function<void()> show;
+        std::vector<std::string> taps; // the first taps, in order
+    };
+    const Case cases[] = {
+        {"a level's packet: opened after its video, then collected", false, false, 0.2f, false,
+         [] { HongbaoStageNormalWin::Show(0.3f, {}); },
+         {"HongbaoStageNormalWin/bg/btnOpen", "HongbaoCashOpenedWin/btnClose"}},
+        {"a withdrawal is wanted: the opened packet leads to it", false, false, 1.08f, true,
+         [] { HongbaoStageNormalWin::Show(0.3f, {}); },
+         {"HongbaoStageNormalWin/bg/btnOpen", "HongbaoCashOpenedWin/btnTixian", "HongbaoTixian2Win/tier 0.5",
+          "HongbaoTixian2Win/btnTixian"}},
+        {"the endless chapter's packet doubled by the video", false, true, 0.2f, false,
+         [] { HongbaoStageEndlessWin::Show(0.2f, {}); },
+         {"HongbaoStageEndlessWin2/btnGet2", "HongbaoStageEndlessWin2/btnClose"}},
+        {"the endless chapter's packet collected", false, false, 0.2f, false,
+         [] { HongbaoStageEndlessWin::Show(0.2f, {}); }, {"HongbaoStageEndlessWin2/btnClose"}},
+        {"a points packet: credited when shown, closed", false, false, 0.2f, false,
+         [] { new HongbaoLabTaskWin(500); }, {"HongbaoLabTaskWin/bg/btnClose"}},
+        {"the overseas packet: collected, then closed", true, false, 0.2f, false,
+         [] { HongbaoStageNormalWin::Show(0.3f, {}); },
+         {"HwHongbaoStageNormalWin/btnCollect", "HwHongbaoStageNormalWin/btnClose"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameCtrl::isOverSeaVersion = c.overseas;
+        PlayerCashPoint::inst().set_cash(c.balance);
+        if (c.tiers)
+            HongbaoData::tixianConfigs = cashPlayerServerTiers();
+        else
+            HongbaoData::tixianConfigs.clear();
+        c.show();
+        std::vector<std::string> taps = playOut(c.preferVideo, c.taps.size());
+        EXPECT_EQ(taps, c.taps);
+        for (BaseWindow* w : BaseWindow::OpenWindows())
+            w->CloseImmediate();
+        BaseComponent::ReleaseDisposed();
+    }
 }
 
 } // namespace
