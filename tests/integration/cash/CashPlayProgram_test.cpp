@@ -73,7 +73,7 @@ protected:
         testsupport::ProgramOptions options;
         options.timeout = std::chrono::seconds(240);
         return testsupport::runProgram(testsupport::gameBinaryPath(),
-                                       {"--headless", "--autoplay", "--verbose", "--seed", kCashPlaySeed,
+                                       {"--headless", "--autoplay", "--verbose", "--lang", "cn", "--seed", kCashPlaySeed,
                                         "--data-dir", data.string(), "--settings", settingsFile().string(), "--sdk",
                                         write("sdk.json", sdk(cashLayerOn)).string(), "--quit-after", seconds,
                                         "--report", "-"},
@@ -127,6 +127,7 @@ TEST_F(CashPlayProgramTest, AFreshPlayerMeetsThePacketsAndTheTaskListAndWithdraw
     EXPECT_EQ(seen["pickerStartsWrong"], 0);
     EXPECT_EQ(seen["payoutsSeen"][0], (nlohmann::json{{"type", 2}, {"amount", 0.5}}));
     EXPECT_GE(seen["noMoreTipsSeen"].get<int>(), 1) << "a second tap on the paid-out tier";
+    EXPECT_NE(r.err.find("CashWindowsPlayer: the paid-out tier answers 已不可再提现"), std::string::npos);
     EXPECT_EQ(seen["withdrawalsFailed"], 0);
     EXPECT_GE(seen["tasksClaimed"].get<int>(), 1);
 
