@@ -87,7 +87,7 @@ int CashWindowsPlayer::WantedTier(const std::vector<TixianConfigActivity>& tiers
     return wanted;
 }
 
-bool CashWindowsPlayer::withdrawalWanted(double) const {
+bool CashWindowsPlayer::withdrawalWanted() const {
     if (!PlayerCashPoint::isEnabled || GameCtrl::isOverSeaVersion || withdrawalTries_ >= settings_.withdrawalAttempts)
         return false;
     return WantedTier(HongbaoData::tixianConfigs, PlayerCashPoint::inst().cashTotal()) >= 0;
@@ -96,14 +96,13 @@ bool CashWindowsPlayer::withdrawalWanted(double) const {
 // --- windows ---
 
 MenuPlanner::Answer CashWindowsPlayer::InWindow(const BaseWindow& window, double now, bool preferVideo) {
-    now_ = now;
     if (const auto* tixian = dynamic_cast<const HongbaoTixian2Win*>(&window))
         return inTixianWin(*tixian, now);
     if (const auto* tasks = dynamic_cast<const HongbaoTaskWin*>(&window))
         return inTaskWin(*tasks);
     if (dynamic_cast<const HongbaoCashOpenedWin*>(&window)) {
         uikit::UiObject* tixian = cashWindowsPlayerTappable(window.GetChild("btnTixian"));
-        if (tixian && withdrawalWanted(now))
+        if (tixian && withdrawalWanted())
             return cashWindowsPlayerTap(tixian, "btnTixian");
         if (uikit::UiObject* get2 = cashWindowsPlayerTappable(window.GetChild("btnGet2")); get2 && preferVideo)
             return cashWindowsPlayerTap(get2, "btnGet2");
@@ -253,8 +252,7 @@ MenuPlanner::Answer CashWindowsPlayer::inTixianWin(const HongbaoTixian2Win& wind
     return leaveTixianWin(window);
 }
 
-void CashWindowsPlayer::Look(double now) {
-    now_ = now;
+void CashWindowsPlayer::Look() {
     if (step_ != Step::WaitTip || !BaseWindow::IsAlive(tixianWin_))
         return;
     const std::string noMore = GameStrings::Get("tipTixianNoMore");
@@ -272,7 +270,6 @@ void CashWindowsPlayer::Look(double now) {
 // --- the main screen ---
 
 std::optional<MenuPlanner::Tap> CashWindowsPlayer::OnMainScreen(double now) {
-    now_ = now;
     if (!PlayerCashPoint::isEnabled || GameCtrl::isOverSeaVersion)
         return std::nullopt;
     if (!MenuPlanner::MainScreenAlone()) {
@@ -290,7 +287,7 @@ std::optional<MenuPlanner::Tap> CashWindowsPlayer::OnMainScreen(double now) {
     MainUI* main = MainUI::inst();
     if (!main)
         return std::nullopt;
-    if (withdrawalWanted(now))
+    if (withdrawalWanted())
         if (uikit::UiObject* tixian =
                 cashWindowsPlayerTappable(BaseComponent::GetChild(main->mainView, kCashWindowsPlayerTixianButton)))
             return MenuPlanner::Tap{tixian, std::string("MainUI/") + kCashWindowsPlayerTixianButton};

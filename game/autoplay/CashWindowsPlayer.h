@@ -95,12 +95,12 @@ public:
     void BattleStarted();
     // Every frame: what a tap just brought up that does not stay long (the tip of a paid-out
     // tier lasts a second).
-    void Look(double now);
+    void Look();
 
     [[nodiscard]] const Outcome& outcome() const { return outcome_; }
 
 private:
-    [[nodiscard]] bool withdrawalWanted(double now) const;
+    [[nodiscard]] bool withdrawalWanted() const;
     [[nodiscard]] MenuPlanner::Answer inTaskWin(const HongbaoTaskWin& window);
     [[nodiscard]] MenuPlanner::Answer inTixianWin(const HongbaoTixian2Win& window, double now);
     [[nodiscard]] MenuPlanner::Answer leaveTixianWin(const HongbaoTixian2Win& window);
@@ -108,7 +108,6 @@ private:
     Settings settings_;
     engine::Random random_;
     Outcome outcome_;
-    double now_ = 0.0;
     double aloneSince_ = -1.0;
     double errandEndedAt_ = -1.0e9;
     bool errandActive_ = false;

@@ -134,7 +134,7 @@ void ScreenAutoPlayer::update() {
         pendingRelive_ = false;
         pendingForPlanner_ = false;
     }
-    cash_.Look(now);
+    cash_.Look();
     outcome_->cash = cash_.outcome();
     if (finger_->Busy())
         return;

@@ -107,7 +107,7 @@ protected:
         a.button->performClick();
         player.Tapped("HongbaoTixian2Win/" + a.name, now);
         runUi(0.05f);
-        player.Look(now);
+        player.Look();
         return a.name;
     }
 
