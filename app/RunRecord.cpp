@@ -28,6 +28,10 @@ constexpr std::array<std::pair<const char*, const char*>, 4> kResultWindows{{
 } // namespace
 
 RunRecord::RunRecord() : diamondsBefore_(Tankorb::PlayerData::me().diamond.ToString()) {
+    // The windows start-up opened (the newcomer packet opens with the first main screen) count
+    // as opened in the run.
+    for (const Tankorb::BaseWindow* window : Tankorb::BaseWindow::OpenWindows())
+        windows_.Record(*window);
     Tankorb::EventManager::GetInstance().AddEventListener(
         Tankorb::GameEvents::CHAPTER_CLEAR,
         Tankorb::EventListener::Bind(this, kClearListener, [this](const std::any&) { ++chaptersCleared_; }));

@@ -1,4 +1,5 @@
-// What a run of the program did, for its report: the windows it opened (WindowsRecord), the
+// What a run of the program did, for its report: the windows it opened (WindowsRecord; those
+// already open when the record begins count too), the
 // chapters cleared, the run's result read from the result window that opened last, and the
 // diamond balance when the record began and at the end. Made after start-up (the player's data
 // is read) and kept until the report is written.

@@ -4,8 +4,32 @@
 #include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "game/cash/PlayerCashPoint.h"
 
 namespace app {
+
+namespace {
+
+nlohmann::json wholeGameTiers(const std::vector<Tankorb::CashWindowsPlayer::Outcome::Tier>& tiers) {
+    nlohmann::json list = nlohmann::json::array();
+    for (const auto& t : tiers)
+        list.push_back({{"type", t.type}, {"amount", Tankorb::PlayerCashPoint::CashFen(t.amount) / 100.0}});
+    return list;
+}
+
+nlohmann::json cashPlay(const Tankorb::CashWindowsPlayer::Outcome& cash) {
+    return {
+        {"pickerStarts", wholeGameTiers(cash.pickerStarts)},
+        {"pickerStartsWrong", cash.pickerStartsWrong},
+        {"payoutsSeen", wholeGameTiers(cash.payoutsSeen)},
+        {"noMoreTipsSeen", cash.noMoreTipsSeen},
+        {"withdrawalsFailed", cash.withdrawalsFailed},
+        {"taskListsOpened", cash.taskListsOpened},
+        {"tasksClaimed", cash.tasksClaimed},
+    };
+}
+
+} // namespace
 
 WholeGame::WholeGame(unsigned long long seed)
     : seed_(seed), played_(std::make_shared<Tankorb::ScreenAutoPlayer::Outcome>()) {}
@@ -37,6 +61,7 @@ nlohmann::json WholeGame::report() const {
         {"shots", played_->battle.shots},
         {"touches", played_->battle.touches},
         {"skills", played_->battle.skills},
+        {"cashPlay", cashPlay(played_->cash)},
     };
 }
 

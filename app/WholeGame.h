@@ -20,7 +20,8 @@ public:
     // Puts the player on the screen (after start-up: the main screen is up).
     void start();
     // taps, runs (battles by mode), errands, shots, touches, skills, relivesTaken, and
-    // mainScreens: what was alive on the main screen after each battle.
+    // mainScreens: what was alive on the main screen after each battle, and cashPlay: what the
+    // player saw and did in the cash windows (CashWindowsPlayer::Outcome).
     [[nodiscard]] nlohmann::json report() const;
 
 private:

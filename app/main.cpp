@@ -1,6 +1,7 @@
 // tankorb: the game program. Reads the command line, opens the save data, configures the desktop
 // SDK and the settings, boots the engine with the first scene and runs it.
 #include "app/BattleRun.h"
+#include "app/CashReport.h"
 #include "app/FlushWitness.h"
 #include "app/ModeRun.h"
 #include "app/RunDates.h"
@@ -591,6 +592,8 @@ int main(int argc, char** argv) {
             report.update(modeRunner->report());
         if (wholeGameRunner)
             report.update(wholeGameRunner->report());
+        if (opt.autoplay)
+            report.update(app::CashReport::Report());
         if (!writeReport(opt.report, report))
             return fatal("cannot write the report " + opt.report);
     }

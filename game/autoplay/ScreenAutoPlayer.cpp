@@ -86,7 +86,7 @@ ScreenAutoPlayer::ScreenAutoPlayer(Settings settings, std::shared_ptr<Outcome> o
     : settings_(settings), outcome_(outcome ? std::move(outcome) : std::make_shared<Outcome>()),
       random_(settings.seed ^ 0x5eedf1a9e7ull),
       finger_(std::make_shared<Tapper>(engine::Engine::get().input(), settings.seed, settings.timing)),
-      battleOutcome_(outcome_, &outcome_->battle) {
+      cash_(CashWindowsPlayer::Settings{settings.seed}), battleOutcome_(outcome_, &outcome_->battle) {
     if (settings.playMenus) {
         MenuPlanner::Settings menus = settings.menus;
         menus.seed = settings.seed;
@@ -120,6 +120,10 @@ void ScreenAutoPlayer::update() {
                 ++outcome_->relivesTaken;
             engine::log("ScreenAutoPlayer tapped " + pendingTap_);
         }
+        if (finger_->Tapped(pendingRequest_)) {
+            cash_.Tapped(pendingTap_, now);
+            outcome_->cash = cash_.outcome();
+        }
         if (pendingForPlanner_ && planner_) {
             if (finger_->Tapped(pendingRequest_))
                 planner_->Tapped(pendingTap_, now);
@@ -130,8 +134,15 @@ void ScreenAutoPlayer::update() {
         pendingRelive_ = false;
         pendingForPlanner_ = false;
     }
+    cash_.Look();
+    outcome_->cash = cash_.outcome();
     if (finger_->Busy())
         return;
+    if (cashWindowOnTop()) {
+        if (tapWindows(now))
+            finger_->Update(now);
+        return;
+    }
     if (followGuide(now)) {
         if (finger_->Busy())
             finger_->Update(now);
@@ -139,6 +150,11 @@ void ScreenAutoPlayer::update() {
     }
     if (tapWindows(now) || closeInterstitial() || tapScreens(now))
         finger_->Update(now);
+}
+
+bool ScreenAutoPlayer::cashWindowOnTop() {
+    const std::vector<BaseWindow*> windows = gameWindows();
+    return !windows.empty() && CashWindowsPlayer::IsCashWindow(*windows.front());
 }
 
 bool ScreenAutoPlayer::followGuide(double now) {
@@ -198,7 +214,9 @@ bool ScreenAutoPlayer::tapScreens(double now) {
     // The battle's player has the finger while a battle is up.
     if (!planner_ || BattleCtrl::inst() != nullptr)
         return false;
-    std::optional<MenuPlanner::Tap> tap = planner_->OnScreen(now);
+    std::optional<MenuPlanner::Tap> tap = cash_.OnMainScreen(now);
+    if (!tap)
+        tap = planner_->OnScreen(now);
     if (!tap)
         return false;
     pendingTap_ = tap->label;
@@ -222,7 +240,13 @@ bool ScreenAutoPlayer::tapWindows(double now) {
             return false; // the top window is still answering the last tap
         const bool reliveLeft = outcome_->relivesTaken < settings_.relives;
         std::optional<Choice> tap;
-        if (planner_) {
+        if (CashWindowsPlayer::IsCashWindow(*window)) {
+            const MenuPlanner::Answer answer = cash_.InWindow(*window, now, seen.prefersVideo);
+            if (answer.kind == MenuPlanner::Answer::Kind::Leave)
+                return false;
+            if (answer.kind == MenuPlanner::Answer::Kind::Tap)
+                tap = Choice{answer.button, answer.name};
+        } else if (planner_) {
             const MenuPlanner::Answer answer = planner_->InWindow(*window);
             if (answer.kind == MenuPlanner::Answer::Kind::Leave)
                 return false; // the planner waits for this window to settle
@@ -280,6 +304,7 @@ void ScreenAutoPlayer::followBattle(double now) {
     ++outcome_->runs[RunModeName(BattleCtrl::mode)];
     if (planner_)
         planner_->BattleStarted(now);
+    cash_.BattleStarted();
     BattleAutoPlayer::Settings battle;
     battle.wholeRun = true;
     battle.framesAfterVerdict = -1;

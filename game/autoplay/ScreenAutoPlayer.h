@@ -11,6 +11,10 @@
 // and otherwise inside the marked area ("op"), whatever lies under it, and nothing else; the
 // battle player waits meanwhile.
 //
+// The windows of the cash layer are played by a CashWindowsPlayer, which has the first say in
+// them; they stand above the tutorial's overlays, so while one is on top it is dealt with before
+// the overlay is followed.
+//
 // With `playMenus` it plays the whole game from the main screen: a MenuPlanner chooses the
 // errands of the menus and has the first say in the windows it knows; this player taps for it.
 //
@@ -22,6 +26,7 @@
 #include "engine/scene/ObjectHandle.h"
 #include "engine/util/Random.h"
 #include "game/autoplay/BattleAutoPlayer.h"
+#include "game/autoplay/CashWindowsPlayer.h"
 #include "game/autoplay/MenuPlanner.h"
 #include "game/autoplay/Tapper.h"
 
@@ -84,6 +89,8 @@ public:
             size_t sceneObjects = 0;
         };
         std::vector<MainScreenSample> mainScreens;
+        // What the player saw and did in the cash windows.
+        CashWindowsPlayer::Outcome cash;
     };
 
     // What the player taps in a window: the button object and its name.
@@ -123,6 +130,8 @@ private:
     void followBattle(double now);
     // The first time the main screen stands alone after a battle: a sample of what is alive.
     void sampleMainScreen(double now);
+    // The newest readable window is one of the cash layer's.
+    [[nodiscard]] static bool cashWindowOnTop();
 
     Settings settings_;
     std::shared_ptr<Outcome> outcome_;
@@ -141,6 +150,7 @@ private:
     bool pendingRelive_ = false;
     bool pendingForPlanner_ = false;
     std::unique_ptr<MenuPlanner> planner_; // with playMenus only
+    CashWindowsPlayer cash_;
     int battles_ = 0;
     double lastGuideTap_ = -1.0e9;
     int sampledAfter_ = -1; // the battle count of the last sample

@@ -6,6 +6,8 @@
 #include "game/service/LoadingWin.h"
 #include "game/service/TipFloatWin.h"
 #include "game/ui/BaseWindow.h"
+#include "uikit/UiRoot.h"
+#include "uikit/UiTimers.h"
 
 #include <any>
 #include <cstdlib>
@@ -26,16 +28,32 @@ WindowsRecord::WindowsRecord() {
             if (const auto* window = std::any_cast<BaseWindow*>(&sender); window && *window)
                 Record(**window);
         }));
+    timer_ = uikit::UiRoot::inst().timers().addUpdate([this](float) { resolvePending(); });
 }
 
 WindowsRecord::~WindowsRecord() {
     EventManager::GetInstance().RemoveEventListener(GameEvents::WINDOW_OPENED,
                                                     EventListener::Bind(this, kListenerName, {}));
+    uikit::UiRoot::inst().timers().remove(timer_);
 }
 
 void WindowsRecord::Record(const BaseWindow& window) {
-    if (!IsServiceWindow(window))
-        windows_.push_back(ClassNameOf(window));
+    if (IsServiceWindow(window))
+        return;
+    pending_.emplace_back(&window, windows_.size());
+    windows_.push_back(ClassNameOf(window));
+}
+
+const std::vector<std::string>& WindowsRecord::windows() const {
+    resolvePending();
+    return windows_;
+}
+
+void WindowsRecord::resolvePending() const {
+    for (const auto& [window, index] : pending_)
+        if (BaseWindow::IsAlive(window) && index < windows_.size())
+            windows_[index] = ClassNameOf(*window);
+    pending_.clear();
 }
 
 std::string WindowsRecord::ClassNameOf(const BaseWindow& window) {

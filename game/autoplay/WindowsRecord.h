@@ -4,10 +4,17 @@
 // window of every scene change, floating tips) are left out; the desktop's ad views are not
 // windows and never announce themselves.
 //
+// A window may announce itself while it is still being built (a base class that builds its UI in
+// its constructor, with a package already loaded): its dynamic type is then the base's. So a
+// window's name is read again once its construction is over, at the next UI update (or when the
+// record is read), while the window is alive.
+//
 // Subscribed from construction to destruction; the run report lists windows().
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Tankorb {
@@ -23,7 +30,7 @@ public:
 
     // Adds `window` unless it is a service window.
     void Record(const BaseWindow& window);
-    [[nodiscard]] const std::vector<std::string>& windows() const { return windows_; }
+    [[nodiscard]] const std::vector<std::string>& windows() const;
 
     // The unqualified name of the window's class ("BattleResultSuccWin").
     [[nodiscard]] static std::string ClassNameOf(const BaseWindow& window);
@@ -31,7 +38,13 @@ public:
     [[nodiscard]] static bool IsServiceWindow(const BaseWindow& window);
 
 private:
-    std::vector<std::string> windows_;
+    // Reads the names of the windows recorded since the last look again.
+    void resolvePending() const;
+
+    mutable std::vector<std::string> windows_;
+    // The windows whose names are to be read again, with their places in windows_.
+    mutable std::vector<std::pair<const BaseWindow*, size_t>> pending_;
+    uint64_t timer_ = 0;
 };
 
 } // namespace Tankorb

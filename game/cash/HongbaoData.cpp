@@ -327,6 +327,8 @@ void HongbaoData::SendTixianToServer(const WechatUserInfo* user, const TixianCon
     }
     if (index && *index < tixianConfigs.size())
         tixianConfigs[*index].isComplete = true;
+    paidOut.push_back(tier);
+    paidOut.back().isComplete = true;
     tixianRecords = std::move(paid->withdrawHistory);
     if (tier.type > 2)
         guarded("taking the payout off the balance", [&] { PlayerCashPoint::inst().DoTixian(tier.amount); });
@@ -399,6 +401,7 @@ void HongbaoData::Reset() {
     tixianConfigs.clear();
     tixianRecords.clear();
     descUrl.clear();
+    paidOut.clear();
     isNewUserForEvent_GetCashSwitch = false;
     isNewUserForEvent_OpenTixianUI = false;
     isNewUserForEvent_GetTixianSwitch = false;

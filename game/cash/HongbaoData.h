@@ -50,6 +50,8 @@ public:
     static inline std::vector<TixianHistory> tixianRecords;
     // Address of the withdrawal help page.
     static inline std::string descUrl;
+    // The tiers the server paid out in this run, in the order of the payouts.
+    static inline std::vector<TixianConfigActivity> paidOut;
 
     // Events still owed this run; set true each time the player data is read at start
     // (OweNewUserEvents on "PLAYER_DATA_INIT"), and each cleared only when its event was sent
@@ -130,7 +132,8 @@ public:
     // with (false, the text of "errNeedWechatLogin") without a user and (false, the text of
     // "errNetworkInvalid") without a network time. On success the tier is marked complete (in
     // tixianConfigs too when it is one of them), the history is replaced, a tier of type 3 or
-    // more is taken off the balance (PlayerCashPoint::DoTixian), and `callbackDone(true, the
+    // more is taken off the balance (PlayerCashPoint::DoTixian), the tier is added to paidOut,
+    // and `callbackDone(true, the
     // server's msg)` runs. On failure nothing changes and `callbackDone(false, msg)` runs with
     // the server's msg, empty when the exchange itself failed.
     static void SendTixianToServer(const WechatUserInfo* user, const TixianConfigActivity& conf,

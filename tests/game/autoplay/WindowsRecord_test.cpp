@@ -26,6 +26,14 @@ class RecordSampleSuccWin : public BaseWindow {
 public:
     RecordSampleSuccWin() { createUI("Rec", "WinUI"); }
 };
+// A packet window of the kind whose occasions are thin subclasses: the base builds the UI in its
+// own constructor, so with the package loaded the window announces itself before the subclass's
+// part exists.
+class RecordSamplePacketWin : public BaseWindow {
+protected:
+    RecordSamplePacketWin() { createUI("Rec", "WinUI", {}, false, false, false); }
+};
+class RecordSampleLevelPacketWin final : public RecordSamplePacketWin {};
 
 namespace {
 
@@ -80,6 +88,24 @@ TEST_F(WindowsRecordTest, ServiceWindowsAreLeftOutAndAnOpeningWithoutAWindowIsIg
     events.DispatchEvent(GameEvents::WINDOW_OPENED, static_cast<BaseWindow*>(nullptr));
     runFrames(2); // the sample window's own announcement
     EXPECT_EQ(record.windows(), (std::vector<std::string>{"RecordSampleSuccWin"}));
+}
+
+TEST_F(WindowsRecordTest, AWindowThatAnnouncesItselfWhileItsBaseIsBuiltIsListedUnderItsOwnClass) {
+    new RecordSampleGuliWin(); // loads the package: the next windows build their UI at once
+    runFrames(2);
+    struct Case {
+        const char* name;
+        int framesBeforeReading;
+    };
+    const Case cases[] = {{"read at once", 0}, {"read after frames", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WindowsRecord record;
+        new RecordSampleLevelPacketWin();
+        new RecordSampleSuccWin();
+        runFrames(c.framesBeforeReading);
+        EXPECT_EQ(record.windows(), (std::vector<std::string>{"RecordSampleLevelPacketWin", "RecordSampleSuccWin"}));
+    }
 }
 
 TEST_F(WindowsRecordTest, NothingIsRecordedBeforeTheRecordOrAfterIt) {
