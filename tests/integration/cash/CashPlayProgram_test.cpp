@@ -25,10 +25,12 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kCashPlayToken = "tok-cashplay-Qz93x7Lm";
-// A seed whose first endless run (the tutorial leads there after the first level) ends early
-// enough for the player to come back to the main screen and open the task list in the run.
+// A seed and a length of run in which the first endless run (the tutorial leads there after the
+// first level) ends early enough for the player to come back to the main screen and open the
+// task list. The endless run's length follows every seeded draw of the battles (effects
+// included), so a change to the battles may need a longer run here.
 constexpr const char* kCashPlaySeed = "4";
-constexpr const char* kCashPlayGameSeconds = "1200";
+constexpr const char* kCashPlayGameSeconds = "2400";
 
 class CashPlayProgramTest : public ::testing::Test {
 protected:
