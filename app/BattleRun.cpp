@@ -10,6 +10,7 @@
 #include "game/battle/BattleGoal.h"
 #include "game/battle_ui/BattleUI.h"
 #include "game/battle_ui/BattleUI_ChapterInfo.h"
+#include "game/battle_ui/BattleUI_Guide.h"
 #include "game/menus/MainUI.h"
 #include "game/config/DataConfig.h"
 #include "game/core/GameCtrl.h"
@@ -142,6 +143,8 @@ void BattleRun::start() {
     Tankorb::BattleUI_ChapterInfo::forceChapterId = options_.chapterId;
     saved_ = readSaved();
     running_ = true;
+    // One chapter as it stands: no tutorial step over it.
+    Tankorb::BattleUI_Guide::stepsEnabled = false;
     // The robot comes with a full gauge, so that the player's first shot is the robot.
     if (options_.robot)
         Tankorb::PlayerPrefs::SetInt(Tankorb::BattleUI::SKILL_ENERGY_KEY, BattleAutoPlayer::kSkillEnergyFull);

@@ -42,6 +42,7 @@
 #include "game/core/TankorbUI.h"
 #include "game/battle_ui/BattleUI.h"
 #include "game/battle_ui/BattleUI_ChapterInfo.h"
+#include "game/battle_ui/BattleUI_Guide.h"
 #include "uikit/UiRoot.h"
 
 #include <benchmark/benchmark.h>
@@ -375,8 +376,9 @@ void BM_AutoplayedChapter(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto game = std::make_unique<BattleGame>(assets, 1.0 / 60.0, seed++);
-        // The HUD loads the chapter and takes the player's touches.
+        // The HUD loads the chapter and takes the player's touches; no tutorial step covers it.
         Tankorb::BattleUI_ChapterInfo::forceChapterId = chapterId;
+        Tankorb::BattleUI_Guide::stepsEnabled = false;
         Tankorb::TankorbUI::ShowBattleUI(1);
         auto outcome = std::make_shared<Tankorb::BattleAutoPlayer::Outcome>();
         Tankorb::BattleAutoPlayer::Settings settings;

@@ -1,5 +1,6 @@
 #include "game/battle_ui/BattleUI_Guide.h"
 
+#include "engine/core/StaticState.h"
 #include "game/battle/BattleCtrl.h"
 #include "game/battle_ui/BattleUI.h"
 #include "game/battle_ui/BattleUI_AmmoCount.h"
@@ -17,6 +18,10 @@
 #include <any>
 
 namespace Tankorb {
+
+namespace {
+engine::StaticState::Registrar resetBattleUIGuide{[] { BattleUI_Guide::stepsEnabled = true; }};
+} // namespace
 
 BattleUI_Guide::BattleUI_Guide(BattleUI* hud) : hud_(hud) {
     AddEventListener(GameEvents::GUIDE_NEXT, EventListener::Of<&BattleUI_Guide::onGuideNext>(this));
@@ -36,7 +41,7 @@ void BattleUI_Guide::CheckGuide() {
     guideNow = 0;
     shown_ = nullptr;
     const BattleCtrl* battle = BattleCtrl::inst();
-    if (!battle)
+    if (!battle || !stepsEnabled)
         return;
     PlayerGuide& guide = PlayerGuide::inst();
     bool isSkillEnergyFull = false;

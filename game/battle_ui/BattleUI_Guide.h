@@ -26,6 +26,9 @@ public:
     void Dispose() override;
 
     int guideNow = 0;
+    // Off for a one-chapter run of the developers' tools (the chapter validator, benchmarks):
+    // the chapter is played as it stands, with no step over it and no gauge filled for one.
+    static inline bool stepsEnabled = true;
 
 private:
     void onGuideNext();

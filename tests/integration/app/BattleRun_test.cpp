@@ -87,6 +87,20 @@ TEST_F(BattleRunTest, AnAutoplayedChapterEndsWithAVerdictAndReportsTheBattle) {
     EXPECT_NEAR(rep["physicsSteps"].get<double>(), game * 50.0, 2.0);
 }
 
+
+// The chapters where a first-time player meets the tutorial (the first shot on chapter 1, the
+// trial shell on chapter 13) play out as they stand in a one-chapter run from a fresh save: no
+// step covers them, so the player shoots and the chapter ends with a verdict.
+TEST_F(BattleRunTest, TheTutorialsChaptersPlayWithoutItsStepsFromAFreshSave) {
+    for (const char* chapter : {"1", "13"}) {
+        SCOPED_TRACE(chapter);
+        auto rep = report({"--battle", chapter, "--autoplay", "--seed", "1"}, std::string("fresh") + chapter);
+        EXPECT_GT(rep["shots"].get<int>(), 0) << rep.dump();
+        EXPECT_TRUE(rep["verdict"] == "victory" || rep["verdict"] == "defeat") << rep.dump();
+        EXPECT_LT(rep["gameSeconds"].get<double>(), 120.0) << rep.dump();
+    }
+}
+
 // Every member but the wall time, the placement hash of every object included, comes out the
 // same from the same seed: once stopped at the verdict, once after a fixed game time.
 TEST_F(BattleRunTest, TheSameSeedGivesTheSameReport) {
