@@ -43,6 +43,7 @@
 #include "game/battle_ui/BattleUI.h"
 #include "game/battle_ui/BattleUI_ChapterInfo.h"
 #include "game/battle_ui/BattleUI_Guide.h"
+#include "game/cash/HongbaoData.h"
 #include "uikit/UiRoot.h"
 
 #include <benchmark/benchmark.h>
@@ -171,6 +172,13 @@ public:
         Tankorb::RegisterGameBehaviours();
         engine::PhysicsWorld::install(*engine_);
         Tankorb::GameCtrl::hasDetectDateTime = true;
+        // The red-packet switch is read as the platform answers (off), before the start-up's
+        // screen would switch the cash layer on as a test build does: no packet window opens over
+        // the battle and waits for a tap.
+        const bool testBuild = Tankorb::GameCtrl::isTestEnabled;
+        Tankorb::GameCtrl::isTestEnabled = false;
+        (void)Tankorb::HongbaoData::ReadCashSwitch({});
+        Tankorb::GameCtrl::isTestEnabled = testBuild;
         engine_->scene().createObject("GameCtrl").addBehaviour<Tankorb::GameCtrl>();
         if (!Tankorb::GameCtrl::startupError().empty())
             fail(Tankorb::GameCtrl::startupError());
