@@ -7,8 +7,8 @@
 #include "game/cash/HongbaoTixian2_Jine.h"
 #include "game/i18n/GameStrings.h"
 #include "game/ui/BaseSprite.h"
-#include "support/ServiceUiFixture.h"
 #include "support/TextFit.h"
+#include "support/WindowTextsFixture.h"
 #include "uikit/UiComponent.h"
 #include "uikit/UiLabel.h"
 #include "uikit/UiPackage.h"
@@ -24,40 +24,11 @@
 namespace Tankorb {
 namespace {
 
-class WithdrawalWindowTextsTest : public testsupport::ServiceUiFixture {
+class WithdrawalWindowTextsTest : public testsupport::WindowTextsFixture {
 protected:
-    void SetUp() override {
-        ServiceUiFixture::SetUp();
-        auto table = engine::FontTable::load(std::string(TANKORB_SOURCE_ASSETS) + "/fonts.json");
-        ASSERT_TRUE(table.value) << table.error;
-        raster = std::make_unique<engine::TextRasterizer>(std::move(*table.value));
-        uikit::UiTextMeasure::useRasterizer(*raster);
-        uikit::UiTextField::setDefaultFont("DIN-Medium");
-        ASSERT_TRUE(BaseSprite::LoadPackage("Tankorb"));
-        ASSERT_FALSE(GameStrings::Load());
-    }
-    void TearDown() override {
-        uikit::UiTextMeasure::set({});
-        ServiceUiFixture::TearDown();
-    }
-    // The text field at `path` of a freshly built `item` (a label's or button's title field too),
-    // the item `width` wide when given.
-    const uikit::UiTextField* field(const char* item, const char* path, float width = 0.0f) {
-        built.push_back(uikit::UiPackage::createObject("Tankorb", item));
-        uikit::UiObject* root = built.back().get();
-        if (root && width > 0.0f)
-            root->setSize(width, root->height());
-        auto* o = root ? (*path ? root->as<uikit::UiComponent>()->getChildByPath(path) : root) : nullptr;
-        if (auto* label = o ? o->as<uikit::UiLabel>() : nullptr)
-            return label->titleField();
-        return o ? o->as<uikit::UiTextField>() : nullptr;
-    }
     static std::string format(const char* key, const std::string& a, const std::string& b = {}) {
         return fmt::format(fmt::runtime(GameStrings::Get(key)), a, b);
     }
-
-    std::unique_ptr<engine::TextRasterizer> raster;
-    std::vector<uikit::UiObjectPtr> built;
 };
 
 TEST_F(WithdrawalWindowTextsTest, EveryTextTheWindowsSetFitsInBothLanguages) {

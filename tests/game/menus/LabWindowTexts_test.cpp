@@ -8,8 +8,8 @@
 #include "game/menus/LabTaskList.h"
 #include "game/player/LargeNum.h"
 #include "game/ui/BaseSprite.h"
-#include "support/ServiceUiFixture.h"
 #include "support/TextFit.h"
+#include "support/WindowTextsFixture.h"
 #include "uikit/UiComponent.h"
 #include "uikit/UiLabel.h"
 #include "uikit/UiPackage.h"
@@ -25,37 +25,11 @@
 namespace Tankorb {
 namespace {
 
-class LabWindowTextsTest : public testsupport::ServiceUiFixture {
+class LabWindowTextsTest : public testsupport::WindowTextsFixture {
 protected:
-    void SetUp() override {
-        ServiceUiFixture::SetUp();
-        auto table = engine::FontTable::load(std::string(TANKORB_SOURCE_ASSETS) + "/fonts.json");
-        ASSERT_TRUE(table.value) << table.error;
-        raster = std::make_unique<engine::TextRasterizer>(std::move(*table.value));
-        uikit::UiTextMeasure::useRasterizer(*raster);
-        uikit::UiTextField::setDefaultFont("DIN-Medium");
-        ASSERT_TRUE(BaseSprite::LoadPackage("Tankorb"));
-        ASSERT_FALSE(DataConfig::LoadConfigs());
-        ASSERT_FALSE(GameStrings::Load());
-    }
-    void TearDown() override {
-        uikit::UiTextMeasure::set({});
-        ServiceUiFixture::TearDown();
-    }
-    // The text field at `path` of a freshly built `item` (a label's or button's title field too).
-    const uikit::UiTextField* field(const char* item, const char* path) {
-        built.push_back(uikit::UiPackage::createObject("Tankorb", item));
-        auto* o = built.back() ? built.back()->as<uikit::UiComponent>()->getChildByPath(path) : nullptr;
-        if (auto* label = o ? o->as<uikit::UiLabel>() : nullptr)
-            return label->titleField();
-        return o ? o->as<uikit::UiTextField>() : nullptr;
-    }
     static testing::AssertionResult fits(const uikit::UiTextField* f, const std::string& text) {
         return testsupport::FitsItsBox(f, text);
     }
-
-    std::unique_ptr<engine::TextRasterizer> raster;
-    std::vector<uikit::UiObjectPtr> built;
 };
 
 TEST_F(LabWindowTextsTest, LabsTasksAndCountsFitInBothLanguages) {

@@ -6,8 +6,8 @@
 #include "game/i18n/GameStrings.h"
 #include "game/menus/MainUI_BtnStartGame.h"
 #include "game/ui/BaseSprite.h"
-#include "support/ServiceUiFixture.h"
 #include "support/TextFit.h"
+#include "support/WindowTextsFixture.h"
 #include "uikit/UiComponent.h"
 #include "uikit/UiLabel.h"
 #include "uikit/UiPackage.h"
@@ -24,38 +24,16 @@
 namespace Tankorb {
 namespace {
 
-class MainUITextsTest : public testsupport::ServiceUiFixture,
+class MainUITextsTest : public testsupport::WindowTextsFixture,
                         public testing::WithParamInterface<const char*> {
 protected:
-    void SetUp() override {
-        ServiceUiFixture::SetUp();
-        auto table = engine::FontTable::load(std::string(TANKORB_SOURCE_ASSETS) + "/fonts.json");
-        ASSERT_TRUE(table.value) << table.error;
-        raster = std::make_unique<engine::TextRasterizer>(std::move(*table.value));
-        uikit::UiTextMeasure::useRasterizer(*raster);
-        uikit::UiTextField::setDefaultFont(GetParam());
-        ASSERT_TRUE(BaseSprite::LoadPackage("Tankorb"));
-    }
-    void TearDown() override {
-        uikit::UiTextMeasure::set({});
-        ServiceUiFixture::TearDown();
-    }
-    const uikit::UiTextField* field(const char* item, const char* path) {
-        built.push_back(uikit::UiPackage::createObject("Tankorb", item));
-        auto* o = built.back() ? built.back()->as<uikit::UiComponent>()->getChildByPath(path) : nullptr;
-        if (auto* label = o ? o->as<uikit::UiLabel>() : nullptr)
-            return label->titleField();
-        return o ? o->as<uikit::UiTextField>() : nullptr;
-    }
+    [[nodiscard]] const char* defaultFont() const override { return GetParam(); }
     static testing::AssertionResult fits(const uikit::UiTextField* f, const std::string& text) {
         return testsupport::FitsItsBox(f, text);
     }
     static std::string format(const char* key, int a, int b = 0) {
         return fmt::format(fmt::runtime(GameStrings::Get(key)), a, b);
     }
-
-    std::unique_ptr<engine::TextRasterizer> raster;
-    std::vector<uikit::UiObjectPtr> built;
 };
 
 TEST_P(MainUITextsTest, TheScreensAndWindowsTextsFitInBothLanguages) {
