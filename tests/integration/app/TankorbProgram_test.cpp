@@ -262,6 +262,9 @@ TEST_P(TankorbSignalTest, StopsCleanlyWithTheSaveAndTheReport) {
     testsupport::ProgramOptions options;
     options.signal = GetParam().signal;
     options.signalWhen = "MainUI shown";
+    // The screen is shown during start-up, before the first frame: the program plays a moment
+    // before it is stopped, so that the stop comes from the frame loop.
+    options.beforeSignal = [](int) { std::this_thread::sleep_for(std::chrono::milliseconds(200)); };
     options.timeout = std::chrono::seconds(30);
     auto r = run({"--verbose", "--report", (dir / "report.json").string()}, options);
     ASSERT_TRUE(r.signalSent);
